@@ -1,0 +1,4 @@
+// Window and renderer entry point; filled in by the renderer.
+namespace candy {
+bool displaySupportBuilt() { return false; }
+} // namespace candy
