@@ -1,0 +1,142 @@
+#pragma once
+// Scene nodes: name, tag, active flag, hierarchy, transform and components.
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace candy {
+
+class Behaviour;
+class World;
+
+class Node : public Object {
+public:
+    Node(World& world, std::string name);
+    ~Node() override;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // Own flag, and whether it and all its parents are active in the scene.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // --- Hierarchy ---
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    // Direct child by name, or a path of child names ("Panel/Button").
+    Node* findChild(std::string_view path) const;
+    // First node of this subtree (itself included) with the name.
+    Node* findInSubtree(std::string_view name) const;
+    void setParent(Node* parent, bool keepWorld = true);
+    bool isAncestorOf(const Node* other) const;
+    size_t siblingIndex() const;
+    void setSiblingIndex(size_t index);
+    std::string path() const;
+
+    // --- Transform ---
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void setPosition(Vector3 p);
+    void setRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
+    // Turns about the node's own axes (local) by Euler degrees.
+    void rotateLocal(Vector3 eulerDegrees) { setLocalRotation(localRotation_ * Quaternion::euler(eulerDegrees)); }
+    void rotateAround(Vector3 axisWorld, float degrees);
+
+    // --- Components ---
+    const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+    template <class T> T* addComponent();
+    Behaviour* addComponent(std::unique_ptr<Behaviour> component, unsigned handlerMask, int executionOrder);
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+
+private:
+    friend class World;
+    void refreshActivity(bool parentActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isRoot_ = false; // one of the world's roots, always active unless it is the template root
+    bool destroyQueued_ = false;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+} // namespace candy
+
+#include "engine/core/Behaviour.hpp"
+
+namespace candy {
+
+template <class T> T* Node::addComponent() {
+    return static_cast<T*>(addComponent(std::make_unique<T>(), handlerMaskOf<T>(), executionOrderOf<T>()));
+}
+
+template <class T> T* Node::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T> T* Node::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+        if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> T* Node::getComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (auto* t = n->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T> void Node::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+}
+
+} // namespace candy

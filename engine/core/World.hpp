@@ -1,0 +1,202 @@
+#pragma once
+// The running game world: scene roots, the frame loop, the clock, routines and services.
+// Nothing here is global: a test can create, run and destroy several worlds in one process.
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Node.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/time/Scheduler.hpp"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace candy {
+
+class Input;
+class World;
+
+// A subsystem that lives in the world and takes part in the frame at fixed phases.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    virtual void beginFrame() {}           // 1: after the clock advanced
+    virtual void fixedStep(float) {}       // 3: after every onFixedUpdate pass
+    virtual void pointerEvents() {}        // 4
+    virtual void animate() {}              // 6: after routines and delayed calls
+    virtual void lateUpdate() {}           // 7: after onLateUpdate
+    virtual void endOfFrame() {}           // 8: after destroys
+    virtual void sceneUnloading() {}       // before the scene's nodes are destroyed
+};
+
+// Behaviours that one update pass visits, ordered by (execution order, creation order).
+class BehaviourList {
+public:
+    explicit BehaviourList(unsigned bit) : bit_(bit) {}
+    void add(Behaviour* b);
+    void remove(Behaviour* b) { b->inList_ &= ~bit_; }
+    template <class F> void forEach(F&& f);
+    void compact();
+    size_t size() const { return items_.size(); }
+
+private:
+    void mergeAdds();
+    unsigned bit_;
+    std::vector<Behaviour*> items_;
+    std::vector<Behaviour*> adds_;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Log& log() { return log_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Input& input() { return *input_; }
+    bool headless() const { return headless_; }
+    void setHeadless(bool h) { headless_ = h; }
+
+    // --- Nodes ---
+    Node* sceneRoot() const { return sceneRoot_.get(); }
+    Node* persistentRoot() const { return persistentRoot_.get(); }
+    // Inactive root that holds a scene's templates; never found by name, never updated.
+    Node* templateRoot() const { return templateRoot_.get(); }
+    Node* createNode(std::string name, Node* parent = nullptr);
+    // A node that belongs to no root yet (being built); attach it with setParent.
+    std::unique_ptr<Node> createDetachedNode(std::string name);
+    void destroy(Node* node);
+    void destroy(Behaviour* component);
+    void destroyAfter(Node* node, float seconds);
+    void keepAcrossLoads(Node* node);
+    // A node by name, or by path from a root ("Canvas/Pause/Resume"); scene first, then the survivors.
+    Node* find(std::string_view nameOrPath, bool includeInactive = true) const;
+    template <class T> T* findComponent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const;
+    // Deep copy of a template with its components; references inside the copy point into the copy.
+    Node* instantiate(const Node& original, Node* parent, Vector3 position, Quaternion rotation);
+    Node* instantiate(const Node& original, Node* parent = nullptr);
+
+    // --- Frame ---
+    // One frame of `realDelta` seconds, in the order of the design: input, clock, starts, fixed
+    // steps, pointer events, updates, routines, late updates, render, destroys, scene switch.
+    void step(double realDelta);
+    void setRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+    void setInputPoll(std::function<void()> poll) { poll_ = std::move(poll); }
+    // Destroys every node of the current scene now (used by the scene loader's switch).
+    void clearScene();
+    void flushDestroys();
+
+    // --- Services ---
+    template <class S> S& service();
+    template <class S> S* findService() const;
+
+    // --- Used by nodes and behaviours ---
+    void addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call);
+    void cancelDelayedCalls(Behaviour* owner);
+    void nodeActivityChanged(Node& node);
+    void componentAdded(Behaviour& b);
+    void componentEnabledChanged(Behaviour& b);
+    std::uint64_t nextSequence() { return ++sequence_; }
+    size_t liveUpdateCount() const { return updates_.size(); }
+
+private:
+    void processActivations();
+    void activate(Behaviour& b);
+    void deactivate(Behaviour& b);
+    void runStarts();
+    void runDelayedCalls();
+    void destroyNow(Node* node);
+    void destroyComponentNow(Behaviour* b);
+    void collectDestroy(Node& node, bool callHandlers);
+    template <class T> void collect(Node* root, std::vector<T*>& out, bool includeInactive) const;
+
+    Log log_;
+    Clock clock_;
+    Scheduler scheduler_{clock_};
+    std::unique_ptr<Input> input_;
+    bool headless_ = true;
+    std::uint64_t sequence_ = 0;
+    double fixedAccumulator_ = 0;
+    int activationDepth_ = 0;
+    std::vector<Behaviour*> activationQueue_;
+
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+    std::unique_ptr<Node> templateRoot_;
+
+    BehaviourList updates_{1};
+    BehaviourList fixedUpdates_{2};
+    BehaviourList lateUpdates_{4};
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<Node>> nodeDestroys_;
+    std::vector<Ref<Behaviour>> componentDestroys_;
+    struct TimedDestroy {
+        double at;
+        Ref<Node> node;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    struct DelayedCall {
+        double at;
+        Ref<Behaviour> owner;
+        std::function<void()> call;
+    };
+    std::vector<DelayedCall> delayedCalls_;
+
+    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+    std::vector<WorldService*> serviceOrder_;
+    std::function<void()> render_;
+    std::function<void()> poll_;
+    friend class Node;
+};
+
+template <class F> void BehaviourList::forEach(F&& f) {
+    mergeAdds();
+    // Iterate a snapshot: entries added during the pass wait for the next one, removed ones are skipped.
+    const size_t n = items_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = items_[i];
+        if (b->inList_ & bit_) f(*b);
+    }
+}
+
+template <class S> S& World::service() {
+    auto key = std::type_index(typeid(S));
+    auto it = services_.find(key);
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    serviceOrder_.push_back(owned.get());
+    services_.emplace(key, std::move(owned));
+    return ref;
+}
+
+template <class S> S* World::findService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+template <class T> void World::collect(Node* root, std::vector<T*>& out, bool includeInactive) const {
+    for (auto& ch : root->children()) ch->getComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T> T* World::findComponent(bool includeInactive) const {
+    std::vector<T*> all = findComponents<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <class T> std::vector<T*> World::findComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    collect(sceneRoot_.get(), out, includeInactive);
+    collect(persistentRoot_.get(), out, includeInactive);
+    return out;
+}
+
+} // namespace candy

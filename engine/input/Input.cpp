@@ -1,0 +1,68 @@
+#include "engine/input/Input.hpp"
+
+#include <algorithm>
+
+namespace candy {
+
+float Input::axis(std::string_view name) const {
+    auto it = axes_.find(std::string(name));
+    if (it == axes_.end()) return 0;
+    float sum = 0;
+    for (const Feed& f : it->second) sum += f.value;
+    return clampf(sum, -1.0f, 1.0f);
+}
+
+void Input::setAxis(std::string_view name, float value, Source source) {
+    auto& feeds = axes_[std::string(name)];
+    value = clampf(value, -1.0f, 1.0f);
+    for (Feed& f : feeds) {
+        if (f.source == source) {
+            f.value = value;
+            return;
+        }
+    }
+    feeds.push_back({source, value});
+}
+
+void Input::clearSource(Source source) {
+    for (auto& [name, feeds] : axes_)
+        feeds.erase(std::remove_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.source == source; }),
+                    feeds.end());
+}
+
+void Input::setPointer(Vector2 position, bool down) {
+    pointer_ = position;
+    wantDown_ = down;
+}
+
+void Input::pressKey(std::string_view name) { keysWanted_[std::string(name)] = true; }
+void Input::releaseKey(std::string_view name) { keysWanted_[std::string(name)] = false; }
+void Input::tapKey(std::string_view name) { taps_.emplace_back(name); }
+
+bool Input::keyHeld(std::string_view name) const {
+    auto it = keysHeld_.find(std::string(name));
+    return it != keysHeld_.end() && it->second;
+}
+
+bool Input::keyPressedThisFrame(std::string_view name) const {
+    return std::find(keysPressed_.begin(), keysPressed_.end(), name) != keysPressed_.end();
+}
+
+void Input::beginFrame() {
+    pressed_ = wantDown_ && !held_;
+    released_ = !wantDown_ && held_;
+    held_ = wantDown_;
+    keysPressed_.clear();
+    for (auto& [name, want] : keysWanted_) {
+        bool& held = keysHeld_[name];
+        if (want && !held) keysPressed_.push_back(name);
+        held = want;
+    }
+    for (auto& t : taps_) {
+        keysPressed_.push_back(t);
+        keysHeld_[t] = keysWanted_[t];
+    }
+    taps_.clear();
+}
+
+} // namespace candy

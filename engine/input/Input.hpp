@@ -1,0 +1,63 @@
+#pragma once
+// The on-screen input layer: named axes (-1 to 1), the pointer and named keys.
+//
+// Several sources may feed one axis (keyboard, an on-screen button, a play script); the axis
+// reads their sum, clamped to [-1, 1]. Pointer and key edges are worked out once per frame.
+
+#include "engine/core/Math.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace candy {
+
+class Input {
+public:
+    using Source = std::uint64_t;
+    static constexpr Source kKeyboard = 1;
+    static constexpr Source kScript = 2;
+
+    float axis(std::string_view name) const;
+    void setAxis(std::string_view name, float value, Source source = kScript);
+    void clearSource(Source source);
+
+    // Pointer in screen pixels, origin top-left, y down.
+    Vector2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerPressedThisFrame() const { return pressed_; }
+    bool pointerReleasedThisFrame() const { return released_; }
+    // What the platform (or a play script) reports; edges show at the next frame.
+    void setPointer(Vector2 position, bool down);
+    void movePointer(Vector2 position) { setPointer(position, wantDown_); }
+
+    void pressKey(std::string_view name);   // held until released
+    void releaseKey(std::string_view name);
+    void tapKey(std::string_view name);     // down for exactly one frame
+    bool keyHeld(std::string_view name) const;
+    bool keyPressedThisFrame(std::string_view name) const;
+
+    Vector2 screenSize() const { return screen_; }
+    void setScreenSize(Vector2 size) { screen_ = size; }
+
+    // Called by the world at the start of each frame.
+    void beginFrame();
+
+private:
+    struct Feed {
+        Source source;
+        float value;
+    };
+    std::unordered_map<std::string, std::vector<Feed>> axes_;
+    Vector2 pointer_;
+    bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
+    std::unordered_map<std::string, bool> keysWanted_;
+    std::unordered_map<std::string, bool> keysHeld_;
+    std::vector<std::string> keysPressed_;
+    std::vector<std::string> taps_;
+    Vector2 screen_{1280, 720};
+};
+
+} // namespace candy

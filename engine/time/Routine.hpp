@@ -1,0 +1,92 @@
+#pragma once
+// Step routines: C++20 coroutines owned by a behaviour, resumed by the world's scheduler.
+//
+//   Routine walk() {
+//       co_await seconds(2);        // scaled time
+//       co_await realSeconds(1);    // real time, runs while paused
+//       co_await nextFrame();
+//       co_await startRoutine(other());  // until that routine ends
+//   }
+//
+// A routine runs at once up to its first wait. A stopped routine never runs its remaining steps.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace candy {
+
+class Behaviour;
+class Scheduler;
+
+enum class WaitKind : std::uint8_t { None, Scaled, Real, Frame, Routine };
+
+struct RoutineState {
+    std::coroutine_handle<> handle;
+    Scheduler* scheduler = nullptr;
+    Behaviour* owner = nullptr;
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    bool running = false;
+    bool done = false;
+    bool cancelled = false;
+    std::shared_ptr<RoutineState> awaited;                // the routine this one waits for
+    std::vector<std::shared_ptr<RoutineState>> waiters;   // routines waiting for this one
+};
+
+class Routine {
+public:
+    struct promise_type {
+        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        Routine get_return_object() {
+            state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+            return Routine(state);
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+
+    Routine() = default;
+    Routine(Routine&&) noexcept = default;
+    Routine& operator=(Routine&&) noexcept = default;
+    ~Routine();
+
+    std::shared_ptr<RoutineState> release() { return std::move(state_); }
+
+private:
+    explicit Routine(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    std::shared_ptr<RoutineState> state_; // set until handed to the scheduler
+};
+
+// A started routine; awaiting it suspends until it ends (or is stopped).
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool finished() const { return !state_ || state_->done || state_->cancelled; }
+
+    bool await_ready() const noexcept { return finished(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+
+private:
+    std::shared_ptr<RoutineState> state_;
+};
+
+struct TimeWait {
+    WaitKind kind;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+};
+
+inline TimeWait seconds(double t) { return {WaitKind::Scaled, t}; }
+inline TimeWait realSeconds(double t) { return {WaitKind::Real, t}; }
+inline TimeWait nextFrame() { return {WaitKind::Frame, 0}; }
+
+} // namespace candy

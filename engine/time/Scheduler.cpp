@@ -1,0 +1,141 @@
+#include "engine/time/Scheduler.hpp"
+
+#include "engine/time/Clock.hpp"
+
+namespace candy {
+
+namespace {
+// Headless frames are exact fractions of a second; a tiny tolerance keeps float sums of them
+// from pushing a wait one frame late.
+constexpr double kTimeEpsilon = 1e-7;
+} // namespace
+
+Routine::~Routine() {
+    // A routine that was made but never started is simply dropped.
+    if (state_ && state_->handle) state_->handle.destroy();
+}
+
+void RoutineHandle::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    auto& self = h.promise().state;
+    self->scheduler->beginWaitFor(self, state_);
+}
+
+void TimeWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    auto& self = h.promise().state;
+    self->scheduler->beginWait(self, kind, seconds);
+}
+
+Scheduler::~Scheduler() {
+    for (auto& s : waiting_) {
+        if (s->handle) {
+            s->handle.destroy();
+            s->handle = {};
+        }
+    }
+}
+
+RoutineHandle Scheduler::start(std::shared_ptr<RoutineState> state, Behaviour* owner) {
+    if (!state) return {};
+    state->scheduler = this;
+    state->owner = owner;
+    resume(state);
+    return RoutineHandle(state);
+}
+
+void Scheduler::resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->done || state->cancelled || !state->handle) return;
+    auto keep = state; // the routine may drop the last other reference while it runs
+    keep->wait = WaitKind::None;
+    keep->running = true;
+    keep->handle.resume();
+    keep->running = false;
+    if (keep->handle.done()) {
+        finish(keep);
+    } else if (keep->cancelled) {
+        keep->handle.destroy();
+        keep->handle = {};
+    }
+}
+
+void Scheduler::finish(const std::shared_ptr<RoutineState>& state) {
+    if (state->handle) {
+        state->handle.destroy();
+        state->handle = {};
+    }
+    state->done = true;
+    auto waiters = std::move(state->waiters);
+    state->waiters.clear();
+    for (auto& w : waiters) {
+        if (w->awaited == state) {
+            w->awaited.reset();
+            resume(w);
+        }
+    }
+}
+
+void Scheduler::stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->done || state->cancelled) return;
+    state->cancelled = true;
+    state->awaited.reset();
+    if (!state->running && state->handle) {
+        state->handle.destroy();
+        state->handle = {};
+    }
+    // Routines waiting for this one go on: what they waited for is over.
+    auto waiters = std::move(state->waiters);
+    state->waiters.clear();
+    for (auto& w : waiters) {
+        if (w->awaited == state) {
+            w->awaited.reset();
+            resume(w);
+        }
+    }
+}
+
+void Scheduler::beginWait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double seconds) {
+    if (state->cancelled) return;
+    state->wait = kind;
+    if (kind == WaitKind::Scaled) state->until = clock_.time + seconds;
+    if (kind == WaitKind::Real) state->until = clock_.realtimeSinceStartup + seconds;
+    waiting_.push_back(state);
+}
+
+void Scheduler::beginWaitFor(const std::shared_ptr<RoutineState>& state, std::shared_ptr<RoutineState> target) {
+    if (state->cancelled) return;
+    state->wait = WaitKind::Routine;
+    target->waiters.push_back(state);
+    state->awaited = std::move(target);
+}
+
+bool Scheduler::ready(const RoutineState& s) const {
+    switch (s.wait) {
+    case WaitKind::Scaled:
+        return clock_.time + kTimeEpsilon >= s.until;
+    case WaitKind::Real:
+        return clock_.realtimeSinceStartup + kTimeEpsilon >= s.until;
+    case WaitKind::Frame:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Scheduler::resumeReady() {
+    // Split the current waits into ready and not ready, keeping the order in which they began.
+    // Waits begun while the ready ones run go to the (now empty) `waiting_` and count from the
+    // next frame on; they are appended behind the routines still waiting from before.
+    sweep_.swap(waiting_);
+    for (auto& s : sweep_) {
+        if (s->cancelled || s->done) continue;
+        (ready(*s) ? ready_ : pending_).push_back(std::move(s));
+    }
+    sweep_.clear();
+    for (auto& s : ready_) resume(s);
+    ready_.clear();
+    pending_.insert(pending_.end(), std::make_move_iterator(waiting_.begin()),
+                    std::make_move_iterator(waiting_.end()));
+    waiting_.clear();
+    waiting_.swap(pending_);
+}
+
+} // namespace candy
