@@ -1,4 +1,7 @@
-// Registers the game-flow components with the class registry.
+#include "flow/FlowClasses.hpp"
+
 namespace candy {
+
 void registerFlowClasses() {}
+
 } // namespace candy

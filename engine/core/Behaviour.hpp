@@ -83,6 +83,7 @@ private:
     friend class Node;
     friend class World;
     friend class BehaviourList;
+    friend class ClassRegistry;
 
     Node* node_ = nullptr;
     const ClassInfo* class_ = nullptr;

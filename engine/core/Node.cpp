@@ -1,6 +1,7 @@
 #include "engine/core/Node.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/scene/ClassRegistry.hpp"
 
 #include <algorithm>
 
@@ -146,6 +147,7 @@ void Node::rotateAround(Vector3 axisWorld, float degrees) {
 Behaviour* Node::addComponent(std::unique_ptr<Behaviour> component, unsigned handlerMask, int executionOrder) {
     Behaviour* b = component.get();
     b->node_ = this;
+    if (!b->class_) b->class_ = ClassRegistry::instance().find(typeid(*b));
     b->mask_ = handlerMask;
     b->order_ = executionOrder;
     b->seq_ = world_->nextSequence();

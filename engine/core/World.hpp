@@ -93,6 +93,12 @@ public:
     // Destroys every node of the current scene now (used by the scene loader's switch).
     void clearScene();
     void flushDestroys();
+    // Activity changes between these two calls are handled as one, in execution order.
+    void beginActivationBatch() { ++activationDepth_; }
+    void endActivationBatch() {
+        --activationDepth_;
+        processActivations();
+    }
 
     // --- Services ---
     template <class S> S& service();

@@ -1,0 +1,7 @@
+#include "adkit/AdkitClasses.hpp"
+
+namespace candy {
+
+void registerAdkitClasses() {}
+
+} // namespace candy

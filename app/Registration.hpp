@@ -1,0 +1,8 @@
+#pragma once
+
+namespace candy {
+
+// Registers every engine and game class once; safe to call again.
+void registerAllClasses();
+
+} // namespace candy

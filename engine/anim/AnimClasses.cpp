@@ -1,0 +1,7 @@
+#include "engine/scene/Registration.hpp"
+
+namespace candy {
+
+void registerAnimClasses() {}
+
+} // namespace candy

@@ -1,0 +1,7 @@
+#include "engine/scene/Registration.hpp"
+
+namespace candy {
+
+void registerCameraClasses() {}
+
+} // namespace candy

@@ -1,0 +1,26 @@
+#pragma once
+// Assets: sprites, textures, materials and other shared data that scene files declare under
+// "assets" and that fields reference with "#id". They live as long as the world.
+
+#include "engine/core/Object.hpp"
+
+#include <string>
+
+namespace candy {
+
+class Asset : public Object {
+public:
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const ClassInfo* classInfo() const override { return class_; }
+    // Called once the asset's fields are set; a file-backed asset may read its header here.
+    virtual void loaded(const std::string& assetRoot) { (void)assetRoot; }
+
+private:
+    friend class ClassRegistry;
+    friend class SceneBuilder;
+    std::string name_;
+    const ClassInfo* class_ = nullptr;
+};
+
+} // namespace candy

@@ -1,0 +1,179 @@
+#include "engine/scene/ActionList.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+
+#include <fmt/format.h>
+
+namespace candy {
+
+bool callOperation(Object& target, std::string_view op, const std::vector<Json>& args, DecodeContext& ctx,
+                   Json& result) {
+    result = nullptr;
+    if (auto* node = dynamic_cast<Node*>(&target)) {
+        if (op == "SetActive") {
+            if (args.size() != 1 || !args[0].is_boolean())
+                return ctx.failMessage("SetActive takes one argument, true or false");
+            node->setActive(args[0].get<bool>());
+            return true;
+        }
+        return ctx.failMessage(fmt::format("a node has no operation \"{}\" (only SetActive)", op));
+    }
+    const ClassInfo* info = target.classInfo();
+    if (!info) return ctx.failMessage("the target's class is not registered");
+    const OpInfo* o = info->op(op);
+    if (!o) return ctx.failMessage(fmt::format("{} has no operation \"{}\"", info->name, op));
+    void* self = info->fromObject ? info->fromObject(&target) : nullptr;
+    if (!self) return ctx.failMessage("the target is not a " + info->name);
+    return o->call(self, args, ctx, result);
+}
+
+void ActionList::run(World& world) const {
+    for (const ActionCall& c : calls) {
+        Object* target = c.target.get();
+        if (!target) {
+            world.log().error(fmt::format("{}: the target of \"{}\" no longer exists; call skipped", c.where, c.call));
+            continue;
+        }
+        DecodeContext ctx;
+        ctx.file = c.where;
+        ctx.resolveId = [&](std::string_view id) -> Object* {
+            for (auto& [name, ref] : c.refs)
+                if (name == id) return ref.get();
+            return nullptr;
+        };
+        Json result;
+        if (!callOperation(*target, c.call, c.args, ctx, result)) world.log().error(ctx.error());
+    }
+}
+
+namespace {
+
+class ActionListType final : public TypeInfo {
+public:
+    Kind kind() const override { return Kind::List; }
+    std::string describe() const override {
+        return "a list of calls {\"target\": \"#id/Class\", \"call\": \"operation\", \"args\": [...]}";
+    }
+
+    bool decodeCall(ActionCall& out, const Json& j, DecodeContext& ctx) const {
+        if (!j.is_object()) return ctx.fail("a call {\"target\", \"call\", \"args\"}", j);
+        for (auto& [key, v] : j.items()) {
+            if (key != "target" && key != "call" && key != "args") {
+                DecodeContext::Scope s(ctx, key);
+                return ctx.failMessage("unknown key of a call (expected target, call, args)");
+            }
+        }
+        {
+            DecodeContext::Scope s(ctx, "target");
+            if (!j.contains("target")) return ctx.failMessage("missing");
+            Ref<Object> any;
+            if (!decodeTarget(out.target, j["target"], ctx)) return false;
+        }
+        {
+            DecodeContext::Scope s(ctx, "call");
+            if (!j.contains("call") || !j["call"].is_string()) return ctx.fail("an operation name", j.value("call", Json()));
+            out.call = j["call"].get<std::string>();
+        }
+        DecodeContext::Scope s(ctx, "args");
+        Json args = j.value("args", Json::array());
+        if (!args.is_array()) return ctx.fail("a list of arguments", args);
+        out.args.assign(args.begin(), args.end());
+        for (auto& a : out.args) {
+            if (a.is_string() && a.get<std::string>().size() > 1 && a.get<std::string>()[0] == '#') {
+                std::string id = a.get<std::string>().substr(1);
+                std::string base = id.substr(0, id.find('/'));
+                if (Object* o = ctx.resolveId ? ctx.resolveId(base) : nullptr) out.refs.emplace_back(base, Ref<Object>(o));
+            }
+        }
+        out.where = ctx.file + ": " + ctx.path();
+        return checkCall(out, ctx);
+    }
+
+    bool decodeTarget(Ref<Object>& out, const Json& j, DecodeContext& ctx) const {
+        if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '#')
+            return ctx.fail("a target \"#id\" or \"#id/ClassName\"", j);
+        std::string ref = j.get<std::string>().substr(1);
+        std::string cls;
+        if (size_t slash = ref.find('/'); slash != std::string::npos) {
+            cls = ref.substr(slash + 1);
+            ref = ref.substr(0, slash);
+        }
+        Object* named = ctx.resolveId ? ctx.resolveId(ref) : nullptr;
+        if (!named) return ctx.failMessage(fmt::format("no object with id \"{}\" in this file", ref));
+        if (cls.empty()) {
+            out = Ref<Object>(named);
+            return true;
+        }
+        auto* node = dynamic_cast<Node*>(named);
+        Object* comp = node ? findComponentOn(*node, cls, [](Behaviour*) { return true; }) : nullptr;
+        if (!comp) return ctx.failMessage(fmt::format("\"{}\" has no {} component", ref, cls));
+        out = Ref<Object>(comp);
+        return true;
+    }
+
+    // Checks at load that the operation exists and takes these arguments.
+    bool checkCall(const ActionCall& c, DecodeContext& ctx) const {
+        Object* t = c.target.get();
+        if (dynamic_cast<Node*>(t)) {
+            if (c.call != "SetActive") return ctx.failMessage("a node target only takes SetActive");
+            if (c.args.size() != 1 || !c.args[0].is_boolean()) return ctx.fail("[true] or [false]", Json(c.args));
+            return true;
+        }
+        const ClassInfo* info = t ? t->classInfo() : nullptr;
+        const OpInfo* op = info ? info->op(c.call) : nullptr;
+        if (!op) return ctx.failMessage(fmt::format("{} has no operation \"{}\"", info ? info->name : "target", c.call));
+        if (op->argTypes.size() != c.args.size())
+            return ctx.failMessage(fmt::format("{}.{} takes {} argument(s), got {}", info->name, c.call,
+                                               op->argTypes.size(), c.args.size()));
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            DecodeContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+            if (!op->argTypes[i]->check(c.args[i], ctx)) return false;
+        }
+        return true;
+    }
+
+    bool decode(void* dst, const Json& j, DecodeContext& ctx) const override {
+        if (!j.is_array()) return ctx.fail(describe(), j);
+        ActionList list;
+        for (size_t i = 0; i < j.size(); ++i) {
+            DecodeContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+            ActionCall c;
+            if (!decodeCall(c, j[i], ctx)) return false;
+            list.calls.push_back(std::move(c));
+        }
+        *static_cast<ActionList*>(dst) = std::move(list);
+        return true;
+    }
+
+    Json encode(const void* src) const override {
+        Json a = Json::array();
+        for (auto& c : static_cast<const ActionList*>(src)->calls)
+            a.push_back({{"target", describeObject(c.target.get())}, {"call", c.call}, {"args", c.args}});
+        return a;
+    }
+
+    void copy(void* dst, const void* src, const Remap& remap) const override {
+        auto& d = *static_cast<ActionList*>(dst);
+        d = *static_cast<const ActionList*>(src);
+        for (auto& c : d.calls) {
+            if (Object* o = c.target.get()) c.target = Ref<Object>(remap(o));
+            for (auto& [id, r] : c.refs)
+                if (Object* o = r.get()) r = Ref<Object>(remap(o));
+        }
+    }
+
+    bool check(const Json& j, DecodeContext& ctx) const override {
+        ActionList tmp;
+        return decode(&tmp, j, ctx);
+    }
+};
+
+} // namespace
+
+const TypeInfo& TypeOf<ActionList>::get() {
+    static const ActionListType t;
+    return t;
+}
+
+} // namespace candy

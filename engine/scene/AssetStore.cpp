@@ -1,0 +1,23 @@
+#include "engine/scene/AssetStore.hpp"
+
+#include "engine/scene/ClassRegistry.hpp"
+
+namespace candy {
+
+Asset* AssetStore::obtain(const std::string& key, const ClassInfo& info, const std::string& name) {
+    auto it = assets_.find(key);
+    if (it != assets_.end() && it->second->classInfo() == &info) return it->second.get();
+    auto asset = info.createAsset();
+    asset->setName(name);
+    ClassRegistry::setClassOf(*asset, info);
+    Asset* raw = asset.get();
+    assets_[key] = std::move(asset);
+    return raw;
+}
+
+Asset* AssetStore::find(const std::string& key) const {
+    auto it = assets_.find(key);
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+} // namespace candy

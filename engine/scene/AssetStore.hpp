@@ -1,0 +1,35 @@
+#pragma once
+// Keeps every asset that a scene file declared, for the whole run, so that survivors of a
+// scene change (the ad kit, for one) keep the sprites and templates they point at.
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/World.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace candy {
+
+class ClassInfo;
+
+class AssetStore : public WorldService {
+public:
+    explicit AssetStore(World&) {}
+    // The asset stored under `key`, made fresh when there is none (or when its class differs).
+    Asset* obtain(const std::string& key, const ClassInfo& info, const std::string& name);
+    Asset* find(const std::string& key) const;
+    template <class T> T* add(const std::string& key, std::unique_ptr<T> asset);
+    size_t size() const { return assets_.size(); }
+
+private:
+    std::map<std::string, std::unique_ptr<Asset>> assets_;
+};
+
+template <class T> T* AssetStore::add(const std::string& key, std::unique_ptr<T> asset) {
+    T* raw = asset.get();
+    assets_[key] = std::move(asset);
+    return raw;
+}
+
+} // namespace candy

@@ -1,0 +1,104 @@
+#include "engine/scene/NodeCopy.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+
+#include <fmt/format.h>
+
+namespace candy {
+
+std::unique_ptr<Node> NodeCopier::copy(const Node& original) {
+    auto root = original.world().createDetachedNode(original.name());
+    copyInto(original, *root);
+    return root;
+}
+
+void NodeCopier::copyInto(const Node& original, Node& target) {
+    map_.clear();
+    components_.clear();
+    target.setName(original.name());
+    target.setTag(original.tag());
+    target.setActive(original.activeSelf());
+    target.setLocalPosition(original.localPosition());
+    target.setLocalRotation(original.localRotation());
+    target.setLocalScale(original.localScale());
+    cloneStructure(original, target);
+    copyFields();
+}
+
+void NodeCopier::cloneStructure(const Node& from, Node& to) {
+    map_[&from] = &to;
+    auto& registry = ClassRegistry::instance();
+    for (auto& c : from.components()) {
+        const ClassInfo* info = c->classInfo();
+        if (!info || !info->createComponent) {
+            log_.error(fmt::format("Cannot copy an unregistered component on {}", from.path()));
+            continue;
+        }
+        auto made = registry.createComponent(*info);
+        Behaviour* raw = made.get();
+        // Fields are set before the copy is attached to an active node, so onCreate sees them.
+        components_.emplace_back(c.get(), raw);
+        map_[c.get()] = raw;
+        to.addComponent(std::move(made), info->handlerMask, info->executionOrder);
+    }
+    for (auto& ch : from.children()) {
+        auto child = to.world().createDetachedNode(ch->name());
+        Node* raw = child.release();
+        raw->setTag(ch->tag());
+        raw->setActive(ch->activeSelf());
+        raw->setParent(&to, false);
+        raw->setLocalPosition(ch->localPosition());
+        raw->setLocalRotation(ch->localRotation());
+        raw->setLocalScale(ch->localScale());
+        cloneStructure(*ch, *raw);
+    }
+}
+
+void NodeCopier::copyFields() {
+    Remap remap = [this](Object* o) -> Object* {
+        auto it = map_.find(o);
+        return it == map_.end() ? o : it->second;
+    };
+    for (auto& [src, dst] : components_) {
+        const ClassInfo* info = src->classInfo();
+        void* s = info->fromObject(const_cast<Behaviour*>(src));
+        void* d = info->fromObject(dst);
+        for (const FieldInfo* f : info->allFields()) {
+            if (f->access) {
+                f->type->copy(f->access(d), f->access(s), remap);
+            } else if (f->get && f->set) {
+                DecodeContext ctx;
+                f->set(d, f->get(s), ctx);
+            }
+        }
+    }
+}
+
+// Instantiation lives here because it needs the registry to copy field values.
+Node* World::instantiate(const Node& original, Node* parent, Vector3 position, Quaternion rotation) {
+    NodeCopier copier(log_);
+    auto copy = copier.copy(original);
+    Node* raw = copy.release();
+    // Attach inactive-first so that handlers run once, with the final pose in place.
+    bool wasActive = raw->activeSelf();
+    raw->setActive(false);
+    raw->setParent(parent ? parent : sceneRoot_.get(), false);
+    raw->setPosition(position);
+    raw->setRotation(rotation);
+    raw->setActive(wasActive);
+    return raw;
+}
+
+Node* World::instantiate(const Node& original, Node* parent) {
+    NodeCopier copier(log_);
+    auto copy = copier.copy(original);
+    Node* raw = copy.release();
+    bool wasActive = raw->activeSelf();
+    raw->setActive(false);
+    raw->setParent(parent ? parent : sceneRoot_.get(), false);
+    raw->setActive(wasActive);
+    return raw;
+}
+
+} // namespace candy

@@ -1,0 +1,258 @@
+#include "engine/scene/SceneBuilder.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/scene/AssetStore.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/NodeCopy.hpp"
+
+#include <fmt/format.h>
+
+namespace candy {
+
+namespace {
+
+const char* const kNodeKeys[] = {"id", "name", "tag", "active", "transform", "components", "children", "instance", "set"};
+
+bool oneOf(const std::string& key, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
+} // namespace
+
+SceneBuilder::SceneBuilder(World& world, std::string file, std::string assetRoot)
+    : world_(world), file_(std::move(file)), assetRoot_(std::move(assetRoot)) {
+    ctx_.file = file_;
+    ctx_.resolveId = [this](std::string_view id) -> Object* {
+        auto it = ids_.find(std::string(id));
+        return it == ids_.end() ? nullptr : it->second;
+    };
+}
+
+SceneBuilder::~SceneBuilder() = default;
+
+bool SceneBuilder::failAt(const std::string& path, const std::string& message) {
+    ctx_.push(path);
+    ctx_.failMessage(message);
+    ctx_.pop();
+    return false;
+}
+
+bool SceneBuilder::failAt(const std::string& path, const std::string& expected, const Json& got) {
+    ctx_.push(path);
+    ctx_.fail(expected, got);
+    ctx_.pop();
+    return false;
+}
+
+bool SceneBuilder::prepare(const Json& doc) {
+    if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
+    for (auto& [key, v] : doc.items())
+        if (!oneOf(key, {"nodes", "templates", "assets", "name", "sky", "settings"}))
+            return failAt(key, "unknown key (expected nodes, templates, assets, name, sky, settings)");
+
+    if (doc.contains("assets")) {
+        const Json& assets = doc["assets"];
+        if (!assets.is_array()) return failAt("assets", "a list of assets", assets);
+        for (size_t i = 0; i < assets.size(); ++i)
+            if (!prepareAsset(assets[i], fmt::format("assets[{}]", i))) return false;
+    }
+    // Templates first: instances in the scene copy them once their fields are set.
+    for (const char* section : {"templates", "nodes"}) {
+        if (!doc.contains(section)) continue;
+        const Json& list = doc[section];
+        if (!list.is_array()) return failAt(section, "a list of nodes", list);
+        bool isTemplate = std::string_view(section) == "templates";
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto node = world_.createDetachedNode("Node");
+            if (!prepareNode(list[i], *node, fmt::format("{}[{}]", section, i), isTemplate)) return false;
+            (isTemplate ? built_.templates : built_.roots).push_back(std::move(node));
+        }
+    }
+    prepare_ok_ = true;
+    return true;
+}
+
+bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
+    if (!j.is_object()) return failAt(path, "an asset {\"id\", \"class\", \"fields\"}", j);
+    for (auto& [key, v] : j.items())
+        if (!oneOf(key, {"id", "class", "fields"})) return failAt(path + "." + key, "unknown key of an asset");
+    if (!j.contains("id") || !j["id"].is_string()) return failAt(path + ".id", "a text id", j.value("id", Json()));
+    if (!j.contains("class") || !j["class"].is_string())
+        return failAt(path + ".class", "an asset class name", j.value("class", Json()));
+    std::string id = j["id"].get<std::string>();
+    std::string cls = j["class"].get<std::string>();
+    const ClassInfo* info = ClassRegistry::instance().find(cls);
+    if (!info || info->kind != ClassInfo::Kind::Asset) return failAt(path + ".class", "a registered asset class", j["class"]);
+    if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
+    Asset* asset = world_.service<AssetStore>().obtain(file_ + "#" + id, *info, id);
+    ids_[id] = asset;
+    if (j.contains("fields")) work_.push_back({Pending::AssetFields, asset, &j["fields"], path + ".fields"});
+    return true;
+}
+
+bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate) {
+    if (!j.is_object()) return failAt(path, "a node object", j);
+    for (auto& [key, v] : j.items()) {
+        bool known = false;
+        for (const char* k : kNodeKeys) known = known || key == k;
+        if (!known)
+            return failAt(path + "." + key,
+                          "unknown key of a node (expected id, name, tag, active, transform, components, children, "
+                          "instance, set)");
+    }
+    auto str = [&](const char* key, std::string& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_string()) return failAt(path + "." + key, "a text", j[key]);
+        out = j[key].get<std::string>();
+        return true;
+    };
+    std::string id, name = "Node", tag = "Untagged";
+    if (!str("id", id) || !str("name", name) || !str("tag", tag)) return false;
+    node.setName(name);
+    node.setTag(tag);
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) return failAt(path + ".active", "true or false", j["active"]);
+        node.setActive(j["active"].get<bool>());
+    }
+    if (!id.empty()) {
+        if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
+        ids_[id] = &node;
+    }
+    if (j.contains("transform")) {
+        const Json& t = j["transform"];
+        std::string tp = path + ".transform";
+        if (!t.is_object()) return failAt(tp, "{\"position\", \"rotation\", \"scale\"}", t);
+        for (auto& [key, v] : t.items()) {
+            DecodeContext::Scope s(ctx_, tp + "." + key);
+            Vector3 value;
+            if (!oneOf(key, {"position", "rotation", "scale"})) return ctx_.failMessage("unknown key of a transform");
+            if (!decodeValue(value, v, ctx_)) return false;
+            if (key == "position") node.setLocalPosition(value);
+            if (key == "rotation") node.setLocalEulerAngles(value);
+            if (key == "scale") node.setLocalScale(value);
+        }
+    }
+    if (j.contains("instance")) {
+        if (isTemplate) return failAt(path + ".instance", "templates cannot be instances of other templates");
+        work_.push_back({Pending::Instance, &node, &j["instance"], path + ".instance", &node});
+        if (j.contains("set")) work_.push_back({Pending::Overrides, &node, &j["set"], path + ".set", &node});
+    } else if (j.contains("set")) {
+        return failAt(path + ".set", "\"set\" needs an \"instance\"");
+    }
+    if (j.contains("components")) {
+        const Json& comps = j["components"];
+        if (!comps.is_array()) return failAt(path + ".components", "a list of components", comps);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const Json& c = comps[i];
+            std::string cp = fmt::format("{}.components[{}]", path, i);
+            if (!c.is_object()) return failAt(cp, "a component {\"class\", \"fields\"}", c);
+            for (auto& [key, v] : c.items())
+                if (!oneOf(key, {"class", "fields"})) return failAt(cp + "." + key, "unknown key of a component (expected class, fields)");
+            if (!c.contains("class") || !c["class"].is_string())
+                return failAt(cp + ".class", "a component class name", c.value("class", Json()));
+            const ClassInfo* info = ClassRegistry::instance().find(c["class"].get<std::string>());
+            if (!info || info->kind != ClassInfo::Kind::Component)
+                return failAt(cp + ".class", "a registered component class", c["class"]);
+            Behaviour* b = ClassRegistry::instance().addComponent(node, *info);
+            if (c.contains("fields")) work_.push_back({Pending::Fields, b, &c["fields"], cp + ".fields"});
+        }
+    }
+    if (j.contains("children")) {
+        const Json& kids = j["children"];
+        if (!kids.is_array()) return failAt(path + ".children", "a list of nodes", kids);
+        for (size_t i = 0; i < kids.size(); ++i) {
+            auto child = world_.createDetachedNode("Node");
+            Node* raw = child.release();
+            raw->setParent(&node, false);
+            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate)) return false;
+        }
+    }
+    return true;
+}
+
+bool SceneBuilder::buildSome(size_t budget) {
+    if (failed()) return true;
+    while (done_ < work_.size() && budget > 0) {
+        if (!runPending(work_[done_])) return true;
+        ++done_;
+        --budget;
+    }
+    return done_ >= work_.size();
+}
+
+float SceneBuilder::progress() const {
+    if (work_.empty()) return 1.0f;
+    return static_cast<float>(done_) / static_cast<float>(work_.size());
+}
+
+bool SceneBuilder::runPending(const Pending& p) {
+    const Json& j = *p.json;
+    switch (p.kind) {
+    case Pending::Fields:
+    case Pending::AssetFields: {
+        const ClassInfo* info = p.object->classInfo();
+        if (!j.is_object()) return failAt(p.path, "an object of field values", j);
+        void* self = info->fromObject(p.object);
+        for (auto& [key, value] : j.items()) {
+            DecodeContext::Scope s(ctx_, p.path + "." + key);
+            const FieldInfo* f = info->field(key);
+            if (!f) return ctx_.failMessage(fmt::format("{} has no field \"{}\"", info->name, key));
+            if (!f->write(self, value, ctx_)) return false;
+        }
+        if (p.kind == Pending::AssetFields) static_cast<Asset*>(p.object)->loaded(assetRoot_);
+        return true;
+    }
+    case Pending::Instance: {
+        DecodeContext::Scope s(ctx_, p.path);
+        Ref<Node> tpl;
+        if (!typeOf<Ref<Node>>().decode(&tpl, j, ctx_)) return false;
+        bool isTemplate = false;
+        for (auto& t : built_.templates) isTemplate = isTemplate || t.get() == tpl.get();
+        if (!isTemplate) return ctx_.fail("a reference to one of this file's templates", j);
+        // The instance keeps its own name, transform and active flag; it takes the rest.
+        std::string name = p.node->name();
+        bool active = p.node->activeSelf();
+        Vector3 pos = p.node->localPosition(), scl = p.node->localScale();
+        Quaternion rot = p.node->localRotation();
+        NodeCopier copier(world_.log());
+        copier.copyInto(*tpl, *p.node);
+        p.node->setName(name == "Node" ? tpl->name() : name);
+        p.node->setActive(active);
+        p.node->setLocalPosition(pos);
+        p.node->setLocalRotation(rot);
+        p.node->setLocalScale(scl);
+        return true;
+    }
+    case Pending::Overrides:
+        return applyOverrides(*p.node, j, p.path);
+    }
+    return true;
+}
+
+bool SceneBuilder::applyOverrides(Node& node, const Json& set, const std::string& path) {
+    if (!set.is_object()) return failAt(path, "an object {\"Class.field\": value}", set);
+    for (auto& [key, value] : set.items()) {
+        DecodeContext::Scope s(ctx_, path + "." + key);
+        size_t dot = key.rfind('.');
+        if (dot == std::string::npos) return ctx_.failMessage("expected a key \"[Child/Path/]Class.field\"");
+        std::string left = key.substr(0, dot), fieldName = key.substr(dot + 1);
+        std::string childPath, cls = left;
+        if (size_t slash = left.rfind('/'); slash != std::string::npos) {
+            childPath = left.substr(0, slash);
+            cls = left.substr(slash + 1);
+        }
+        Node* target = childPath.empty() ? &node : node.findChild(childPath);
+        if (!target) return ctx_.failMessage(fmt::format("the instance has no child \"{}\"", childPath));
+        Object* comp = findComponentOn(*target, cls, [](Behaviour*) { return true; });
+        if (!comp) return ctx_.failMessage(fmt::format("\"{}\" has no {} component", target->name(), cls));
+        const ClassInfo* info = comp->classInfo();
+        const FieldInfo* f = info->field(fieldName);
+        if (!f) return ctx_.failMessage(fmt::format("{} has no field \"{}\"", info->name, fieldName));
+        if (!f->write(info->fromObject(comp), value, ctx_)) return false;
+    }
+    return true;
+}
+
+} // namespace candy

@@ -1,0 +1,71 @@
+#pragma once
+// Builds a scene from its level file: nodes, templates and assets, then every field value.
+// Building is split into small units of work so that a background load can spread it over
+// frames. Nothing reaches the world until the whole file has been built without error.
+//
+// File format:
+//   {"nodes": [NODE...], "templates": [NODE...], "assets": [{"id", "class", "fields"}...]}
+//   NODE: {"id", "name", "tag", "active", "transform": {"position", "rotation", "scale"},
+//          "components": [{"class", "fields": {...}}], "children": [NODE...],
+//          "instance": "#templateId", "set": {"[Child/Path/]Class.field": value}}
+
+#include "engine/scene/TypeInfo.hpp"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace candy {
+
+class World;
+class ClassInfo;
+
+struct BuiltScene {
+    std::vector<std::unique_ptr<Node>> roots;
+    std::vector<std::unique_ptr<Node>> templates;
+};
+
+class SceneBuilder {
+public:
+    SceneBuilder(World& world, std::string file, std::string assetRoot);
+    ~SceneBuilder();
+
+    // Creates every node, component and asset; false on a structural error.
+    bool prepare(const Json& doc);
+    // Sets up to `budget` components' fields; true once all work is done (or on error).
+    bool buildSome(size_t budget);
+    bool buildAll() { return prepare_ok_ && buildSome(SIZE_MAX); }
+    float progress() const;
+    bool failed() const { return ctx_.failed(); }
+    const std::string& error() const { return ctx_.error(); }
+    BuiltScene take() { return std::move(built_); }
+
+private:
+    struct Pending {
+        enum Kind { Fields, AssetFields, Instance, Overrides } kind;
+        Object* object;
+        const Json* json;
+        std::string path;
+        Node* node = nullptr;
+    };
+
+    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate);
+    bool prepareAsset(const Json& j, const std::string& path);
+    bool runPending(const Pending& p);
+    bool applyOverrides(Node& node, const Json& set, const std::string& path);
+    bool failAt(const std::string& path, const std::string& message);
+    bool failAt(const std::string& path, const std::string& expected, const Json& got);
+
+    World& world_;
+    std::string file_;
+    std::string assetRoot_;
+    DecodeContext ctx_;
+    bool prepare_ok_ = false;
+    std::unordered_map<std::string, Object*> ids_;
+    std::vector<Pending> work_;
+    size_t done_ = 0;
+    BuiltScene built_;
+};
+
+} // namespace candy

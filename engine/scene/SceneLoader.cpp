@@ -1,0 +1,191 @@
+#include "engine/scene/SceneLoader.hpp"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+namespace candy {
+
+bool readJsonFile(const std::string& path, Json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = fmt::format("{}: cannot open the file", path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        out = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Work out the line from the byte offset the parser reports.
+        size_t at = std::min(static_cast<size_t>(e.byte), text.size());
+        int line = 1;
+        for (size_t i = 0; i + 1 < at; ++i) line += text[i] == '\n';
+        error = fmt::format("{}: line {}: expected valid JSON ({})", path, line, e.what());
+        return false;
+    }
+    return true;
+}
+
+SceneLoader::~SceneLoader() {
+    if (async_ && async_->parsed.valid()) async_->parsed.wait();
+}
+
+bool SceneLoader::configure(const std::string& levelsDir, const std::string& assetRoot, std::string& error) {
+    levelsDir_ = levelsDir;
+    assetRoot_ = assetRoot;
+    scenes_.clear();
+    std::string path = levelsDir + "/scenes.json";
+    Json doc;
+    if (!readJsonFile(path, doc, error)) return false;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = fmt::format("{}: (top): expected {{\"scenes\": [\"file.json\", ...]}}", path);
+        return false;
+    }
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const Json& s = doc["scenes"][i];
+        if (!s.is_string()) {
+            error = fmt::format("{}: scenes[{}]: expected a scene file name, got {}", path, i, s.dump());
+            return false;
+        }
+        scenes_.push_back(s.get<std::string>());
+    }
+    return true;
+}
+
+std::string SceneLoader::scenePath(int index) const {
+    if (index < 0 || index >= sceneCount()) return {};
+    return levelsDir_ + "/" + scenes_[static_cast<size_t>(index)];
+}
+
+bool SceneLoader::buildFile(World& world, const std::string& path, const std::string& assetRoot, BuiltScene& out,
+                            std::string& error) {
+    Json doc;
+    if (!readJsonFile(path, doc, error)) return false;
+    SceneBuilder builder(world, path, assetRoot);
+    if (!builder.prepare(doc) || !builder.buildAll() || builder.failed()) {
+        error = builder.error();
+        return false;
+    }
+    out = builder.take();
+    return true;
+}
+
+bool SceneLoader::refuse(int index, const std::string& error) {
+    world_.log().error(fmt::format("Scene {} refused: {}", index, error));
+    return false;
+}
+
+bool SceneLoader::loadImmediately(int index) {
+    if (index < 0 || index >= sceneCount()) return refuse(index, "there is no scene with this build index");
+    BuiltScene scene;
+    std::string error;
+    if (!buildFile(world_, scenePath(index), assetRoot_, scene, error)) return refuse(index, error);
+    switchTo(index, std::move(scene));
+    return true;
+}
+
+bool SceneLoader::loadScene(int index) {
+    if (index < 0 || index >= sceneCount()) return refuse(index, "there is no scene with this build index");
+    BuiltScene scene;
+    std::string error;
+    if (!buildFile(world_, scenePath(index), assetRoot_, scene, error)) return refuse(index, error);
+    pending_ = true;
+    pendingIndex_ = index;
+    pendingScene_ = std::move(scene);
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(int index) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->buildIndex = index;
+    if (index < 0 || index >= sceneCount()) {
+        refuse(index, "there is no scene with this build index");
+        op->failed = op->isDone = true;
+        return op;
+    }
+    if (async_ && async_->op) async_->op->isDone = async_->op->failed = true; // superseded
+    async_ = std::make_unique<Async>();
+    async_->op = op;
+    std::string path = scenePath(index);
+    async_->parsed = std::async(std::launch::async, [path] {
+        Json doc;
+        std::string error;
+        if (!readJsonFile(path, doc, error)) return std::pair(Json(), error);
+        return std::pair(std::move(doc), std::string());
+    });
+    return op;
+}
+
+void SceneLoader::beginFrame() {
+    if (!async_) return;
+    Async& a = *async_;
+    if (!a.builder) {
+        // Headless runs wait for the worker on their second frame, so every run switches in the same frame.
+        ++a.framesWaited;
+        bool ready = a.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ready && world_.headless() && a.framesWaited >= 2) {
+            a.parsed.wait();
+            ready = true;
+        }
+        if (!ready) return;
+        auto [doc, error] = a.parsed.get();
+        if (!error.empty()) {
+            refuse(a.op->buildIndex, error);
+            a.op->failed = a.op->isDone = true;
+            async_.reset();
+            return;
+        }
+        a.builder = std::make_unique<SceneBuilder>(world_, scenePath(a.op->buildIndex), assetRoot_);
+        if (!a.builder->prepare(doc)) {
+            refuse(a.op->buildIndex, a.builder->error());
+            a.op->failed = a.op->isDone = true;
+            async_.reset();
+            return;
+        }
+        a.op->progress = 0.1f;
+        return;
+    }
+    bool finished = a.builder->buildSome(budget_);
+    if (a.builder->failed()) {
+        refuse(a.op->buildIndex, a.builder->error());
+        a.op->failed = a.op->isDone = true;
+        async_.reset();
+        return;
+    }
+    a.op->progress = 0.1f + 0.8f * a.builder->progress();
+    if (finished) {
+        a.op->progress = 0.9f;
+        a.ready = true;
+    }
+}
+
+void SceneLoader::endOfFrame() {
+    if (async_ && async_->ready) {
+        auto op = async_->op;
+        BuiltScene scene = async_->builder->take();
+        int index = op->buildIndex;
+        async_.reset();
+        pending_ = false;
+        switchTo(index, std::move(scene));
+        op->isDone = true;
+        return;
+    }
+    if (pending_) {
+        pending_ = false;
+        switchTo(pendingIndex_, std::move(pendingScene_));
+        pendingScene_ = {};
+    }
+}
+
+void SceneLoader::switchTo(int index, BuiltScene scene) {
+    world_.clearScene();
+    active_ = index;
+    for (auto& t : scene.templates) t.release()->setParent(world_.templateRoot(), false);
+    world_.beginActivationBatch();
+    for (auto& r : scene.roots) r.release()->setParent(world_.sceneRoot(), false);
+    world_.endActivationBatch();
+}
+
+} // namespace candy

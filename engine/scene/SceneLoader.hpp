@@ -1,0 +1,79 @@
+#pragma once
+// Loads scenes by build index from levels/scenes.json, at once or in the background.
+//
+// A synchronous load builds the scene at the call and switches at the end of the frame. A
+// background load reads and parses the file on a worker and builds a fixed amount per frame,
+// reporting progress from 0 to 0.9; the switch happens at the end of the frame it completes in.
+// A scene that does not build is refused with one error line and the current scene stays.
+
+#include "engine/core/World.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace candy {
+
+struct SceneLoadOperation {
+    float progress = 0;   // 0 to 0.9 while loading
+    bool isDone = false;  // the new scene is in place (or the load failed)
+    bool failed = false;
+    int buildIndex = -1;
+};
+
+class SceneLoader : public WorldService {
+public:
+    explicit SceneLoader(World& world) : world_(world) {}
+    ~SceneLoader() override;
+
+    // Reads `levelsDir`/scenes.json. Assets are looked up under `assetRoot`.
+    bool configure(const std::string& levelsDir, const std::string& assetRoot, std::string& error);
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    int activeSceneIndex() const { return active_; }
+    std::string scenePath(int index) const;
+    const std::string& levelsDir() const { return levelsDir_; }
+
+    // Loads now and switches immediately (start-up and tests). False with the error logged.
+    bool loadImmediately(int index);
+    // Builds now, switches at the end of this frame.
+    bool loadScene(int index);
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(int index);
+    // Work units a background load builds per frame.
+    void setBudgetPerFrame(size_t n) { budget_ = n; }
+
+    // Reads and builds one scene file (also used by tests and tools).
+    static bool buildFile(World& world, const std::string& path, const std::string& assetRoot, BuiltScene& out,
+                          std::string& error);
+
+    void beginFrame() override;
+    void endOfFrame() override;
+
+private:
+    struct Async {
+        std::shared_ptr<SceneLoadOperation> op;
+        std::future<std::pair<Json, std::string>> parsed;
+        std::unique_ptr<SceneBuilder> builder;
+        int framesWaited = 0;
+        bool ready = false;
+    };
+    bool refuse(int index, const std::string& error);
+    void switchTo(int index, BuiltScene scene);
+
+    World& world_;
+    std::string levelsDir_;
+    std::string assetRoot_;
+    std::vector<std::string> scenes_;
+    int active_ = -1;
+    size_t budget_ = 64;
+    std::unique_ptr<Async> async_;
+    bool pending_ = false;
+    int pendingIndex_ = -1;
+    BuiltScene pendingScene_;
+};
+
+// Reads a JSON file: the parsed document, or an error naming the file and line.
+bool readJsonFile(const std::string& path, Json& out, std::string& error);
+
+} // namespace candy

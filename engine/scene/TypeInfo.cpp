@@ -1,0 +1,215 @@
+#include "engine/scene/TypeInfo.hpp"
+
+#include "engine/scene/ClassRegistry.hpp"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace candy {
+
+std::string DecodeContext::path() const {
+    std::string p;
+    for (auto& seg : path_) {
+        if (!p.empty() && seg.front() != '[') p += '.';
+        p += seg;
+    }
+    return p.empty() ? "(top)" : p;
+}
+
+bool DecodeContext::fail(std::string_view expected, const Json& got) {
+    if (!error_.empty()) return false;
+    std::string text = got.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    error_ = fmt::format("{}: {}: expected {}, got {}", file, path(), expected, text);
+    return false;
+}
+
+bool DecodeContext::failMessage(std::string_view message) {
+    if (!error_.empty()) return false;
+    error_ = fmt::format("{}: {}: {}", file, path(), message);
+    return false;
+}
+
+const char* EnumInfo::nameOf(int value) const {
+    for (auto& [n, v] : members)
+        if (v == value) return n.c_str();
+    return nullptr;
+}
+
+bool EnumInfo::valueOf(std::string_view n, int& out) const {
+    for (auto& [name, v] : members) {
+        if (name == n) {
+            out = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+const EnumInfo* findEnumInfo(std::type_index type) { return ClassRegistry::instance().findEnum(type); }
+
+const ClassInfo* findRecordInfo(std::type_index type) { return ClassRegistry::instance().find(type); }
+
+std::string describeComponentRef(std::type_index type) {
+    const ClassInfo* info = ClassRegistry::instance().find(type);
+    return fmt::format("a reference \"#id\" or \"#id/{0}\" to a {0} component, or null",
+                       info ? info->name : std::string("component"));
+}
+
+std::string describeObject(const Object* o) {
+    if (!o) return "null";
+    if (auto* n = dynamic_cast<const Node*>(o)) return n->path();
+    if (auto* b = dynamic_cast<const Behaviour*>(o)) {
+        const ClassInfo* c = b->classInfo();
+        return b->node().path() + "/" + (c ? c->name : std::string("component"));
+    }
+    if (auto* a = dynamic_cast<const Asset*>(o)) return a->name();
+    return "object";
+}
+
+Object* findComponentOn(Node& node, std::string_view className, const std::function<bool(Behaviour*)>& isT) {
+    for (auto& c : node.components()) {
+        if (!isT(c.get())) continue;
+        if (className.empty()) return c.get();
+        const ClassInfo* info = c->classInfo();
+        for (const ClassInfo* i = info; i; i = i->base)
+            if (i->name == className) return c.get();
+    }
+    return nullptr;
+}
+
+// ---- scalars ----
+
+namespace {
+
+bool readFloats(const Json& j, float* out, size_t n) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool decodeValue(bool& v, const Json& j, DecodeContext& ctx) {
+    if (!j.is_boolean()) return ctx.fail("true or false", j);
+    v = j.get<bool>();
+    return true;
+}
+
+bool decodeValue(int& v, const Json& j, DecodeContext& ctx) {
+    if (j.is_number_integer()) {
+        auto x = j.get<std::int64_t>();
+        if (x >= INT32_MIN && x <= INT32_MAX) {
+            v = static_cast<int>(x);
+            return true;
+        }
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) {
+            v = static_cast<int>(d);
+            return true;
+        }
+    }
+    return ctx.fail("a whole number", j);
+}
+
+bool decodeValue(float& v, const Json& j, DecodeContext& ctx) {
+    if (!j.is_number()) return ctx.fail("a number", j);
+    v = j.get<float>();
+    return true;
+}
+
+bool decodeValue(std::string& v, const Json& j, DecodeContext& ctx) {
+    if (!j.is_string()) return ctx.fail("a text", j);
+    v = j.get<std::string>();
+    return true;
+}
+
+bool decodeValue(Vector2& v, const Json& j, DecodeContext& ctx) {
+    float f[2];
+    if (!readFloats(j, f, 2)) return ctx.fail("a vector [x, y]", j);
+    v = {f[0], f[1]};
+    return true;
+}
+
+bool decodeValue(Vector3& v, const Json& j, DecodeContext& ctx) {
+    float f[3];
+    if (!readFloats(j, f, 3)) return ctx.fail("a vector [x, y, z]", j);
+    v = {f[0], f[1], f[2]};
+    return true;
+}
+
+bool decodeValue(Color& v, const Json& j, DecodeContext& ctx) {
+    float f[4] = {1, 1, 1, 1};
+    if (j.is_array() && (j.size() == 3 || j.size() == 4) && readFloats(j, f, j.size())) {
+        v = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float c[4] = {1, 1, 1, 1};
+            bool ok = true;
+            for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+                int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+                if (hi < 0 || lo < 0) ok = false;
+                c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) {
+                v = {c[0], c[1], c[2], c[3]};
+                return true;
+            }
+        }
+    }
+    return ctx.fail("a colour [r, g, b, a] or \"#rrggbb\"", j);
+}
+
+Json encodeValue(bool v) { return v; }
+Json encodeValue(int v) { return v; }
+Json encodeValue(float v) { return v; }
+Json encodeValue(const std::string& v) { return v; }
+Json encodeValue(Vector2 v) { return Json::array({v.x, v.y}); }
+Json encodeValue(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+Json encodeValue(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
+
+// ---- references ----
+
+Json RefTypeBase::encode(const void* src) const {
+    Object* o = get(src);
+    return o ? Json(describeObject(o)) : Json(nullptr);
+}
+
+bool RefTypeBase::decode(void* dst, const Json& j, DecodeContext& ctx) const {
+    if (j.is_null()) {
+        set(dst, nullptr);
+        return true;
+    }
+    if (!j.is_string()) return ctx.fail(describe(), j);
+    std::string s = j.get<std::string>();
+    if (s.size() < 2 || s[0] != '#') return ctx.fail(describe(), j);
+    std::string_view ref(s);
+    ref.remove_prefix(1);
+    std::string_view className;
+    if (size_t slash = ref.find('/'); slash != std::string_view::npos) {
+        className = ref.substr(slash + 1);
+        ref = ref.substr(0, slash);
+    }
+    Object* named = ctx.resolveId ? ctx.resolveId(ref) : nullptr;
+    if (!named) return ctx.failMessage(fmt::format("no object with id \"{}\" in this file", ref));
+    Object* accepted = accept(named, className);
+    if (!accepted) return ctx.fail(describe(), j);
+    set(dst, accepted);
+    return true;
+}
+
+} // namespace candy

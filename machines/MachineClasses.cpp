@@ -1,0 +1,7 @@
+#include "machines/MachineClasses.hpp"
+
+namespace candy {
+
+void registerMachineClasses() {}
+
+} // namespace candy

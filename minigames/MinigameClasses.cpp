@@ -1,0 +1,7 @@
+#include "minigames/MinigameClasses.hpp"
+
+namespace candy {
+
+void registerMinigameClasses() {}
+
+} // namespace candy

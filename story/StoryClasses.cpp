@@ -1,0 +1,7 @@
+#include "story/StoryClasses.hpp"
+
+namespace candy {
+
+void registerStoryClasses() {}
+
+} // namespace candy
