@@ -1,7 +1,9 @@
+#include "engine/camera/Camera.hpp"
+#include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
 namespace candy {
 
-void registerCameraClasses() {}
+void registerCameraClasses() { ClassRegistry::instance().add<Camera>("Camera"); }
 
 } // namespace candy
