@@ -45,11 +45,11 @@ bool Game::setUp(const Options& options, std::string& error) {
     if (!options.settingsFile.empty() && !settings.loadFile(options.settingsFile, error)) return false;
     for (auto& o : options.overrides)
         if (!settings.applyOverride(o, error)) return false;
-    if (world_.headless()) settings.set("app.openUrlInBrowser", false);
+    if (world_->headless()) settings.set("app.openUrlInBrowser", false);
 
     std::string dataDir = resolveDataDir(settings, options.dataDir);
-    if (!dataDir.empty()) world_.log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
-    world_.service<Platform>().install(std::move(settings), dataDir);
+    if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
+    world_->service<Platform>().install(std::move(settings), dataDir);
 
     levelsDir_ = options.levelsDir.empty()
                      ? firstExisting({"levels/scenes.json", std::string(CANDY_SOURCE_DIR) + "/levels/scenes.json"})
@@ -61,7 +61,7 @@ bool Game::setUp(const Options& options, std::string& error) {
     levelsDir_ = std::filesystem::path(levelsDir_).parent_path().string();
     assetsDir_ = options.assetsDir.empty() ? (std::filesystem::path(levelsDir_).parent_path() / "assets").string()
                                            : options.assetsDir;
-    auto& loader = world_.service<SceneLoader>();
+    auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
     if (!loader.loadImmediately(options.scene)) {
         error = fmt::format("scene {} could not be loaded (see the error above)", options.scene);
@@ -70,14 +70,24 @@ bool Game::setUp(const Options& options, std::string& error) {
     return true;
 }
 
-bool Game::quitRequested() { return world_.service<Platform>().app().quitRequested(); }
+bool Game::restart(const Options& options, std::string& error) {
+    bool headless = world_->headless();
+    world_.reset();
+    world_ = std::make_unique<World>();
+    world_->log().addSink(memory_);
+    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    world_->setHeadless(headless);
+    return setUp(options, error);
+}
+
+bool Game::quitRequested() { return world_->service<Platform>().app().quitRequested(); }
 
 int Game::run(const Options& options) {
-    world_.log().addSink(memory_);
+    world_->log().addSink(memory_);
     bool wantWindow = !options.headless && options.script.empty();
     if (!wantWindow) {
-        world_.log().addSink(std::make_shared<StdoutLogSink>());
-        world_.setHeadless(true);
+        world_->log().addSink(std::make_shared<StdoutLogSink>());
+        world_->setHeadless(true);
         std::string error;
         if (!setUp(options, error)) {
             std::fprintf(stderr, "candyshop: %s\n", error.c_str());
@@ -89,7 +99,7 @@ int Game::run(const Options& options) {
 }
 
 int Game::runHeadless(const Options& options) {
-    auto frame = [this] { world_.step(kHeadlessFrame); };
+    auto frame = [this] { world_->step(kHeadlessFrame); };
     int code = kOk;
     if (!options.script.empty()) {
         PlayScript script;
@@ -99,13 +109,21 @@ int Game::runHeadless(const Options& options) {
             return kBadInput;
         }
         ScriptHost host;
-        host.world = &world_;
+        host.world = world_.get();
+        host.restart = [&]() -> World* {
+            std::string error;
+            if (!restart(options, error)) {
+                std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+                return nullptr;
+            }
+            return world_.get();
+        };
         host.frame = [&] {
             if (!quitRequested()) frame();
         };
-        host.activeScene = [this] { return world_.service<SceneLoader>().activeSceneIndex(); };
+        host.activeScene = [this] { return world_->service<SceneLoader>().activeSceneIndex(); };
         host.pref = [this](const std::string& key) -> std::optional<int> {
-            auto& store = world_.service<Platform>().store();
+            auto& store = world_->service<Platform>().store();
             if (!store.hasKey(key)) return std::nullopt;
             return store.getInt(key, 0);
         };
@@ -137,27 +155,27 @@ int Game::runWindowed(const Options& options) {
         demo.headless = true;
         std::string script = firstExisting({"levels/demo.play", std::string(CANDY_SOURCE_DIR) + "/levels/demo.play"});
         if (demo.script.empty() && !script.empty()) demo.script = script;
-        world_.log().addSink(std::make_shared<StdoutLogSink>());
-        world_.setHeadless(true);
+        world_->log().addSink(std::make_shared<StdoutLogSink>());
+        world_->setHeadless(true);
         if (!setUp(demo, error)) {
             std::fprintf(stderr, "candyshop: %s\n", error.c_str());
             return kBadInput;
         }
         return runHeadless(demo);
     }
-    world_.setHeadless(false);
+    world_->setHeadless(false);
     if (!setUp(options, error)) {
         std::fprintf(stderr, "candyshop: %s\n", error.c_str());
         return kBadInput;
     }
-    world_.setRenderCallback([&] { display.render(world_); });
+    world_->setRenderCallback([&] { display.render(*world_); });
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (display.pollEvents(world_) && !quitRequested()) {
+    while (display.pollEvents(*world_) && !quitRequested()) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        world_.step(dt);
+        world_->step(dt);
     }
     return kOk;
 }

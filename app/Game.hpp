@@ -25,7 +25,11 @@ private:
     int runWindowed(const Options& options);
     bool quitRequested();
 
-    World world_;
+    World& world() { return *world_; }
+    // Ends this run's world and starts the program again on the same data directory.
+    bool restart(const Options& options, std::string& error);
+
+    std::unique_ptr<World> world_ = std::make_unique<World>();
     std::shared_ptr<MemoryLogSink> memory_ = std::make_shared<MemoryLogSink>();
     std::string levelsDir_;
     std::string assetsDir_;

@@ -63,7 +63,7 @@ const std::map<std::string, std::pair<int, int>> kArity = {
     {"expect-log", {1, 1}}, {"tap", {1, 1}},         {"press", {1, 1}},   {"release", {1, 1}},
     {"drag", {3, 5}},      {"pointer", {2, 3}},     {"axis", {2, 2}},    {"key", {1, 2}},
     {"call", {1, -1}},     {"set", {2, 2}},         {"expect", {3, 4}},  {"dump", {1, 1}},
-    {"log", {1, 1}},
+    {"log", {1, 1}},      {"restart", {0, 0}},
 };
 
 } // namespace

@@ -305,6 +305,13 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         world.log().line(fmt::format("dump {} = {}", a[0].text, text));
         return {};
     }
+    if (cmd == "restart") {
+        World* next = host_.restart ? host_.restart() : nullptr;
+        if (!next) return bad("the game could not be started again");
+        host_.world = next;
+        selector_ = Selector(next);
+        return {};
+    }
     if (cmd == "log") {
         world.log().line(a[0].text);
         return {};

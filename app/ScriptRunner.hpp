@@ -22,11 +22,12 @@ struct ScriptHost {
     std::function<bool(Node&, Vector2&)> screenPoint;     // where the pointer goes for a node
     std::shared_ptr<MemoryLogSink> log;
     std::function<void(const std::string&)> report;      // failure and dump text
+    std::function<World*()> restart;                      // a new run on the same data (null: failed)
 };
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(ScriptHost host) : host_(std::move(host)), selector_(*host_.world) {}
+    explicit ScriptRunner(ScriptHost host) : host_(std::move(host)), selector_(host_.world) {}
     int run(const PlayScript& script);
 
 private:

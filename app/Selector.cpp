@@ -120,8 +120,8 @@ std::optional<Selection> Selector::resolve(const std::string& text, std::string&
     size_t i = 1;
     const std::string& first = segs[0];
     if (first[0] == '$') {
-        const ScriptRoots::Root* root = world_.findService<ScriptRoots>()
-                                            ? world_.findService<ScriptRoots>()->find(first.substr(1))
+        const ScriptRoots::Root* root = world_->findService<ScriptRoots>()
+                                            ? world_->findService<ScriptRoots>()->find(first.substr(1))
                                             : nullptr;
         if (!root) {
             error = fmt::format("no script root {}", first);
@@ -141,7 +141,7 @@ std::optional<Selection> Selector::resolve(const std::string& text, std::string&
             return std::nullopt;
         }
         std::vector<Behaviour*> found;
-        for (Behaviour* b : world_.findComponents<Behaviour>(true)) {
+        for (Behaviour* b : world_->findComponents<Behaviour>(true)) {
             if (!b->classInfo() || !b->classInfo()->isA(info)) continue;
             if (!filter.empty()) {
                 size_t eq = filter.find('=');
@@ -158,7 +158,7 @@ std::optional<Selection> Selector::resolve(const std::string& text, std::string&
         }
         enter(s, found[index]);
     } else {
-        Node* n = world_.find(first, true);
+        Node* n = world_->find(first, true);
         if (!n) {
             error = fmt::format("{} matches nothing (no node \"{}\")", text, first);
             return std::nullopt;

@@ -40,7 +40,7 @@ struct Selection {
 
 class Selector {
 public:
-    explicit Selector(World& world) : world_(world) {}
+    explicit Selector(World* world) : world_(world) {}
     // Resolves the selector; on failure returns nullopt and explains in `error`.
     std::optional<Selection> resolve(const std::string& text, std::string& error) const;
     // Writes a value (decoded by the field's type) to a selected field or node property.
@@ -50,7 +50,7 @@ private:
     bool step(Selection& s, const std::string& segment, std::string& error) const;
     bool index(Selection& s, size_t i, std::string& error) const;
     bool enter(Selection& s, Object* o) const;
-    World& world_;
+    World* world_;
 };
 
 // Splits "a.b[2].c{x=1}" into segments "a", "b", "[2]", "c{x=1}" (quotes and braces respected).
