@@ -51,16 +51,18 @@ bool Game::setUp(const Options& options, std::string& error) {
     if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
     world_->service<Platform>().install(std::move(settings), dataDir);
 
-    levelsDir_ = options.levelsDir.empty()
-                     ? firstExisting({"levels/scenes.json", std::string(CANDY_SOURCE_DIR) + "/levels/scenes.json"})
-                     : options.levelsDir + "/scenes.json";
+    levelsDir_ =
+        options.levelsDir.empty()
+            ? firstExisting({"levels/scenes.json", std::string(CANDY_SOURCE_DIR) + "/levels/scenes.json"})
+            : options.levelsDir + "/scenes.json";
     if (levelsDir_.empty()) {
         error = "cannot find levels/scenes.json (use --levels DIR)";
         return false;
     }
     levelsDir_ = std::filesystem::path(levelsDir_).parent_path().string();
-    assetsDir_ = options.assetsDir.empty() ? (std::filesystem::path(levelsDir_).parent_path() / "assets").string()
-                                           : options.assetsDir;
+    assetsDir_ = options.assetsDir.empty()
+                     ? (std::filesystem::path(levelsDir_).parent_path() / "assets").string()
+                     : options.assetsDir;
     auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
     if (!loader.loadImmediately(options.scene)) {
@@ -80,7 +82,9 @@ bool Game::restart(const Options& options, std::string& error) {
     return setUp(options, error);
 }
 
-bool Game::quitRequested() { return world_->service<Platform>().app().quitRequested(); }
+bool Game::quitRequested() {
+    return world_->service<Platform>().app().quitRequested();
+}
 
 int Game::run(const Options& options) {
     world_->log().addSink(memory_);
@@ -136,7 +140,8 @@ int Game::runHeadless(const Options& options) {
     }
     double seconds = options.seconds.value_or(options.script.empty() ? 10.0 : 0.0);
     int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int i = 0; i < frames && !quitRequested(); ++i) frame();
+    for (int i = 0; i < frames && !quitRequested(); ++i)
+        frame();
     return code;
 }
 
@@ -153,7 +158,8 @@ int Game::runWindowed(const Options& options) {
         std::printf("No display available (%s): running the headless demo instead.\n", error.c_str());
         Options demo = options;
         demo.headless = true;
-        std::string script = firstExisting({"levels/demo.play", std::string(CANDY_SOURCE_DIR) + "/levels/demo.play"});
+        std::string script =
+            firstExisting({"levels/demo.play", std::string(CANDY_SOURCE_DIR) + "/levels/demo.play"});
         if (demo.script.empty() && !script.empty()) demo.script = script;
         world_->log().addSink(std::make_shared<StdoutLogSink>());
         world_->setHeadless(true);

@@ -10,7 +10,7 @@
 namespace candy {
 
 class Game {
-public:
+  public:
     // Runs the whole program; returns the process exit code.
     int run(const Options& options);
 
@@ -19,7 +19,7 @@ public:
     static constexpr int kExpectationFailed = 1;
     static constexpr int kBadInput = 2;
 
-private:
+  private:
     bool setUp(const Options& options, std::string& error);
     int runHeadless(const Options& options);
     int runWindowed(const Options& options);

@@ -49,8 +49,8 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--after") {
             if (!(v = value()) || !number(a, v, d)) return false;
             out.screenshotAfter = d;
-        } else if (a == "--script" || a == "--data-dir" || a == "--settings" || a == "--levels" || a == "--assets" ||
-                   a == "--screenshot" || a == "--set") {
+        } else if (a == "--script" || a == "--data-dir" || a == "--settings" || a == "--levels" ||
+                   a == "--assets" || a == "--screenshot" || a == "--set") {
             if (!(v = value())) return false;
             if (a == "--script") out.script = v;
             if (a == "--data-dir") out.dataDir = v;

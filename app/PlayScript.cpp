@@ -59,16 +59,17 @@ namespace {
 
 // Smallest and largest argument counts of each command (-1: no upper bound).
 const std::map<std::string, std::pair<int, int>> kArity = {
-    {"wait", {1, 1}},      {"wait-frames", {1, 1}}, {"until", {3, 6}},   {"until-log", {1, 3}},
-    {"expect-log", {1, 1}}, {"tap", {1, 1}},         {"press", {1, 1}},   {"release", {1, 1}},
-    {"drag", {3, 5}},      {"pointer", {2, 3}},     {"axis", {2, 2}},    {"key", {1, 2}},
-    {"call", {1, -1}},     {"set", {2, 2}},         {"expect", {3, 4}},  {"dump", {1, 1}},
-    {"log", {1, 1}},      {"restart", {0, 0}},
+    {"wait", {1, 1}},       {"wait-frames", {1, 1}}, {"until", {3, 6}},  {"until-log", {1, 3}},
+    {"expect-log", {1, 1}}, {"tap", {1, 1}},         {"press", {1, 1}},  {"release", {1, 1}},
+    {"drag", {3, 5}},       {"pointer", {2, 3}},     {"axis", {2, 2}},   {"key", {1, 2}},
+    {"call", {1, -1}},      {"set", {2, 2}},         {"expect", {3, 4}}, {"dump", {1, 1}},
+    {"log", {1, 1}},        {"restart", {0, 0}},
 };
 
 } // namespace
 
-bool PlayScript::parse(const std::string& text, const std::string& file, PlayScript& out, std::string& error) {
+bool PlayScript::parse(const std::string& text, const std::string& file, PlayScript& out,
+                       std::string& error) {
     out.file = file;
     out.lines.clear();
     std::istringstream in(text);
@@ -94,8 +95,9 @@ bool PlayScript::parse(const std::string& text, const std::string& file, PlayScr
         int n = static_cast<int>(sl.args.size());
         auto [lo, hi] = it->second;
         if (n < lo || (hi >= 0 && n > hi)) {
-            error = fmt::format("{}:{}: \"{}\" takes {} argument(s), got {}", file, number, sl.command,
-                                hi == lo ? std::to_string(lo) : fmt::format("{} to {}", lo, hi < 0 ? 99 : hi), n);
+            error =
+                fmt::format("{}:{}: \"{}\" takes {} argument(s), got {}", file, number, sl.command,
+                            hi == lo ? std::to_string(lo) : fmt::format("{} to {}", lo, hi < 0 ? 99 : hi), n);
             return false;
         }
         out.lines.push_back(std::move(sl));

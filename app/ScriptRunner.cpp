@@ -31,7 +31,9 @@ bool parseNumber(const std::string& s, double& out) {
     }
 }
 
-int framesFor(double seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 60.0))); }
+int framesFor(double seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds * 60.0)));
+}
 
 } // namespace
 
@@ -57,7 +59,8 @@ Json scriptValue(const ScriptToken& token) {
 }
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) host_.frame();
+    for (int i = 0; i < n; ++i)
+        host_.frame();
 }
 
 int ScriptRunner::run(const PlayScript& script) {
@@ -87,8 +90,8 @@ bool ScriptRunner::pointAt(const std::string& sel, Vector2& out, std::string& er
     return true;
 }
 
-bool ScriptRunner::check(const std::vector<ScriptToken>& args, size_t& used, std::string& got, std::string& what,
-                         Outcome& badOut) {
+bool ScriptRunner::check(const std::vector<ScriptToken>& args, size_t& used, std::string& got,
+                         std::string& what, Outcome& badOut) {
     // Subjects: scene, timescale, prefs KEY, or a selector.
     size_t i = 0;
     Json lhs;
@@ -107,7 +110,8 @@ bool ScriptRunner::check(const std::vector<ScriptToken>& args, size_t& used, std
         }
         subject += " " + args[1].text;
         auto v = host_.pref ? host_.pref(args[1].text) : std::nullopt;
-        if (v) lhs = *v;
+        if (v)
+            lhs = *v;
         else {
             have = false;
             got = "no value";
@@ -116,7 +120,8 @@ bool ScriptRunner::check(const std::vector<ScriptToken>& args, size_t& used, std
     } else {
         std::string error;
         auto s = selector_.resolve(subject, error);
-        if (s) lhs = s->read();
+        if (s)
+            lhs = s->read();
         else {
             have = false;
             got = error;
@@ -130,7 +135,8 @@ bool ScriptRunner::check(const std::vector<ScriptToken>& args, size_t& used, std
     const std::string& op = args[i].text;
     Json rhs = scriptValue(args[i + 1]);
     used = i + 2;
-    what = fmt::format("{} {} {}", subject, op, args[i + 1].quoted ? Json(args[i + 1].text).dump() : args[i + 1].text);
+    what = fmt::format("{} {} {}", subject, op,
+                       args[i + 1].quoted ? Json(args[i + 1].text).dump() : args[i + 1].text);
     if (!have) return false;
     got = lhs.dump();
     return compareValues(lhs, op, rhs);
@@ -196,14 +202,17 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
                     return {};
                 }
             }
-            if (f >= limit) return fail(fmt::format("expected the log line {} within {} s, got none", Json(text).dump(), timeout));
+            if (f >= limit)
+                return fail(fmt::format("expected the log line {} within {} s, got none", Json(text).dump(),
+                                        timeout));
             frames(1);
         }
     }
     if (cmd == "tap" || cmd == "press" || cmd == "release") {
         Vector2 p;
         std::string error;
-        if (!pointAt(a[0].text, p, error)) return fail(fmt::format("expected {} to {} got {}", a[0].text, cmd, error));
+        if (!pointAt(a[0].text, p, error))
+            return fail(fmt::format("expected {} to {} got {}", a[0].text, cmd, error));
         if (cmd != "release") {
             input.setPointer(p, true);
             frames(1);
@@ -255,9 +264,12 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
     }
     if (cmd == "key") {
         if (a.size() == 2) {
-            if (a[1].text == "down") input.pressKey(a[0].text);
-            else if (a[1].text == "up") input.releaseKey(a[0].text);
-            else return bad("key NAME [down|up]");
+            if (a[1].text == "down")
+                input.pressKey(a[0].text);
+            else if (a[1].text == "up")
+                input.releaseKey(a[0].text);
+            else
+                return bad("key NAME [down|up]");
         } else {
             input.tapKey(a[0].text);
         }
@@ -280,7 +292,8 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         auto s = selector_.resolve(objSel, error);
         if (!s) return fail(fmt::format("expected {} to call got {}", objSel, error));
         std::vector<Json> args;
-        for (size_t i = 1; i < a.size(); ++i) args.push_back(scriptValue(a[i]));
+        for (size_t i = 1; i < a.size(); ++i)
+            args.push_back(scriptValue(a[i]));
         DecodeContext ctx;
         ctx.file = script_->file + ":" + std::to_string(line_);
         Json result;

@@ -16,21 +16,21 @@ class World;
 
 struct ScriptHost {
     World* world = nullptr;
-    std::function<void()> frame;                          // steps one 1/60 s frame
-    std::function<int()> activeScene;                     // build index, -1 when none
+    std::function<void()> frame;                                // steps one 1/60 s frame
+    std::function<int()> activeScene;                           // build index, -1 when none
     std::function<std::optional<int>(const std::string&)> pref; // persistent store value
-    std::function<bool(Node&, Vector2&)> screenPoint;     // where the pointer goes for a node
+    std::function<bool(Node&, Vector2&)> screenPoint;           // where the pointer goes for a node
     std::shared_ptr<MemoryLogSink> log;
-    std::function<void(const std::string&)> report;      // failure and dump text
-    std::function<World*()> restart;                      // a new run on the same data (null: failed)
+    std::function<void(const std::string&)> report; // failure and dump text
+    std::function<World*()> restart;                // a new run on the same data (null: failed)
 };
 
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(ScriptHost host) : host_(std::move(host)), selector_(host_.world) {}
     int run(const PlayScript& script);
 
-private:
+  private:
     struct Outcome {
         int code = 0;
         std::string message;

@@ -146,7 +146,9 @@ std::optional<Selection> Selector::resolve(const std::string& text, std::string&
             if (!filter.empty()) {
                 size_t eq = filter.find('=');
                 const FieldInfo* f = eq == std::string::npos ? nullptr : info->field(filter.substr(0, eq));
-                if (!f || !compareValues(f->read(info->fromObject(b)), "==", parseLiteral(filter.substr(eq + 1)))) continue;
+                if (!f ||
+                    !compareValues(f->read(info->fromObject(b)), "==", parseLiteral(filter.substr(eq + 1))))
+                    continue;
             }
             found.push_back(b);
         }
@@ -307,11 +309,16 @@ bool Selector::write(const Selection& s, const Json& value, std::string& error) 
             error = ctx.error();
             return false;
         }
-        if (s.pseudoName == "position") n->setPosition(v);
-        else if (s.pseudoName == "localPosition") n->setLocalPosition(v);
-        else if (s.pseudoName == "eulerAngles") n->setEulerAngles(v);
-        else if (s.pseudoName == "localEulerAngles") n->setLocalEulerAngles(v);
-        else if (s.pseudoName == "localScale") n->setLocalScale(v);
+        if (s.pseudoName == "position")
+            n->setPosition(v);
+        else if (s.pseudoName == "localPosition")
+            n->setLocalPosition(v);
+        else if (s.pseudoName == "eulerAngles")
+            n->setEulerAngles(v);
+        else if (s.pseudoName == "localEulerAngles")
+            n->setLocalEulerAngles(v);
+        else if (s.pseudoName == "localScale")
+            n->setLocalScale(v);
         else {
             error = s.pseudoName + " cannot be set";
             return false;
@@ -338,7 +345,8 @@ bool compareValues(const Json& lhs, const std::string& op, const Json& rhs) {
     }
     if (lhs.is_array() && rhs.is_array() && lhs.size() == rhs.size() && (op == "==" || op == "!=")) {
         bool eq = true;
-        for (size_t i = 0; i < lhs.size(); ++i) eq = eq && compareValues(lhs[i], "==", rhs[i]);
+        for (size_t i = 0; i < lhs.size(); ++i)
+            eq = eq && compareValues(lhs[i], "==", rhs[i]);
         return op == "==" ? eq : !eq;
     }
     if (op == "==") return lhs == rhs && (numeric(lhs) == numeric(rhs));

@@ -23,7 +23,7 @@ struct FieldInfo;
 // What a selector reached: a node, a component, or a value inside one.
 struct Selection {
     Node* node = nullptr;
-    Object* object = nullptr;       // node, component or asset when the selection is one
+    Object* object = nullptr;        // node, component or asset when the selection is one
     const ClassInfo* info = nullptr; // class of `self` when it is a component, asset or record
     void* self = nullptr;            // the class's pointer inside the object or record
     // A value: a field of `owner` (through `field`), or an element of a list (`ptr` with `type`).
@@ -31,7 +31,7 @@ struct Selection {
     void* owner = nullptr;
     void* ptr = nullptr;
     const TypeInfo* type = nullptr;
-    Json pseudo;        // node properties (active, name, position, ...)
+    Json pseudo; // node properties (active, name, position, ...)
     std::string pseudoName;
 
     bool isValue() const { return field || ptr || !pseudoName.empty(); }
@@ -39,14 +39,14 @@ struct Selection {
 };
 
 class Selector {
-public:
+  public:
     explicit Selector(World* world) : world_(world) {}
     // Resolves the selector; on failure returns nullopt and explains in `error`.
     std::optional<Selection> resolve(const std::string& text, std::string& error) const;
     // Writes a value (decoded by the field's type) to a selected field or node property.
     bool write(const Selection& s, const Json& value, std::string& error) const;
 
-private:
+  private:
     bool step(Selection& s, const std::string& segment, std::string& error) const;
     bool index(Selection& s, size_t i, std::string& error) const;
     bool enter(Selection& s, Object* o) const;

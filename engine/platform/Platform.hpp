@@ -14,7 +14,7 @@
 namespace candy {
 
 class Platform : public WorldService {
-public:
+  public:
     explicit Platform(World& world) : world_(world) {}
 
     // Installs the services, with the store's file in `dataDir` (empty: in memory only).
@@ -25,7 +25,7 @@ public:
     AppServices& app();
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     void ensure();
     World& world_;
     std::unique_ptr<Settings> settings_;

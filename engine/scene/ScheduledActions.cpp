@@ -18,7 +18,9 @@ void ScheduledActions::bind(ClassBuilder<ScheduledActions>& c) {
     c.op("Restart", &ScheduledActions::Restart);
 }
 
-void ScheduledActions::onStart() { startRoutine(play()); }
+void ScheduledActions::onStart() {
+    startRoutine(play());
+}
 
 void ScheduledActions::Restart() {
     stopAllRoutines();
@@ -36,9 +38,13 @@ Routine ScheduledActions::play() {
     } while (loop);
 }
 
-void LifecycleLog::bind(ClassBuilder<LifecycleLog>& c) { c.field("text", &LifecycleLog::text); }
+void LifecycleLog::bind(ClassBuilder<LifecycleLog>& c) {
+    c.field("text", &LifecycleLog::text);
+}
 
-void TimeControl::bind(ClassBuilder<TimeControl>& c) { c.op("SetTimeScale", &TimeControl::SetTimeScale, {"scale"}); }
+void TimeControl::bind(ClassBuilder<TimeControl>& c) {
+    c.op("SetTimeScale", &TimeControl::SetTimeScale, {"scale"});
+}
 
 void TimeControl::SetTimeScale(float scale) {
     if (!(scale >= 0)) {

@@ -19,7 +19,7 @@ struct ScheduledStep {
 };
 
 class ScheduledActions : public Behaviour {
-public:
+  public:
     std::vector<ScheduledStep> steps;
     bool loop = false;
 
@@ -28,12 +28,12 @@ public:
     // Starts the steps again from the first (stopping a run in progress).
     void Restart();
 
-private:
+  private:
     Routine play();
 };
 
 class LifecycleLog : public Behaviour {
-public:
+  public:
     std::string text; // written before "created", "enabled", "started", "disabled"
 
     static void bind(ClassBuilder<LifecycleLog>& c);
@@ -44,7 +44,7 @@ public:
 };
 
 class TimeControl : public Behaviour {
-public:
+  public:
     static void bind(ClassBuilder<TimeControl>& c);
     void SetTimeScale(float scale);
 };
