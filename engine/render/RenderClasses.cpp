@@ -1,7 +1,23 @@
+#include "engine/render/Light.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
 namespace candy {
 
-void registerRenderClasses() {}
+namespace {
+
+// The scene side of drawing: lights, effects, materials and renderers.
+void registerRenderSceneClasses() {
+    auto& r = ClassRegistry::instance();
+    r.add<Light>("Light");
+    r.add<ParticleSystem>("ParticleSystem");
+}
+
+} // namespace
+
+void registerRenderClasses() {
+    registerRenderSceneClasses();
+}
 
 } // namespace candy
