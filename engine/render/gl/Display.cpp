@@ -103,11 +103,16 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
     Impl& d = *impl_;
     d.close();
     d.options = options;
+    if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     if (!startVideo(options.hidden, error)) return false;
     d.videoUp = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.hidden && isHeadlessDriver(driver)) {
-        error = fmt::format("no display available (only SDL's \"{}\" video driver started)", driver);
+        error = fmt::format("only SDL's \"{}\" video driver could start", driver);
         d.close();
         return false;
     }
