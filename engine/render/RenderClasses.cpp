@@ -1,5 +1,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
@@ -17,6 +19,9 @@ void registerRenderSceneClasses() {
 } // namespace
 
 void registerRenderClasses() {
+    auto& r = ClassRegistry::instance();
+    r.add<Texture>("Texture");
+    r.add<Sprite>("Sprite");
     registerRenderSceneClasses();
 }
 
