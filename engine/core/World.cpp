@@ -217,7 +217,7 @@ void World::step(double realDelta) {
     if (poll_) poll_();
     input_->beginFrame();
     clock_.advance(realDelta);
-    for (auto* s : serviceOrder_) s->beginFrame();
+    forEachService([&](WorldService& s) { s.beginFrame(); });
 
     runStarts();
 
@@ -229,22 +229,22 @@ void World::step(double realDelta) {
             clock_.inFixedStep = true;
             clock_.deltaTime = Clock::kFixedDeltaTime;
             fixedUpdates_.forEach([](Behaviour& b) { b.onFixedUpdate(); });
-            for (auto* s : serviceOrder_) s->fixedStep(Clock::kFixedDeltaTime);
+            forEachService([&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
             clock_.fixedTime += Clock::kFixedDeltaTime;
             clock_.inFixedStep = false;
             clock_.deltaTime = frameDelta;
         }
     }
 
-    for (auto* s : serviceOrder_) s->pointerEvents();
+    forEachService([&](WorldService& s) { s.pointerEvents(); });
     updates_.forEach([](Behaviour& b) { b.onUpdate(); });
 
     scheduler_.resumeReady();
     runDelayedCalls();
-    for (auto* s : serviceOrder_) s->animate();
+    forEachService([&](WorldService& s) { s.animate(); });
 
     lateUpdates_.forEach([](Behaviour& b) { b.onLateUpdate(); });
-    for (auto* s : serviceOrder_) s->lateUpdate();
+    forEachService([&](WorldService& s) { s.lateUpdate(); });
 
     if (render_) render_();
 
@@ -257,7 +257,7 @@ void World::step(double realDelta) {
         });
     }
     flushDestroys();
-    for (auto* s : serviceOrder_) s->endOfFrame();
+    forEachService([&](WorldService& s) { s.endOfFrame(); });
 }
 
 void World::addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call) {
@@ -358,7 +358,7 @@ void World::destroyNow(Node* node) {
 }
 
 void World::clearScene() {
-    for (auto* s : serviceOrder_) s->sceneUnloading();
+    forEachService([&](WorldService& s) { s.sceneUnloading(); });
     for (auto& ch : sceneRoot_->children()) collectDestroy(*ch, true);
     for (auto& ch : templateRoot_->children()) collectDestroy(*ch, false);
     updates_.compact();

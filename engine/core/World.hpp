@@ -115,6 +115,11 @@ public:
 
 private:
     void processActivations();
+    // By index: a phase may create the first instance of another service (a scene switch in
+    // endOfFrame attaching the first collision volume, say), which appends to the list.
+    template <class F> void forEachService(F&& f) {
+        for (size_t i = 0; i < serviceOrder_.size(); ++i) f(*serviceOrder_[i]);
+    }
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void runStarts();

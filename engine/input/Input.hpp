@@ -32,6 +32,10 @@ public:
     // What the platform (or a play script) reports; edges show at the next frame.
     void setPointer(Vector2 position, bool down);
     void movePointer(Vector2 position) { setPointer(position, wantDown_); }
+    // Set by the user interface while the pointer is over one of its targets: a press that
+    // starts there belongs to the interface, and picking of 3D volumes leaves it alone.
+    bool pointerOverUi() const { return overUi_; }
+    void setPointerOverUi(bool over) { overUi_ = over; }
 
     void pressKey(std::string_view name);   // held until released
     void releaseKey(std::string_view name);
@@ -53,6 +57,7 @@ private:
     std::unordered_map<std::string, std::vector<Feed>> axes_;
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
+    bool overUi_ = false;
     std::unordered_map<std::string, bool> keysWanted_;
     std::unordered_map<std::string, bool> keysHeld_;
     std::vector<std::string> keysPressed_;
