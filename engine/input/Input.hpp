@@ -58,12 +58,12 @@ class Input {
     std::unordered_map<std::string, std::vector<Feed>> axes_;
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
+    bool overUi_ = false;
     std::unordered_map<std::string, bool> keysWanted_;
     std::unordered_map<std::string, bool> keysHeld_;
     std::vector<std::string> keysPressed_;
     std::vector<std::string> taps_;
     Vector2 screen_{1280, 720};
-    bool overUi_ = false;
 };
 
 } // namespace candy

@@ -1,4 +1,5 @@
 #include "engine/render/Light.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
@@ -22,6 +23,11 @@ void registerRenderClasses() {
     auto& r = ClassRegistry::instance();
     r.add<Texture>("Texture");
     r.add<Sprite>("Sprite");
+    r.addEnum<MeshPrimitive>("MeshPrimitive", {{"None", MeshPrimitive::None},
+                                               {"Quad", MeshPrimitive::Quad},
+                                               {"Plane", MeshPrimitive::Plane},
+                                               {"Box", MeshPrimitive::Box}});
+    r.add<Mesh>("Mesh");
     registerRenderSceneClasses();
 }
 

@@ -194,7 +194,9 @@ template <class T> ClassInfo& ClassRegistry::add(std::string name) {
         if (!info.base && behaviourInfo_ && info.type != typeid(Behaviour)) info.base = behaviourInfo_;
         info.handlerMask = handlerMaskOf<T>();
         info.executionOrder = executionOrderOf<T>();
-        info.createComponent = [] { return std::unique_ptr<Behaviour>(new T()); };
+        // An abstract base (the collision volume, say) is registered for its fields only.
+        if constexpr (!std::is_abstract_v<T>)
+            info.createComponent = [] { return std::unique_ptr<Behaviour>(new T()); };
     } else {
         static_assert(std::is_base_of_v<Asset, T>,
                       "register components and assets with add, records with addRecord");

@@ -163,7 +163,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             if (!c.contains("class") || !c["class"].is_string())
                 return failAt(cp + ".class", "a component class name", c.value("class", Json()));
             const ClassInfo* info = ClassRegistry::instance().find(c["class"].get<std::string>());
-            if (!info || info->kind != ClassInfo::Kind::Component)
+            if (!info || info->kind != ClassInfo::Kind::Component || !info->createComponent)
                 return failAt(cp + ".class", "a registered component class", c["class"]);
             Behaviour* b = ClassRegistry::instance().addComponent(node, *info);
             if (c.contains("fields")) work_.push_back({Pending::Fields, b, &c["fields"], cp + ".fields"});

@@ -1,0 +1,108 @@
+#include "engine/render/Mesh.hpp"
+
+#include "engine/scene/ClassRegistry.hpp"
+
+#include <algorithm>
+
+namespace candy {
+
+void Mesh::bind(ClassBuilder<Mesh>& c) {
+    c.field("vertices", &Mesh::vertices);
+    c.field("normals", &Mesh::normals);
+    c.field("uv", &Mesh::uv);
+    c.field("triangles", &Mesh::triangles);
+    c.field("primitive", &Mesh::primitive);
+    c.field("size", &Mesh::size);
+    c.field("segments", &Mesh::segments);
+}
+
+void Mesh::loaded(const std::string&) {
+    if (primitive != MeshPrimitive::None) build(primitive, size, segments);
+    markChanged();
+}
+
+bool Mesh::valid() const {
+    if (triangles.size() % 3 != 0) return false;
+    if (!normals.empty() && normals.size() != vertices.size()) return false;
+    if (!uv.empty() && uv.size() != vertices.size()) return false;
+    const int n = static_cast<int>(vertices.size());
+    return std::all_of(triangles.begin(), triangles.end(), [n](int i) { return i >= 0 && i < n; });
+}
+
+namespace {
+
+// One flat rectangle: corner + u * a + v * b for u, v in [0, 1], split into cells; the front
+// faces the side of cross(b, a) (so that the triangles below wind clockwise from the front).
+void addGrid(Mesh& m, Vector3 corner, Vector3 a, Vector3 b, int cells) {
+    const Vector3 normal = cross(b, a).normalized();
+    const int base = static_cast<int>(m.vertices.size());
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            float u = static_cast<float>(i) / static_cast<float>(cells);
+            float v = static_cast<float>(j) / static_cast<float>(cells);
+            m.vertices.push_back(corner + a * u + b * v);
+            m.normals.push_back(normal);
+            m.uv.push_back({u, v});
+        }
+    }
+    const int row = cells + 1;
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            int p00 = base + j * row + i, p10 = p00 + 1, p01 = p00 + row, p11 = p01 + 1;
+            m.triangles.insert(m.triangles.end(), {p00, p01, p11, p00, p11, p10});
+        }
+    }
+}
+
+} // namespace
+
+void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
+    vertices.clear();
+    normals.clear();
+    uv.clear();
+    triangles.clear();
+    primitive = kind;
+    size = s;
+    segments = std::max(1, cells);
+    const Vector3 h = s * 0.5f;
+    switch (kind) {
+    case MeshPrimitive::None:
+        break;
+    case MeshPrimitive::Quad:
+        addGrid(*this, {-h.x, -h.y, 0}, {s.x, 0, 0}, {0, s.y, 0}, 1);
+        break;
+    case MeshPrimitive::Plane:
+        addGrid(*this, {-h.x, 0, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, segments);
+        break;
+    case MeshPrimitive::Box:
+        // Each face seen from outside: u to its right, v up.
+        addGrid(*this, {-h.x, -h.y, -h.z}, {s.x, 0, 0}, {0, s.y, 0}, 1); // front (-z)
+        addGrid(*this, {h.x, -h.y, h.z}, {-s.x, 0, 0}, {0, s.y, 0}, 1);  // back (+z)
+        addGrid(*this, {-h.x, -h.y, h.z}, {0, 0, -s.z}, {0, s.y, 0}, 1); // left (-x)
+        addGrid(*this, {h.x, -h.y, -h.z}, {0, 0, s.z}, {0, s.y, 0}, 1);  // right (+x)
+        addGrid(*this, {-h.x, h.y, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, 1);  // top (+y)
+        addGrid(*this, {-h.x, -h.y, h.z}, {s.x, 0, 0}, {0, 0, -s.z}, 1); // bottom (-y)
+        break;
+    }
+    markChanged();
+}
+
+std::unique_ptr<Mesh> Mesh::quad(Vector2 s) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Quad, {s.x, s.y, 0});
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::plane(Vector2 s, int cells) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Plane, {s.x, 0, s.y}, cells);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::box(Vector3 s) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Box, s);
+    return m;
+}
+
+} // namespace candy

@@ -1,0 +1,72 @@
+#pragma once
+// Triangle meshes: the geometry that renderers draw and that mesh collision volumes collide
+// and pick with. A mesh is an asset; level data either lists its arrays or names a primitive.
+//
+// Conventions: positions in the mesh's own space (left-handed, y up); one normal and one
+// texture coordinate per vertex (u right, v up, both 0..1 across a primitive); triangles are
+// index triples whose front face is the side where cross(b - a, c - a) points, which is
+// clockwise as seen from the front.
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/Math.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace candy {
+
+template <class T> class ClassBuilder;
+
+enum class MeshPrimitive { None, Quad, Plane, Box };
+
+class Mesh : public Asset {
+  public:
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles; // three vertex indices per triangle
+
+    // Level data may name a primitive instead of listing arrays; it is built at load.
+    MeshPrimitive primitive = MeshPrimitive::None;
+    Vector3 size{1, 1, 1}; // of the primitive: quad x-y, plane x-z, box x-y-z
+    int segments = 1;      // of a plane, per side
+
+    static void bind(ClassBuilder<Mesh>& c);
+    void loaded(const std::string& assetRoot) override;
+
+    // A quad in the x-y plane, centred on the origin, facing -z (towards a camera that looks
+    // along +z); uv (0, 0) at its lower left corner, (1, 1) at its upper right.
+    static std::unique_ptr<Mesh> quad(Vector2 size = {1, 1});
+    // A plane in the x-z plane facing +y, split into segments x segments squares; u runs along
+    // +x and v along +z.
+    static std::unique_ptr<Mesh> plane(Vector2 size = {10, 10}, int segments = 10);
+    // A box centred on the origin, 24 vertices so that each face has its own normals and a
+    // full 0..1 texture square.
+    static std::unique_ptr<Mesh> box(Vector3 size = {1, 1, 1});
+    // Fills this mesh with a primitive (replacing what it held).
+    void build(MeshPrimitive primitive, Vector3 size, int segments = 1);
+
+    size_t triangleCount() const { return triangles.size() / 3; }
+    // Whether every triangle index names a vertex and the per-vertex arrays fit the vertices
+    // (normals and uv may be empty).
+    bool valid() const;
+    // Bumped by markChanged(); users that cache derived data (collision shapes, GPU buffers)
+    // compare it to know when to rebuild.
+    std::uint32_t version() const { return version_; }
+    void markChanged() { ++version_; }
+
+  private:
+    std::uint32_t version_ = 1;
+};
+
+// A component that shows a mesh on its node (a renderer's mesh filter) implements this, so
+// that a mesh collision volume without a mesh of its own uses the one shown.
+class MeshSource {
+  public:
+    virtual ~MeshSource() = default;
+    virtual Mesh* sourceMesh() const = 0;
+};
+
+} // namespace candy
