@@ -2,9 +2,16 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/SkySettings.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
+#include "engine/render/gl/MeshCache.hpp"
+#include "engine/render/gl/MeshPass.hpp"
 #include "engine/render/gl/ParticleBatch.hpp"
+#include "engine/render/gl/SkyPass.hpp"
+#include "engine/render/gl/TextureCache.hpp"
+#include "engine/render/gl/UiPass.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,15 +20,24 @@ namespace candy::gl {
 
 struct Renderer::Parts {
     std::string assetRoot;
+    TextureCache textures;
+    MeshCache meshes;
+    SkyPass sky;
+    MeshPass meshPass;
     ParticleBatch particles;
+    UiPass ui;
+    std::uint64_t frame = 0;
 };
 
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
 Renderer::~Renderer() = default;
 
 bool Renderer::init(const std::string& assetRoot, std::string& error) {
-    parts_->assetRoot = assetRoot;
-    return parts_->particles.init(error);
+    Parts& p = *parts_;
+    p.assetRoot = assetRoot;
+    p.textures.init();
+    return p.sky.init(error) && p.meshPass.init(error) && p.particles.init(error) &&
+           p.ui.init(assetRoot, error);
 }
 
 namespace {
@@ -51,28 +67,63 @@ FrameView viewOf(const Camera& cam, int width, int height) {
     return v;
 }
 
+LightSetup lightOf(World& world) {
+    LightSetup s;
+    if (Light* l = Light::main(world)) {
+        s.direction = l->direction();
+        s.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        s.ambient = l->ambientColor;
+        s.shadows = l->shadows;
+    } else {
+        // No light in the scene: a soft sun from above and behind the usual camera.
+        s.direction = Vector3{0.35f, -0.85f, 0.4f}.normalized();
+        s.color = {0.6f, 0.6f, 0.6f, 1};
+        s.ambient = {0.6f, 0.6f, 0.6f, 1};
+        s.shadows = false;
+    }
+    return s;
+}
+
 } // namespace
 
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.2f, 0.2f, 0.25f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (Camera* cam = Camera::main(world)) {
-        FrameView view = viewOf(*cam, width, height);
-        glViewport(view.x, view.y, view.width, view.height);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(view.x, view.y, view.width, view.height);
-        const Color bg = cam->backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        p.particles.draw(world, view);
+    if (Camera* cam = Camera::main(world); cam && width > 0 && height > 0) {
+        const FrameView view = viewOf(*cam, width, height);
+        if (view.width > 0 && view.height > 0) {
+            glViewport(view.x, view.y, view.width, view.height);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(view.x, view.y, view.width, view.height);
+            const Color bg = cam->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The viewport clips what follows; a scissor left on would also clip the shadow map.
+            glDisable(GL_SCISSOR_TEST);
+            if (Material* sky = SkySettings::skyMaterial(world)) p.sky.draw(*sky, view, p.textures);
+            p.meshPass.draw(world, view, lightOf(world), p.meshes, p.textures, true);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(view.x, view.y, view.width, view.height);
+            p.particles.draw(world, view);
+            p.ui.drawWorld(world, view, p.textures);
+        }
     }
+    p.ui.drawScreen(world, width, height, p.textures);
     glViewport(0, 0, width, height);
+
+    p.ui.endFrame();
+    // Now and then, free the GL copies of textures and meshes that are gone.
+    if (++p.frame % 60 == 0) {
+        p.textures.sweep();
+        p.meshes.sweep();
+    }
 }
 
 } // namespace candy::gl

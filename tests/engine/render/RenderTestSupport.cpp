@@ -1,6 +1,8 @@
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include "engine/input/Input.hpp"
+#include "engine/scene/Registration.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include <cstdlib>
 
@@ -18,6 +20,16 @@ float Picture::shareNear(int x0, int y0, int x1, int y1, Rgba c, int tolerance) 
         }
     }
     return total ? static_cast<float>(hits) / static_cast<float>(total) : 0.0f;
+}
+
+bool loadScene(TestWorld& world, const std::string& path, std::string& error) {
+    registerEngineClasses();
+    BuiltScene scene;
+    if (!SceneLoader::buildFile(world.world(), path, std::string(CANDY_SOURCE_DIR) + "/assets", scene, error))
+        return false;
+    for (auto& root : scene.roots)
+        root.release()->setParent(world->sceneRoot(), false);
+    return true;
 }
 
 Picture renderFrame(Display& display, TestWorld& world, int frames) {

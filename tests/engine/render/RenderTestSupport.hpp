@@ -40,6 +40,9 @@ class Picture {
         if (!(display).open(opts__, error__)) GTEST_SKIP() << "no offscreen OpenGL here: " << error__;       \
     } while (0)
 
+// Builds a scene file (assets under the repository's assets/) into the world's scene.
+bool loadScene(TestWorld& world, const std::string& path, std::string& error);
+
 // Draws the world once (after `frames` headless frames) and reads the picture back.
 Picture renderFrame(Display& display, TestWorld& world, int frames = 1);
 
