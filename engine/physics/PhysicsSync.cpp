@@ -220,6 +220,12 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
         b.mass = mass;
     };
     if (joining) {
+        if (b.inWorld) {
+            // Switching between kinematic and dynamic keeps the motion it had (a load let go
+            // by a kinematic carrier goes on at the carrier's speed).
+            rb.velocity_ = fromBt(body.getLinearVelocity());
+            rb.angularVelocity_ = fromBt(body.getAngularVelocity());
+        }
         takeOutOfWorld(b);
         b.kinematic = kinematic;
         // Mass first: it sets or clears Bullet's static flag, which decides how the body joins.

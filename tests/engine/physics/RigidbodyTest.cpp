@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsRecorder.hpp"
 #include "support/TestWorld.hpp"
@@ -23,6 +24,14 @@ Node* floorBox(TestWorld& w) {
     return floor;
 }
 
+// A floor of triangles, its top at y = 0 like the box floor's.
+Node* floorMesh(TestWorld& w, Mesh& plane) {
+    Node* floor = w.node("Floor");
+    floor->addComponent<MeshCollider>()->mesh = &plane;
+    floor->addComponent<PhysicsRecorder>();
+    return floor;
+}
+
 void expectNear(Vector3 a, Vector3 b, float tol) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
@@ -34,10 +43,13 @@ void expectNear(Vector3 a, Vector3 b, float tol) {
 TEST(Rigidbody, ATaggedBodyHittingAVolumeReportsCollisionEnterWithNameAndTagOnBothSides) {
     // The crate's volume sits on its own node, or on a child of the body's node: either way the
     // other side hears of the body's node, and both the volume's and the body's node hear it.
-    for (bool onChild : {false, true}) {
-        SCOPED_TRACE(onChild ? "volume on a child" : "volume on the body");
+    auto plane = Mesh::plane({10, 10}, 4);
+    for (int variant = 0; variant < 3; ++variant) {
+        const bool onChild = variant == 1, meshFloor = variant == 2;
+        SCOPED_TRACE(onChild ? "volume on a child"
+                             : (meshFloor ? "floor of triangles" : "volume on the body"));
         TestWorld w;
-        floorBox(w);
+        Node* floor = meshFloor ? floorMesh(w, *plane) : floorBox(w);
         Node* crate = w.node("Crate");
         crate->setTag("PickAble");
         crate->setPosition({0, 1.5f, 0});
@@ -52,10 +64,10 @@ TEST(Rigidbody, ATaggedBodyHittingAVolumeReportsCollisionEnterWithNameAndTagOnBo
         if (onChild) expected.insert(expected.begin() + 1, "Lid: hit Floor/Untagged");
         EXPECT_EQ(takeLines(w), expected); // once, though it rests there
         auto& seen = *crate->getComponent<PhysicsRecorder>();
-        EXPECT_EQ(seen.last.otherCollider, w->find("Floor")->getComponent<BoxCollider>());
+        EXPECT_EQ(seen.last.otherCollider, floor->getComponent<Collider>());
         expectNear(seen.last.normal, {0, 1, 0}, 1e-3f); // towards the crate
         EXPECT_NEAR(seen.last.point.y, 0, 0.1f);        // it sinks in a little in the step it lands
-        EXPECT_EQ(w->find("Floor")->getComponent<PhysicsRecorder>()->last.otherCollider,
+        EXPECT_EQ(floor->getComponent<PhysicsRecorder>()->last.otherCollider,
                   volume->getComponent<BoxCollider>());
         EXPECT_NEAR(crate->position().y, 0.5f, 0.02f);
     }

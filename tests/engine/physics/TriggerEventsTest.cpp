@@ -175,3 +175,39 @@ TEST(TriggerEvents, EveryKindOfVolumeStaysInsideATriggerStepAfterStep) {
         }
     }
 }
+
+namespace {
+
+// Hides whatever enters its trigger, and takes the body off the next one, from the handler.
+struct Bouncer : Behaviour {
+    void onTriggerEnter(Collider& other) override {
+        logLine("Bouncer: enter " + other.node().name());
+        if (other.node().name() == "Cart") other.node().setActive(false);
+        if (auto* rb = other.node().getComponent<Rigidbody>(); rb && other.node().name() == "Van")
+            rb->setEnabled(false);
+    }
+    void onTriggerExit(Collider& other) override { logLine("Bouncer: exit " + other.node().name()); }
+};
+
+} // namespace
+
+TEST(TriggerEvents, HandlersMayHideOrTakeApartWhatTheyAreToldAbout) {
+    GateScene s;
+    s.gate->addComponent<Bouncer>();
+    Node* van = s.w.node("Van");
+    van->setPosition({0, 0.2f, 0});
+    van->addComponent<Rigidbody>()->isKinematic = true;
+    van->addComponent<SphereCollider>()->radius = 0.2f;
+    van->addComponent<PhysicsRecorder>();
+    untilStep(s.w);
+    // The cart is hidden in the gate's enter handler: the gate hears it leave at once, and the
+    // cart's own side hears nothing of the enter. The van loses its body: it is static now,
+    // and a static volume in a static trigger is no pair, so it leaves at the next step.
+    EXPECT_EQ(takeLines(s.w),
+              (Lines{"Gate: enter Cart", "Bouncer: enter Cart", "Gate: exit Cart", "Bouncer: exit Cart",
+                     "Gate: enter Van", "Bouncer: enter Van", "Van: enter Gate"}));
+    untilStep(s.w);
+    EXPECT_EQ(takeLines(s.w), (Lines{"Gate: exit Van", "Bouncer: exit Van", "Van: exit Gate"}));
+    untilStep(s.w);
+    EXPECT_TRUE(takeLines(s.w).empty());
+}
