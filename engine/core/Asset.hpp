@@ -9,14 +9,14 @@
 namespace candy {
 
 class Asset : public Object {
-public:
+  public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const ClassInfo* classInfo() const override { return class_; }
     // Called once the asset's fields are set; a file-backed asset may read its header here.
     virtual void loaded(const std::string& assetRoot) { (void)assetRoot; }
 
-private:
+  private:
     friend class ClassRegistry;
     friend class SceneBuilder;
     std::string name_;

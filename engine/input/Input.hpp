@@ -15,7 +15,7 @@
 namespace candy {
 
 class Input {
-public:
+  public:
     using Source = std::uint64_t;
     static constexpr Source kKeyboard = 1;
     static constexpr Source kScript = 2;
@@ -41,9 +41,9 @@ public:
     // The press edge as the platform reports it, blocked or not, for whatever holds the block.
     bool rawPointerPressedThisFrame() const { return rawPressed_; }
 
-    void pressKey(std::string_view name);   // held until released
+    void pressKey(std::string_view name); // held until released
     void releaseKey(std::string_view name);
-    void tapKey(std::string_view name);     // down for exactly one frame
+    void tapKey(std::string_view name); // down for exactly one frame
     bool keyHeld(std::string_view name) const;
     bool keyPressedThisFrame(std::string_view name) const;
 
@@ -53,7 +53,7 @@ public:
     // Called by the world at the start of each frame.
     void beginFrame();
 
-private:
+  private:
     struct Feed {
         Source source;
         float value;

@@ -27,7 +27,7 @@ struct BuiltScene {
 };
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(World& world, std::string file, std::string assetRoot);
     ~SceneBuilder();
 
@@ -41,7 +41,7 @@ public:
     const std::string& error() const { return ctx_.error(); }
     BuiltScene take() { return std::move(built_); }
 
-private:
+  private:
     struct Pending {
         enum Kind { Fields, AssetFields, Instance, Overrides } kind;
         Object* object;
