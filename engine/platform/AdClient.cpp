@@ -1,6 +1,7 @@
 #include "engine/platform/AdClient.hpp"
 
 #include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 
@@ -8,7 +9,22 @@
 
 namespace candy {
 
+AdClientConfig adClientConfig(const Settings& s) {
+    AdClientConfig c;
+    c.fill = s.getString("ads.fill");
+    c.loadFrames = s.getInt("ads.loadFrames");
+    c.fullscreenCloseSeconds = s.getFloat("ads.fullscreenCloseSeconds");
+    c.testBannerUnit = s.getString("ads.testUnit.banner");
+    c.testNativeUnit = s.getString("ads.testUnit.native");
+    c.testInterstitialUnit = s.getString("ads.testUnit.interstitial");
+    c.testRewardedUnit = s.getString("ads.testUnit.rewarded");
+    c.rewardType = s.getString("ads.rewardType");
+    c.rewardAmount = s.getFloat("ads.rewardAmount");
+    return c;
+}
+
 AdClient::AdClient(World& world) : world_(world), network_(std::make_shared<AdNetworkSim>(world)) {
+    network_->configure(adClientConfig(world.service<Platform>().settings()));
     world.service<ScriptRoots>().add("ads", &network_->state(),
                                      ClassRegistry::instance().find(typeid(AdClientState)));
 }

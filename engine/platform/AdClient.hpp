@@ -4,7 +4,7 @@
 // client. Settings decide how it fills and how long loads take. Events are delivered at the start
 // of a frame, before any behaviour runs. A full-screen ad blocks the pointer (Input) until it
 // closes: headless by itself after a set time of real time, in the window by its close button.
-// Observable state is the script root "$ads".
+// Observable state is the script root "$ads". It starts from the settings of the world's Platform.
 
 #include "engine/core/World.hpp"
 #include "engine/platform/AdNetworkSim.hpp"
@@ -12,6 +12,11 @@
 #include <memory>
 
 namespace candy {
+
+class Settings;
+
+// The client's settings ("ads.*").
+AdClientConfig adClientConfig(const Settings& settings);
 
 class AdClient : public WorldService {
 public:

@@ -1,5 +1,6 @@
 #include "engine/platform/AnalyticsClient.hpp"
 
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 
@@ -26,6 +27,8 @@ void AnalyticsState::bind(ClassBuilder<AnalyticsState>& c) {
 }
 
 AnalyticsClient::AnalyticsClient(World& world) : world_(world) {
+    const std::string& dir = world.service<Platform>().dataDir();
+    if (!dir.empty()) path_ = dir + "/" + kFileName;
     world.service<ScriptRoots>().add("analytics", &state_, ClassRegistry::instance().find(typeid(AnalyticsState)));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The analytics client: custom events and the user's gender and birth year. Each call is
-// appended as one JSON line to a file in the data directory, so a run's analytics can be read
-// back; the latest values are the script root "$analytics".
+// appended as one JSON line to "analytics.jsonl" in the data directory of the world's Platform
+// (none: calls are only counted), so a run's analytics can be read back; the latest values are
+// the script root "$analytics".
 
 #include "engine/core/World.hpp"
 
@@ -30,8 +31,8 @@ class AnalyticsClient : public WorldService {
 public:
     explicit AnalyticsClient(World& world);
 
-    // The file that the calls are appended to; none: calls are only counted.
-    void setFile(std::string path) { path_ = std::move(path); }
+    static constexpr const char* kFileName = "analytics.jsonl";
+    // The file that the calls are appended to, or "".
     const std::string& file() const { return path_; }
 
     void logEvent(std::string_view name);
