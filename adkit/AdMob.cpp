@@ -16,7 +16,9 @@ AdMob::~AdMob() {
     if (rewardBasedVideo && rewardedHandlersAttached_) rewardBasedVideo->events = {};
 }
 
-void AdMob::logLine(const std::string& text) const { world_.log().line(text); }
+void AdMob::logLine(const std::string& text) const {
+    world_.log().line(text);
+}
 
 std::string AdMob::unitFor(AdFormat format, const std::string& given) const {
     if (!world_.service<Platform>().app().isDevelopmentBuild()) return given;
@@ -103,7 +105,9 @@ void AdMob::RequestRewardBasedVideo(const std::string& adUnitId) {
         e.failedToLoad = [this](const std::string& message) { HandleRewardBasedVideoFailedToLoad(message); };
         e.opening = [this] { HandleRewardBasedVideoOpened(); };
         e.started = [this] { HandleRewardBasedVideoStarted(); };
-        e.rewarded = [this](const std::string& type, double amount) { HandleRewardBasedVideoRewarded(type, amount); };
+        e.rewarded = [this](const std::string& type, double amount) {
+            HandleRewardBasedVideoRewarded(type, amount);
+        };
         e.closed = [this] { HandleRewardBasedVideoClosed(); };
         e.leavingApplication = [this] { HandleRewardBasedVideoLeftApplication(); };
     }
@@ -117,29 +121,45 @@ void AdMob::HandleOnAdLoadedNative() {
     if (hideNative) HideAdmobNative();
 }
 
-void AdMob::HandleOnAdLoaded() { logLine("OnAdLoaded event received."); }
+void AdMob::HandleOnAdLoaded() {
+    logLine("OnAdLoaded event received.");
+}
 
 void AdMob::HandleOnAdFailedToLoad(const std::string& message) {
     logLine("Interstitial Failed to load: " + message);
 }
 
-void AdMob::HandleOnAdOpened() { logLine("HandleAdOpened event received"); }
+void AdMob::HandleOnAdOpened() {
+    logLine("HandleAdOpened event received");
+}
 
-void AdMob::HandleOnAdClosed() { logLine("HandleAdClosed event received"); }
+void AdMob::HandleOnAdClosed() {
+    logLine("HandleAdClosed event received");
+}
 
-void AdMob::HandleOnAdLeavingApplication() { logLine("HandleAdLeftApplication event received"); }
+void AdMob::HandleOnAdLeavingApplication() {
+    logLine("HandleAdLeftApplication event received");
+}
 
-void AdMob::HandleRewardBasedVideoLoaded() { logLine("HandleRewardBasedVideoLoaded event received"); }
+void AdMob::HandleRewardBasedVideoLoaded() {
+    logLine("HandleRewardBasedVideoLoaded event received");
+}
 
 void AdMob::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
     logLine("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
 
-void AdMob::HandleRewardBasedVideoOpened() { logLine("HandleRewardBasedVideoOpened event received"); }
+void AdMob::HandleRewardBasedVideoOpened() {
+    logLine("HandleRewardBasedVideoOpened event received");
+}
 
-void AdMob::HandleRewardBasedVideoStarted() { logLine("HandleRewardBasedVideoStarted event received"); }
+void AdMob::HandleRewardBasedVideoStarted() {
+    logLine("HandleRewardBasedVideoStarted event received");
+}
 
-void AdMob::HandleRewardBasedVideoClosed() { logLine("HandleRewardBasedVideoClosed event received"); }
+void AdMob::HandleRewardBasedVideoClosed() {
+    logLine("HandleRewardBasedVideoClosed event received");
+}
 
 void AdMob::HandleRewardBasedVideoRewarded(const std::string& type, double amount) {
     logLine(fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", amount, type));

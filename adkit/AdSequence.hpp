@@ -11,7 +11,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 struct AdSequence {
-    std::vector<AdNetwork> adSequence;          // shown in turn
+    std::vector<AdNetwork> adSequence;      // shown in turn
     AdNetwork failOver = AdNetwork::EMPTY;  // tried when the kind due cannot be shown
     AdNetwork failOver2 = AdNetwork::EMPTY; // tried when failOver cannot be shown either
     bool skipFirst = true;                  // the first request after app start shows nothing

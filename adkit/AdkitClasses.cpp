@@ -18,7 +18,8 @@ void registerAdkitClasses() {
                                          {"IABBanner", BannerSize::IABBanner},
                                          {"Leaderboard", BannerSize::Leaderboard},
                                          {"SmartBanner", BannerSize::SmartBanner}});
-    r.addEnum<AndroidStore>("AndroidStore", {{"Google", AndroidStore::Google}, {"Amazon", AndroidStore::Amazon}});
+    r.addEnum<AndroidStore>("AndroidStore",
+                            {{"Google", AndroidStore::Google}, {"Amazon", AndroidStore::Amazon}});
     r.addRecord<AdSequence>("AdSequence");
     r.add<VorelSdk>("VorelSdk");
 }

@@ -91,7 +91,8 @@ void VorelSdk::initialize() {
     adMob().hideNative = hideNativeOnStart;
     // Everything a sequence can show is asked for ahead of its first show.
     for (const AdSequence& sequence : adSequences) {
-        for (AdNetwork kind : sequence.adSequence) initAdNetwork(kind);
+        for (AdNetwork kind : sequence.adSequence)
+            initAdNetwork(kind);
         initAdNetwork(sequence.failOver);
         initAdNetwork(sequence.failOver2);
     }
@@ -138,7 +139,8 @@ void VorelSdk::initAdNetwork(AdNetwork kind) {
     case AdNetwork::ADMOBREWARDEDVIDEO:
         if (!initAdmobRewarded) initializeAdmobRewardedVideo();
         break;
-    default: break; // nothing to load for EMPTY and our own overlay
+    default:
+        break; // nothing to load for EMPTY and our own overlay
     }
 }
 
@@ -184,7 +186,9 @@ void VorelSdk::ShowNative() {
     adMob().ShowAdmobNative();
 }
 
-void VorelSdk::HideNative() { adMob().HideAdmobNative(); }
+void VorelSdk::HideNative() {
+    adMob().HideAdmobNative();
+}
 
 // --- sequences ---
 
@@ -213,11 +217,16 @@ void VorelSdk::ShowFailover(AdNetwork current, AdNetwork failOver, AdNetwork fai
 
 bool VorelSdk::showAdNetwork(AdNetwork kind) {
     switch (kind) {
-    case AdNetwork::ADMOBINTERSTITIAL: return ShowAdmobInterstitial();
-    case AdNetwork::ADMOBHOUSEINTERSTITIAL: return ShowAdmobHouseInterstitial();
-    case AdNetwork::ADMOBREWARDEDVIDEO: return ShowAdmobRewardedVideo();
-    case AdNetwork::VORELINTERSTITIAL: return showVorelInterstitial();
-    default: return true; // EMPTY: nothing to show
+    case AdNetwork::ADMOBINTERSTITIAL:
+        return ShowAdmobInterstitial();
+    case AdNetwork::ADMOBHOUSEINTERSTITIAL:
+        return ShowAdmobHouseInterstitial();
+    case AdNetwork::ADMOBREWARDEDVIDEO:
+        return ShowAdmobRewardedVideo();
+    case AdNetwork::VORELINTERSTITIAL:
+        return showVorelInterstitial();
+    default:
+        return true; // EMPTY: nothing to show
     }
 }
 
@@ -262,7 +271,9 @@ bool VorelSdk::ShowVideoRewardedAd() {
 
 // --- analytics ---
 
-void VorelSdk::LogScreen(const std::string& title) { world().service<AnalyticsClient>().logEvent(title); }
+void VorelSdk::LogScreen(const std::string& title) {
+    world().service<AnalyticsClient>().logEvent(title);
+}
 
 void VorelSdk::SetGenderAge(AnalyticsGender gender, int age) {
     const int birthYear = world().service<Platform>().app().today().year - age;

@@ -35,7 +35,8 @@ std::shared_ptr<AdView> AdClient::createBannerView(std::string unit, AdSize size
     return network_->createView(AdFormat::Banner, std::move(unit), size, position);
 }
 
-std::shared_ptr<AdView> AdClient::createNativeExpressView(std::string unit, AdSize size, AdPosition position) {
+std::shared_ptr<AdView> AdClient::createNativeExpressView(std::string unit, AdSize size,
+                                                          AdPosition position) {
     return network_->createView(AdFormat::NativeExpress, std::move(unit), size, position);
 }
 
@@ -46,10 +47,14 @@ std::shared_ptr<InterstitialAd> AdClient::createInterstitial(std::string unit) {
 const std::string& AdClient::testUnit(AdFormat format) const {
     const AdClientConfig& c = network_->config();
     switch (format) {
-    case AdFormat::Banner: return c.testBannerUnit;
-    case AdFormat::NativeExpress: return c.testNativeUnit;
-    case AdFormat::Interstitial: return c.testInterstitialUnit;
-    case AdFormat::Rewarded: return c.testRewardedUnit;
+    case AdFormat::Banner:
+        return c.testBannerUnit;
+    case AdFormat::NativeExpress:
+        return c.testNativeUnit;
+    case AdFormat::Interstitial:
+        return c.testInterstitialUnit;
+    case AdFormat::Rewarded:
+        return c.testRewardedUnit;
     }
     return c.testBannerUnit;
 }

@@ -19,7 +19,7 @@ class Settings;
 AdClientConfig adClientConfig(const Settings& settings);
 
 class AdClient : public WorldService {
-public:
+  public:
     explicit AdClient(World& world);
     ~AdClient() override;
 
@@ -52,7 +52,7 @@ public:
     void beginFrame() override { network_->tick(); }
     void pointerEvents() override;
 
-private:
+  private:
     World& world_;
     std::shared_ptr<AdNetworkSim> network_;
 };

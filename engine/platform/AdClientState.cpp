@@ -47,10 +47,14 @@ void AdClientState::bind(ClassBuilder<AdClientState>& c) {
     // Settings that a play script may change while the game runs.
     c.property<std::string>(
         "fill", [](const AdClientState& s) { return s.network ? s.network->config().fill : std::string(); },
-        [](AdClientState& s, const std::string& v) { return s.network ? s.network->setFill(v) : "no ad client"; });
+        [](AdClientState& s, const std::string& v) {
+            return s.network ? s.network->setFill(v) : "no ad client";
+        });
     c.property<int>(
         "loadFrames", [](const AdClientState& s) { return s.network ? s.network->config().loadFrames : 0; },
-        [](AdClientState& s, const int& v) { return s.network ? s.network->setLoadFrames(v) : "no ad client"; });
+        [](AdClientState& s, const int& v) {
+            return s.network ? s.network->setLoadFrames(v) : "no ad client";
+        });
     c.property<float>(
         "fullscreenCloseSeconds",
         [](const AdClientState& s) {

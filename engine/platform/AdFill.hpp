@@ -8,7 +8,7 @@
 namespace candy {
 
 class AdFill {
-public:
+  public:
     static constexpr std::string_view kNoFillMessage = "No fill";
 
     AdFill() = default;
@@ -20,7 +20,7 @@ public:
     // Whether the next completed load is filled.
     bool next();
 
-private:
+  private:
     std::string text_ = "always";
     std::string pattern_ = "y";
     size_t position_ = 0;

@@ -7,7 +7,9 @@
 
 namespace candy {
 
-AdNetworkSim::AdNetworkSim(World& world) : world_(world) { state_.network = this; }
+AdNetworkSim::AdNetworkSim(World& world) : world_(world) {
+    state_.network = this;
+}
 
 void AdNetworkSim::configure(const AdClientConfig& config) {
     // The checked values go through their setters; a bad one keeps the current value.
@@ -75,20 +77,36 @@ std::uint64_t AdNetworkSim::startLoad(AdObject& object) {
     const std::uint64_t ticket = ++nextTicket_;
     loads_.push_back({object.weak_from_this(), ticket, config_.loadFrames});
     switch (object.format()) {
-    case AdFormat::Banner: ++state_.bannerRequests; break;
-    case AdFormat::NativeExpress: ++state_.nativeRequests; break;
-    case AdFormat::Interstitial: ++state_.interstitialRequests; break;
-    case AdFormat::Rewarded: ++state_.rewardedRequests; break;
+    case AdFormat::Banner:
+        ++state_.bannerRequests;
+        break;
+    case AdFormat::NativeExpress:
+        ++state_.nativeRequests;
+        break;
+    case AdFormat::Interstitial:
+        ++state_.interstitialRequests;
+        break;
+    case AdFormat::Rewarded:
+        ++state_.rewardedRequests;
+        break;
     }
     return ticket;
 }
 
 void AdNetworkSim::countShow(AdFormat format) {
     switch (format) {
-    case AdFormat::Banner: ++state_.bannerShows; break;
-    case AdFormat::NativeExpress: ++state_.nativeShows; break;
-    case AdFormat::Interstitial: ++state_.interstitialShows; break;
-    case AdFormat::Rewarded: ++state_.rewardedShows; break;
+    case AdFormat::Banner:
+        ++state_.bannerShows;
+        break;
+    case AdFormat::NativeExpress:
+        ++state_.nativeShows;
+        break;
+    case AdFormat::Interstitial:
+        ++state_.interstitialShows;
+        break;
+    case AdFormat::Rewarded:
+        ++state_.rewardedShows;
+        break;
     }
 }
 
@@ -206,7 +224,8 @@ void AdNetworkSim::publish() {
         }
     }
     state_.fullscreenOpen = !fullscreen_.empty();
-    state_.fullscreenFormat = fullscreen_.empty() ? "" : std::string(adFormatName(fullscreen_.front()->format()));
+    state_.fullscreenFormat =
+        fullscreen_.empty() ? "" : std::string(adFormatName(fullscreen_.front()->format()));
     state_.fullscreenUnit = fullscreen_.empty() ? "" : fullscreen_.front()->unit();
 }
 

@@ -30,7 +30,7 @@ struct AdClientConfig {
 };
 
 class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
-public:
+  public:
     explicit AdNetworkSim(World& world);
 
     std::shared_ptr<AdView> createView(AdFormat format, std::string unit, AdSize size, AdPosition position);
@@ -65,7 +65,7 @@ public:
     std::vector<std::shared_ptr<AdView>> views() const;
     AdClientState& state() { return state_; }
 
-private:
+  private:
     struct PendingLoad {
         std::weak_ptr<AdObject> object;
         std::uint64_t ticket;

@@ -5,8 +5,12 @@
 namespace candy {
 
 namespace {
-AdViewEvents& viewEvents(AdObject& o) { return static_cast<AdView&>(o).events; }
-RewardedVideoEvents& rewardedEvents(AdObject& o) { return static_cast<RewardedVideoAd&>(o).events; }
+AdViewEvents& viewEvents(AdObject& o) {
+    return static_cast<AdView&>(o).events;
+}
+RewardedVideoEvents& rewardedEvents(AdObject& o) {
+    return static_cast<RewardedVideoAd&>(o).events;
+}
 } // namespace
 
 AdObject::AdObject(std::weak_ptr<AdNetworkSim> network, AdFormat format, std::string unit)
@@ -27,7 +31,9 @@ AdView::AdView(std::weak_ptr<AdNetworkSim> network, AdFormat format, std::string
                AdPosition position)
     : AdObject(std::move(network), format, std::move(unit)), size_(size), position_(position) {}
 
-void AdView::load(const AdRequest&) { startLoad(); }
+void AdView::load(const AdRequest&) {
+    startLoad();
+}
 
 void AdView::show() {
     shown_ = true;
@@ -72,7 +78,9 @@ void AdView::loadFinished(bool filled, const std::string& message) {
 InterstitialAd::InterstitialAd(std::weak_ptr<AdNetworkSim> network, std::string unit)
     : AdObject(std::move(network), AdFormat::Interstitial, std::move(unit)) {}
 
-void InterstitialAd::load(const AdRequest&) { startLoad(); }
+void InterstitialAd::load(const AdRequest&) {
+    startLoad();
+}
 
 void InterstitialAd::show() {
     auto network = network_.lock();

@@ -16,7 +16,7 @@ namespace candy {
 class AdNetworkSim;
 
 class AdObject : public std::enable_shared_from_this<AdObject> {
-public:
+  public:
     virtual ~AdObject() = default;
     AdObject(const AdObject&) = delete;
     AdObject& operator=(const AdObject&) = delete;
@@ -27,7 +27,7 @@ public:
     bool isLoading() const { return loadTicket_ != 0; }
     bool loadFailed() const { return failed_; }
 
-protected:
+  protected:
     AdObject(std::weak_ptr<AdNetworkSim> network, AdFormat format, std::string unit);
     // Starts a load; a load already under way is replaced by this one.
     void startLoad();
@@ -59,7 +59,7 @@ struct AdViewEvents {
 
 // A banner or native express view. It appears when its load completes unless the game hid it.
 class AdView final : public AdObject {
-public:
+  public:
     AdView(std::weak_ptr<AdNetworkSim> network, AdFormat format, std::string unit, AdSize size,
            AdPosition position);
 
@@ -76,7 +76,7 @@ public:
 
     AdViewEvents events;
 
-private:
+  private:
     void loadFinished(bool filled, const std::string& message) override;
     AdSize size_;
     AdPosition position_;
@@ -85,13 +85,13 @@ private:
 
 // An interstitial: loaded once, shown once. No events; the game polls isLoaded().
 class InterstitialAd final : public AdObject {
-public:
+  public:
     InterstitialAd(std::weak_ptr<AdNetworkSim> network, std::string unit);
     void load(const AdRequest& request);
     // Covers the game until closed. Does nothing unless loaded.
     void show();
 
-private:
+  private:
     void loadFinished(bool filled, const std::string& message) override;
 };
 
@@ -107,7 +107,7 @@ struct RewardedVideoEvents {
 
 // The one rewarded-video object of the network; each load names its unit.
 class RewardedVideoAd final : public AdObject {
-public:
+  public:
     explicit RewardedVideoAd(std::weak_ptr<AdNetworkSim> network);
     void load(const AdRequest& request, const std::string& unit);
     // Covers the game until closed; a video played to its close earns the reward. Does nothing
@@ -116,7 +116,7 @@ public:
 
     RewardedVideoEvents events;
 
-private:
+  private:
     void loadFinished(bool filled, const std::string& message) override;
     void opened() override;
     void closed() override;

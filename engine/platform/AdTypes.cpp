@@ -6,15 +6,21 @@ namespace candy {
 
 std::string_view adFormatName(AdFormat format) {
     switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::NativeExpress: return "native";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
+    case AdFormat::Banner:
+        return "banner";
+    case AdFormat::NativeExpress:
+        return "native";
+    case AdFormat::Interstitial:
+        return "interstitial";
+    case AdFormat::Rewarded:
+        return "rewarded";
     }
     return "unknown";
 }
 
-float adPixelsPerUnit(Vector2 screen) { return std::max(screen.y, 1.0f) / 360.0f; }
+float adPixelsPerUnit(Vector2 screen) {
+    return std::max(screen.y, 1.0f) / 360.0f;
+}
 
 AdSize resolveAdSize(AdSize size, Vector2 screen) {
     if (!size.smart) return size;
@@ -34,13 +40,20 @@ AdRect placeAdView(AdSize size, AdPosition position, Vector2 screen) {
     const float left = 0, centreX = (screen.x - w) / 2, right = screen.x - w;
     const float top = 0, centreY = (screen.y - h) / 2, bottom = screen.y - h;
     switch (position) {
-    case AdPosition::Top: return {centreX, top, w, h};
-    case AdPosition::Bottom: return {centreX, bottom, w, h};
-    case AdPosition::TopLeft: return {left, top, w, h};
-    case AdPosition::TopRight: return {right, top, w, h};
-    case AdPosition::BottomLeft: return {left, bottom, w, h};
-    case AdPosition::BottomRight: return {right, bottom, w, h};
-    case AdPosition::Center: return {centreX, centreY, w, h};
+    case AdPosition::Top:
+        return {centreX, top, w, h};
+    case AdPosition::Bottom:
+        return {centreX, bottom, w, h};
+    case AdPosition::TopLeft:
+        return {left, top, w, h};
+    case AdPosition::TopRight:
+        return {right, top, w, h};
+    case AdPosition::BottomLeft:
+        return {left, bottom, w, h};
+    case AdPosition::BottomRight:
+        return {right, bottom, w, h};
+    case AdPosition::Center:
+        return {centreX, centreY, w, h};
     }
     return {centreX, bottom, w, h};
 }

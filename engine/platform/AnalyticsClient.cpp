@@ -11,9 +11,12 @@ namespace candy {
 
 std::string_view analyticsGenderName(AnalyticsGender gender) {
     switch (gender) {
-    case AnalyticsGender::Male: return "Male";
-    case AnalyticsGender::Female: return "Female";
-    case AnalyticsGender::Unspecified: return "Unspecified";
+    case AnalyticsGender::Male:
+        return "Male";
+    case AnalyticsGender::Female:
+        return "Female";
+    case AnalyticsGender::Unspecified:
+        return "Unspecified";
     }
     return "Unspecified";
 }
@@ -29,7 +32,8 @@ void AnalyticsState::bind(ClassBuilder<AnalyticsState>& c) {
 AnalyticsClient::AnalyticsClient(World& world) : world_(world) {
     const std::string& dir = world.service<Platform>().dataDir();
     if (!dir.empty()) path_ = dir + "/" + kFileName;
-    world.service<ScriptRoots>().add("analytics", &state_, ClassRegistry::instance().find(typeid(AnalyticsState)));
+    world.service<ScriptRoots>().add("analytics", &state_,
+                                     ClassRegistry::instance().find(typeid(AnalyticsState)));
 }
 
 void AnalyticsClient::logEvent(std::string_view name) {

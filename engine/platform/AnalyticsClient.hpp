@@ -28,7 +28,7 @@ struct AnalyticsState {
 };
 
 class AnalyticsClient : public WorldService {
-public:
+  public:
     explicit AnalyticsClient(World& world);
 
     static constexpr const char* kFileName = "analytics.jsonl";
@@ -41,7 +41,7 @@ public:
 
     const AnalyticsState& state() const { return state_; }
 
-private:
+  private:
     void append(const std::string& line);
 
     World& world_;

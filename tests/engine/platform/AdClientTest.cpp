@@ -1,5 +1,5 @@
-#include "engine/input/Input.hpp"
 #include "engine/platform/AdClient.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 #include "support/TestWorld.hpp"
@@ -24,7 +24,9 @@ class AdClientTest : public testing::Test {
     // Records the handlers of a view into the trace.
     void watch(AdView& view, const std::string& name) {
         view.events.loaded = [this, name] { trace.push_back(name + ".loaded"); };
-        view.events.failedToLoad = [this, name](const std::string& m) { trace.push_back(name + ".failed:" + m); };
+        view.events.failedToLoad = [this, name](const std::string& m) {
+            trace.push_back(name + ".failed:" + m);
+        };
         view.events.opening = [this, name] { trace.push_back(name + ".opening"); };
         view.events.closed = [this, name] { trace.push_back(name + ".closed"); };
         view.events.leavingApplication = [this, name] { trace.push_back(name + ".left"); };
@@ -98,7 +100,8 @@ TEST_F(AdClientTest, FillCanBeChangedThroughTheScriptRootAndBadTextsAreRefused) 
     for (const char* bad : {"sometimes", "", "yyx", "YES"}) {
         DecodeContext ctx;
         EXPECT_FALSE(fill->write(root->object, bad, ctx)) << bad;
-        EXPECT_NE(ctx.error().find("expected \"always\", \"never\" or a pattern"), std::string::npos) << ctx.error();
+        EXPECT_NE(ctx.error().find("expected \"always\", \"never\" or a pattern"), std::string::npos)
+            << ctx.error();
         EXPECT_EQ(fill->read(root->object), "always");
     }
     DecodeContext ctx;

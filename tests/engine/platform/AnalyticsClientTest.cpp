@@ -27,7 +27,8 @@ TEST(AnalyticsClient, EachCallIsOneJsonLineInTheDataDirectory) {
 
     std::istringstream in(test::readFile(dir / "analytics.jsonl"));
     std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (nlohmann::json{{"call", "event"}, {"name", "MainMenu"}}));
     EXPECT_EQ(lines[1], (nlohmann::json{{"call", "userGender"}, {"gender", "Female"}}));
