@@ -26,6 +26,22 @@ void AdUnitState::bind(ClassBuilder<AdUnitState>& c) {
     c.field("loaded", &AdUnitState::loaded);
 }
 
+void AdClientState::closeFullscreenAd() {
+    if (network) network->closeFullscreen();
+}
+
+void AdClientState::tapFullscreenAd() {
+    if (network) network->tapFullscreen();
+}
+
+void AdClientState::tapBanner() {
+    if (network) network->tapView(AdFormat::Banner);
+}
+
+void AdClientState::tapNative() {
+    if (network) network->tapView(AdFormat::NativeExpress);
+}
+
 void AdClientState::bind(ClassBuilder<AdClientState>& c) {
     c.field("banner", &AdClientState::banner);
     c.field("native", &AdClientState::native);
@@ -44,6 +60,10 @@ void AdClientState::bind(ClassBuilder<AdClientState>& c) {
     c.field("fullscreenOpen", &AdClientState::fullscreenOpen);
     c.field("fullscreenFormat", &AdClientState::fullscreenFormat);
     c.field("fullscreenUnit", &AdClientState::fullscreenUnit);
+    c.op("closeFullscreenAd", &AdClientState::closeFullscreenAd);
+    c.op("tapFullscreenAd", &AdClientState::tapFullscreenAd);
+    c.op("tapBanner", &AdClientState::tapBanner);
+    c.op("tapNative", &AdClientState::tapNative);
     // Settings that a play script may change while the game runs.
     c.property<std::string>(
         "fill", [](const AdClientState& s) { return s.network ? s.network->config().fill : std::string(); },

@@ -57,6 +57,13 @@ struct AdClientState {
     std::string fullscreenUnit;
 
     AdNetworkSim* network = nullptr; // for the settable properties; not reflected
+
+    // What a player does to the ads, for play scripts.
+    void closeFullscreenAd();
+    void tapFullscreenAd();
+    void tapBanner();
+    void tapNative();
+
     static void bind(ClassBuilder<AdClientState>& c);
 };
 

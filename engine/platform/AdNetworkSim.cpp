@@ -146,6 +146,13 @@ void AdNetworkSim::tapFullscreen() {
     if (!fullscreen_.empty()) fullscreen_.front()->tapped();
 }
 
+void AdNetworkSim::tapView(AdFormat format) {
+    std::shared_ptr<AdView> latest;
+    for (auto& view : views())
+        if (view->format() == format) latest = view;
+    if (latest) latest->tap();
+}
+
 // --- the frame ---
 
 void AdNetworkSim::tick() {

@@ -56,6 +56,8 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     const AdObject* fullscreenAd() const { return fullscreen_.empty() ? nullptr : fullscreen_.front().get(); }
     void closeFullscreen();
     void tapFullscreen();
+    // The player taps the latest view of the format, if it is visible.
+    void tapView(AdFormat format);
 
     // --- the frame ---
     // Between frames: answers loads that are due, closes a headless full-screen ad whose time is
