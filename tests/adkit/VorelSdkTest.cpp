@@ -307,3 +307,13 @@ TEST_F(FacadeTest, SceneFilesConfigureTheFacadeByNameAndCannotSetItsState) {
     EXPECT_NE(refused.error().find("initialized: set by the facade itself"), std::string::npos)
         << refused.error();
 }
+
+TEST_F(FacadeTest, ARemovedFacadeLeavesNoHandlersBehindInTheClient) {
+    VorelSdk* sdk = facade(everything);
+    auto video = client().rewardedVideo();
+    w->destroy(&sdk->node());
+    w.frames(2); // the loads it asked for answer after it is gone
+    EXPECT_EQ(VorelSdk::Instance(w.world()), nullptr);
+    EXPECT_FALSE(video->events.loaded);
+    EXPECT_FALSE(ads().banner.exists); // its views went with it
+}
