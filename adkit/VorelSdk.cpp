@@ -1,7 +1,7 @@
 #include "adkit/VorelSdk.hpp"
 
+#include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
-#include "engine/core/RegisteredInstances.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -13,7 +13,7 @@ namespace candy {
 // --- the single instance ---
 
 VorelSdk* VorelSdk::Instance(World& world) {
-    auto& instances = world.service<RegisteredInstances>();
+    auto& instances = world.service<Instances>();
     if (auto* sdk = instances.get<VorelSdk>()) return sdk;
     // Called before the facade's own creation handler ran (or after the registered one went).
     VorelSdk* found = world.findComponent<VorelSdk>();
@@ -23,7 +23,7 @@ VorelSdk* VorelSdk::Instance(World& world) {
 
 void VorelSdk::onCreate() {
     readPlatform();
-    VorelSdk* registered = world().service<RegisteredInstances>().get<VorelSdk>();
+    VorelSdk* registered = world().service<Instances>().get<VorelSdk>();
     if (!registered) {
         becomeInstance();
         return;
@@ -42,7 +42,7 @@ void VorelSdk::onCreate() {
 
 void VorelSdk::becomeInstance() {
     readPlatform();
-    world().service<RegisteredInstances>().set(this);
+    world().service<Instances>().set(this);
     initialize();
     world().keepAcrossLoads(&node());
 }

@@ -1,6 +1,6 @@
 #include "FacadeFixture.hpp"
 
-#include "engine/core/RegisteredInstances.hpp"
+#include "engine/core/Instances.hpp"
 #include "engine/platform/AnalyticsClient.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 
@@ -231,7 +231,7 @@ TEST_F(FacadeTest, InstanceBeforeTheFacadeWasCreatedRegistersAndInitialisesIt) {
 
     // The link carries the bundle identifier even though the facade's own handler came later.
     EXPECT_EQ(early->url, "https://play.google.com/store/apps/details?id=com.candyshop.builders");
-    EXPECT_EQ(w->service<RegisteredInstances>().get<VorelSdk>(), sdk);
+    EXPECT_EQ(w->service<Instances>().get<VorelSdk>(), sdk);
     EXPECT_EQ(sdk->node().parent(), w->persistentRoot());
     EXPECT_EQ(ads().bannerRequests, 1);
     w.frames(1);
