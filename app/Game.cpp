@@ -5,6 +5,8 @@
 #include "app/ScriptRunner.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/AdClient.hpp"
+#include "engine/platform/AnalyticsClient.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
@@ -50,6 +52,10 @@ bool Game::setUp(const Options& options, std::string& error) {
     std::string dataDir = resolveDataDir(settings, options.dataDir);
     if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
     world_->service<Platform>().install(std::move(settings), dataDir);
+    // The ad and analytics clients read the settings just installed and show up to play scripts
+    // as $ads and $analytics from the first frame.
+    world_->service<AdClient>();
+    world_->service<AnalyticsClient>();
 
     levelsDir_ =
         options.levelsDir.empty()
