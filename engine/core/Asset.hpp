@@ -11,7 +11,7 @@ namespace candy {
 class World;
 
 class Asset : public Object {
-public:
+  public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const ClassInfo* classInfo() const override { return class_; }
@@ -20,7 +20,7 @@ public:
     // The world whose asset store keeps this asset (for its log); null for a stand-alone asset.
     World* world() const { return world_; }
 
-private:
+  private:
     friend class ClassRegistry;
     friend class SceneBuilder;
     friend class AssetStore;

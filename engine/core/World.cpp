@@ -6,7 +6,6 @@
 
 namespace candy {
 
-
 // --- BehaviourList ---
 
 void BehaviourList::add(Behaviour* b) {
@@ -41,7 +40,8 @@ void BehaviourList::compact() {
 
 // By index: a handler may create a service (a scene switch, an asset store) while the pass runs.
 template <class F> void World::eachService(F&& f) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) f(*serviceOrder_[i]);
+    for (size_t i = 0; i < serviceOrder_.size(); ++i)
+        f(*serviceOrder_[i]);
 }
 
 World::World() : input_(std::make_unique<Input>()) {
@@ -59,7 +59,8 @@ World::World() : input_(std::make_unique<Input>()) {
 
 World::~World() {
     clearScene();
-    for (auto& ch : persistentRoot_->children()) collectDestroy(*ch, true);
+    for (auto& ch : persistentRoot_->children())
+        collectDestroy(*ch, true);
     updates_.compact();
     fixedUpdates_.compact();
     lateUpdates_.compact();
@@ -113,13 +114,15 @@ Node* World::find(std::string_view nameOrPath, bool includeInactive) const {
         }
         // Depth first, in hierarchy order.
         std::vector<Node*> stack;
-        for (auto it = root->children().rbegin(); it != root->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = root->children().rbegin(); it != root->children().rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
             if (!searchable(n)) continue;
             if (n->name() == nameOrPath) return n;
-            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+                stack.push_back(it->get());
         }
     }
     return nullptr;
@@ -302,7 +305,8 @@ void World::collectDestroy(Node& node, bool callHandlers) {
             b.onDestroy();
         }
     }
-    for (auto& ch : node.children_) collectDestroy(*ch, callHandlers);
+    for (auto& ch : node.children_)
+        collectDestroy(*ch, callHandlers);
 }
 
 void World::flushDestroys() {
@@ -346,7 +350,8 @@ void World::flushDestroys() {
         }
         // Remove outermost nodes only; their subtrees go with them.
         for (Node* n : doomed) {
-            bool inner = std::any_of(doomed.begin(), doomed.end(), [&](Node* o) { return o->isAncestorOf(n); });
+            bool inner =
+                std::any_of(doomed.begin(), doomed.end(), [&](Node* o) { return o->isAncestorOf(n); });
             if (inner) continue;
             destroyNow(n);
         }
@@ -364,8 +369,10 @@ void World::destroyNow(Node* node) {
 
 void World::clearScene() {
     eachService([&](WorldService& s) { s.sceneUnloading(); });
-    for (auto& ch : sceneRoot_->children()) collectDestroy(*ch, true);
-    for (auto& ch : templateRoot_->children()) collectDestroy(*ch, false);
+    for (auto& ch : sceneRoot_->children())
+        collectDestroy(*ch, true);
+    for (auto& ch : templateRoot_->children())
+        collectDestroy(*ch, false);
     updates_.compact();
     fixedUpdates_.compact();
     lateUpdates_.compact();

@@ -15,7 +15,7 @@
 namespace candy {
 
 class Input {
-public:
+  public:
     using Source = std::uint64_t;
     static constexpr Source kKeyboard = 1;
     static constexpr Source kScript = 2;
@@ -33,9 +33,9 @@ public:
     void setPointer(Vector2 position, bool down);
     void movePointer(Vector2 position) { setPointer(position, wantDown_); }
 
-    void pressKey(std::string_view name);   // held until released
+    void pressKey(std::string_view name); // held until released
     void releaseKey(std::string_view name);
-    void tapKey(std::string_view name);     // down for exactly one frame
+    void tapKey(std::string_view name); // down for exactly one frame
     bool keyHeld(std::string_view name) const;
     bool keyPressedThisFrame(std::string_view name) const;
 
@@ -50,7 +50,7 @@ public:
     // Called by the world at the start of each frame.
     void beginFrame();
 
-private:
+  private:
     struct Feed {
         Source source;
         float value;

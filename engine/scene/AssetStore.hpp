@@ -14,7 +14,7 @@ namespace candy {
 class ClassInfo;
 
 class AssetStore : public WorldService {
-public:
+  public:
     explicit AssetStore(World& world) : world_(world) {}
     // The asset stored under `key`, made fresh when there is none (or when its class differs).
     Asset* obtain(const std::string& key, const ClassInfo& info, const std::string& name);
@@ -22,7 +22,7 @@ public:
     template <class T> T* add(const std::string& key, std::unique_ptr<T> asset);
     size_t size() const { return assets_.size(); }
 
-private:
+  private:
     World& world_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
 };
