@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/UiQuery.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,10 @@ std::string firstExisting(std::initializer_list<std::string> candidates) {
 } // namespace
 
 bool screenPointOf(Node& node, Vector2& out) {
+    if (Rect r; uiScreenRect(node, r)) {
+        out = r.center();
+        return true;
+    }
     Camera* cam = Camera::main(node.world());
     if (!cam) return false;
     Vector3 s = cam->worldToScreenPoint(node.position());

@@ -47,6 +47,11 @@ class Input {
     bool keyHeld(std::string_view name) const;
     bool keyPressedThisFrame(std::string_view name) const;
 
+    // Whether the pointer is on the user interface (set by the UI event system each frame): 3D
+    // picking leaves such touches to the buttons and pictures.
+    bool pointerOverUi() const { return overUi_; }
+    void setPointerOverUi(bool over) { overUi_ = over; }
+
     Vector2 screenSize() const { return screen_; }
     void setScreenSize(Vector2 size) { screen_ = size; }
 
@@ -67,6 +72,7 @@ class Input {
     std::vector<std::string> keysPressed_;
     std::vector<std::string> taps_;
     Vector2 screen_{1280, 720};
+    bool overUi_ = false;
 };
 
 } // namespace candy

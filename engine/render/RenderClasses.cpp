@@ -1,7 +1,14 @@
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
 namespace candy {
 
-void registerRenderClasses() {}
+void registerRenderClasses() {
+    auto& r = ClassRegistry::instance();
+    r.add<Texture>("Texture");
+    r.add<Sprite>("Sprite");
+}
 
 } // namespace candy
