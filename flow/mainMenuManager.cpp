@@ -41,7 +41,7 @@ void mainMenuManager::noExit() {
 void mainMenuManager::MoreGames() {
     Settings& s = world().service<Platform>().settings();
     world().service<Platform>().app().openURL(
-        moreGamesURL(s.getString("store.webHost"), s.getString("store.developerAccount")));
+        moreGamesURL(s.getString("store.googleHost"), s.getString("store.developerAccount")));
 }
 
 std::string mainMenuManager::moreGamesURL(const std::string& storeHost, const std::string& account) {

@@ -22,7 +22,8 @@ using nlohmann::json;
 // fullscreenCloseSeconds is the real time after which a headless full-screen ad closes itself;
 // the test units stand in for every unit identifier in development builds.
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
-// store.*: hosts of the store pages that the game opens.
+// store.*: hosts of the store pages that the game opens, and the publisher's developer account
+// name that the more-games page lists.
 constexpr const char* kDefaultTable = R"({
     "app.bundleIdentifier": "com.candyshop.builders",
     "app.platform": "Android",
@@ -53,7 +54,8 @@ constexpr const char* kDefaultTable = R"({
     "ads.units.amazon.houseInterstitial": "",
     "ads.units.amazon.rewarded": "",
     "store.googleHost": "play.google.com",
-    "store.amazonHost": "www.amazon.com"
+    "store.amazonHost": "www.amazon.com",
+    "store.developerAccount": "Candy Shop Builders Studio"
 })";
 
 bool fitsInt(const json& v) {
