@@ -1,5 +1,6 @@
 #include "engine/platform/AdClientState.hpp"
 #include "engine/platform/AnalyticsClient.hpp"
+#include "engine/platform/AppServicesState.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
@@ -21,6 +22,7 @@ void registerPlatformClasses() {
     r.addRecord<AdUnitState>("AdUnitState");
     r.addRecord<AdClientState>("AdClientState");
     r.addRecord<AnalyticsState>("AnalyticsState");
+    r.addRecord<AppServicesView>("AppServices");
 }
 
 } // namespace candy
