@@ -18,8 +18,8 @@ struct Ray {
 };
 
 class Camera : public Behaviour {
-public:
-    float fieldOfView = 60;   // vertical, degrees
+  public:
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Vector2 viewportPosition{0, 0}; // normalised, from the top-left corner

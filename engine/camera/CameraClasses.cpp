@@ -4,6 +4,8 @@
 
 namespace candy {
 
-void registerCameraClasses() { ClassRegistry::instance().add<Camera>("Camera"); }
+void registerCameraClasses() {
+    ClassRegistry::instance().add<Camera>("Camera");
+}
 
 } // namespace candy

@@ -8,18 +8,24 @@
 
 namespace candy {
 
+class World;
+
 class Asset : public Object {
-public:
+  public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const ClassInfo* classInfo() const override { return class_; }
     // Called once the asset's fields are set; a file-backed asset may read its header here.
     virtual void loaded(const std::string& assetRoot) { (void)assetRoot; }
+    // The world whose asset store keeps this asset (for its log); null for a stand-alone asset.
+    World* world() const { return world_; }
 
-private:
+  private:
     friend class ClassRegistry;
     friend class SceneBuilder;
+    friend class AssetStore;
     std::string name_;
+    World* world_ = nullptr;
     const ClassInfo* class_ = nullptr;
 };
 

@@ -9,7 +9,9 @@ Behaviour::~Behaviour() {
         if (r->scheduler) r->scheduler->stop(r);
 }
 
-World& Behaviour::world() const { return node_->world(); }
+World& Behaviour::world() const {
+    return node_->world();
+}
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -17,7 +19,9 @@ void Behaviour::setEnabled(bool on) {
     if (node_) world().componentEnabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
 RoutineHandle Behaviour::startRoutine(Routine routine) {
     std::erase_if(routines_, [](auto& r) { return r->done || r->cancelled; });
@@ -45,9 +49,15 @@ void Behaviour::invoke(std::function<void()> call, float seconds) {
     world().addDelayedCall(this, seconds, std::move(call));
 }
 
-void Behaviour::cancelInvoke() { world().cancelDelayedCalls(this); }
+void Behaviour::cancelInvoke() {
+    world().cancelDelayedCalls(this);
+}
 
-void Behaviour::logLine(std::string_view text) const { node_->world().log().line(text); }
-void Behaviour::logError(std::string_view text) const { node_->world().log().error(text); }
+void Behaviour::logLine(std::string_view text) const {
+    node_->world().log().line(text);
+}
+void Behaviour::logError(std::string_view text) const {
+    node_->world().log().error(text);
+}
 
 } // namespace candy

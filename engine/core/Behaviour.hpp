@@ -18,7 +18,7 @@ class World;
 class Collider;
 
 class Behaviour : public Object {
-public:
+  public:
     Behaviour() = default;
     ~Behaviour() override;
 
@@ -79,7 +79,7 @@ public:
     virtual void onEndDrag(PointerEvent&) {}
     virtual void onDrop(PointerEvent&) {}
 
-private:
+  private:
     friend class Node;
     friend class World;
     friend class BehaviourList;
@@ -136,4 +136,6 @@ template <class T> constexpr int executionOrderOf() {
 
 #include "engine/core/Node.hpp"
 
-template <class T> T* candy::Behaviour::getComponent() const { return node_->getComponent<T>(); }
+template <class T> T* candy::Behaviour::getComponent() const {
+    return node_->getComponent<T>();
+}

@@ -37,7 +37,9 @@ void StdoutLogSink::write(LogLevel level, std::string_view text) {
     std::fflush(stdout);
 }
 
-FileLogSink::FileLogSink(const std::string& path) { file_ = std::fopen(path.c_str(), "a"); }
+FileLogSink::FileLogSink(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "a");
+}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);
@@ -61,12 +63,17 @@ void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
     sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
 }
 
-void Log::line(std::string_view text) { write(LogLevel::Line, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::line(std::string_view text) {
+    write(LogLevel::Line, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
-    for (auto& sink : sinks_) sink->write(level, text);
+    for (auto& sink : sinks_)
+        sink->write(level, text);
 }
 
 } // namespace candy

@@ -13,14 +13,14 @@ namespace candy {
 enum class LogLevel { Line, Error };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view text) = 0;
 };
 
 // Keeps every line in memory; tests and play scripts read it back.
 class MemoryLogSink : public LogSink {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string text;
@@ -31,36 +31,36 @@ public:
     size_t size() const;
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };
 
 // One line per entry on standard output; error lines go there too, prefixed so they stand out.
 class StdoutLogSink : public LogSink {
-public:
+  public:
     void write(LogLevel level, std::string_view text) override;
 };
 
 class FileLogSink : public LogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     void write(LogLevel level, std::string_view text) override;
     bool isOpen() const { return file_ != nullptr; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 class Log {
-public:
+  public:
     void addSink(std::shared_ptr<LogSink> sink);
     void removeSink(const std::shared_ptr<LogSink>& sink);
     void line(std::string_view text);
     void error(std::string_view text);
 
-private:
+  private:
     void write(LogLevel level, std::string_view text);
     std::mutex mutex_;
     std::vector<std::shared_ptr<LogSink>> sinks_;

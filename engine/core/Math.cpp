@@ -119,11 +119,17 @@ Quaternion slerp(Quaternion a, Quaternion b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
-std::string toString(Vector2 v) { return fmt::format("({:.2f}, {:.2f})", v.x, v.y); }
-std::string toString(Vector3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+std::string toString(Vector2 v) {
+    return fmt::format("({:.2f}, {:.2f})", v.x, v.y);
+}
+std::string toString(Vector3 v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
 std::string toString(Quaternion q) {
     return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", q.x, q.y, q.z, q.w);
 }
-std::string toString(Color c) { return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a); }
+std::string toString(Color c) {
+    return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
+}
 
 } // namespace candy

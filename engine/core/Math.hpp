@@ -50,14 +50,24 @@ struct Vector3 {
     Vector3 normalized() const;
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-constexpr float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+constexpr float dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vector3 cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vector3 a, Vector3 b) { return (a - b).length(); }
-constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+constexpr Vector3 scale(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vector3 a, Vector3 b) {
+    return (a - b).length();
+}
+constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
@@ -102,13 +112,19 @@ constexpr Color lerp(Color a, Color b, float t) {
 }
 
 // Maps an angle in [0, 360) to (-180, 180]: a - 360 when a > 180, else a.
-constexpr float signedAngle(float a) { return a > 180.0f ? a - 360.0f : a; }
+constexpr float signedAngle(float a) {
+    return a > 180.0f ? a - 360.0f : a;
+}
 
 // Wraps any angle into [0, 360).
 float wrapAngle(float degrees);
 
-constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-constexpr float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+constexpr float clampf(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 std::string toString(Vector2 v);
 std::string toString(Vector3 v);

@@ -26,11 +26,14 @@ void Node::refreshActivity(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (now) {
-        for (auto& c : components_) world_->componentAdded(*c);
+        for (auto& c : components_)
+            world_->componentAdded(*c);
     } else {
-        for (auto& c : components_) world_->componentEnabledChanged(*c);
+        for (auto& c : components_)
+            world_->componentEnabledChanged(*c);
     }
-    for (auto& ch : children_) ch->refreshActivity(now);
+    for (auto& ch : children_)
+        ch->refreshActivity(now);
 }
 
 Node* Node::findChild(std::string_view path) const {
@@ -84,7 +87,8 @@ void Node::setSiblingIndex(size_t index) {
 
 std::string Node::path() const {
     std::string p = name_;
-    for (const Node* n = parent_; n && !n->isRoot_; n = n->parent_) p = n->name_ + "/" + p;
+    for (const Node* n = parent_; n && !n->isRoot_; n = n->parent_)
+        p = n->name_ + "/" + p;
     return p;
 }
 
@@ -118,19 +122,29 @@ void Node::setParent(Node* parent, bool keepWorld) {
     world_->nodeActivityChanged(*this);
 }
 
-Vector3 Node::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vector3 Node::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
-Quaternion Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Node::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vector3 Node::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vector3 Node::lossyScale() const {
+    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+}
 
-void Node::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Node::setPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
 
 void Node::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
 }
 
-Vector3 Node::transformPoint(Vector3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+Vector3 Node::transformPoint(Vector3 local) const {
+    return position() + rotation() * scale(lossyScale(), local);
+}
 
 Vector3 Node::inverseTransformPoint(Vector3 world) const {
     Vector3 d = rotation().inverse() * (world - position());
@@ -144,7 +158,8 @@ void Node::rotateAround(Vector3 axisWorld, float degrees) {
     setRotation(q * rotation());
 }
 
-Behaviour* Node::addComponent(std::unique_ptr<Behaviour> component, unsigned handlerMask, int executionOrder) {
+Behaviour* Node::addComponent(std::unique_ptr<Behaviour> component, unsigned handlerMask,
+                              int executionOrder) {
     Behaviour* b = component.get();
     b->node_ = this;
     if (!b->class_) b->class_ = ClassRegistry::instance().find(typeid(*b));

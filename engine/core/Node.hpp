@@ -15,7 +15,7 @@ class Behaviour;
 class World;
 
 class Node : public Object {
-public:
+  public:
     Node(World& world, std::string name);
     ~Node() override;
 
@@ -71,7 +71,9 @@ public:
     Vector3 inverseTransformPoint(Vector3 world) const;
     Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
     // Turns about the node's own axes (local) by Euler degrees.
-    void rotateLocal(Vector3 eulerDegrees) { setLocalRotation(localRotation_ * Quaternion::euler(eulerDegrees)); }
+    void rotateLocal(Vector3 eulerDegrees) {
+        setLocalRotation(localRotation_ * Quaternion::euler(eulerDegrees));
+    }
     void rotateAround(Vector3 axisWorld, float degrees);
 
     // --- Components ---
@@ -83,7 +85,7 @@ public:
     template <class T> T* getComponentInParent() const;
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
-private:
+  private:
     friend class World;
     void refreshActivity(bool parentActive);
 
@@ -136,7 +138,8 @@ template <class T> void Node::getComponentsInChildren(std::vector<T*>& out, bool
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+    for (auto& ch : children_)
+        ch->getComponentsInChildren<T>(out, includeInactive);
 }
 
 } // namespace candy

@@ -20,7 +20,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -31,7 +31,7 @@ public:
     // The registered class of this object, or null for classes built only in code.
     virtual const ClassInfo* classInfo() const { return nullptr; }
 
-private:
+  private:
     ObjectId id_;
     LifeToken* token_;
 };
@@ -44,7 +44,7 @@ void release(LifeToken* t);
 } // namespace detail
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : token_(object ? static_cast<const Object*>(object)->lifeToken() : nullptr) {
@@ -53,8 +53,7 @@ public:
     Ref(const Ref& o) : token_(o.token_) { detail::retain(token_); }
     Ref(Ref&& o) noexcept : token_(o.token_) { o.token_ = nullptr; }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& o) : Ref(o.get()) {}
     ~Ref() { detail::release(token_); }
 
     Ref& operator=(const Ref& o) {
@@ -84,11 +83,13 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = Ref(); }
 
-private:
+  private:
     LifeToken* token_ = nullptr;
 };
 
 // Checked down-cast for handles whose static type is a base class.
-template <class T, class U> T* refCast(const Ref<U>& r) { return dynamic_cast<T*>(r.get()); }
+template <class T, class U> T* refCast(const Ref<U>& r) {
+    return dynamic_cast<T*>(r.get());
+}
 
 } // namespace candy

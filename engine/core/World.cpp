@@ -6,7 +6,6 @@
 
 namespace candy {
 
-
 // --- BehaviourList ---
 
 void BehaviourList::add(Behaviour* b) {
@@ -39,6 +38,12 @@ void BehaviourList::compact() {
 
 // --- World ---
 
+// By index: a handler may create a service (a scene switch, an asset store) while the pass runs.
+template <class F> void World::eachService(F&& f) {
+    for (size_t i = 0; i < serviceOrder_.size(); ++i)
+        f(*serviceOrder_[i]);
+}
+
 World::World() : input_(std::make_unique<Input>()) {
     auto makeRoot = [&](const char* name, bool active) {
         auto root = std::make_unique<Node>(*this, name);
@@ -54,7 +59,8 @@ World::World() : input_(std::make_unique<Input>()) {
 
 World::~World() {
     clearScene();
-    for (auto& ch : persistentRoot_->children()) collectDestroy(*ch, true);
+    for (auto& ch : persistentRoot_->children())
+        collectDestroy(*ch, true);
     updates_.compact();
     fixedUpdates_.compact();
     lateUpdates_.compact();
@@ -108,13 +114,15 @@ Node* World::find(std::string_view nameOrPath, bool includeInactive) const {
         }
         // Depth first, in hierarchy order.
         std::vector<Node*> stack;
-        for (auto it = root->children().rbegin(); it != root->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = root->children().rbegin(); it != root->children().rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             Node* n = stack.back();
             stack.pop_back();
             if (!searchable(n)) continue;
             if (n->name() == nameOrPath) return n;
-            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
+            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+                stack.push_back(it->get());
         }
     }
     return nullptr;
@@ -217,7 +225,7 @@ void World::step(double realDelta) {
     if (poll_) poll_();
     input_->beginFrame();
     clock_.advance(realDelta);
-    forEachService([&](WorldService& s) { s.beginFrame(); });
+    eachService([&](WorldService& s) { s.beginFrame(); });
 
     runStarts();
 
@@ -229,22 +237,22 @@ void World::step(double realDelta) {
             clock_.inFixedStep = true;
             clock_.deltaTime = Clock::kFixedDeltaTime;
             fixedUpdates_.forEach([](Behaviour& b) { b.onFixedUpdate(); });
-            forEachService([&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
+            eachService([&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
             clock_.fixedTime += Clock::kFixedDeltaTime;
             clock_.inFixedStep = false;
             clock_.deltaTime = frameDelta;
         }
     }
 
-    forEachService([&](WorldService& s) { s.pointerEvents(); });
+    eachService([&](WorldService& s) { s.pointerEvents(); });
     updates_.forEach([](Behaviour& b) { b.onUpdate(); });
 
     scheduler_.resumeReady();
     runDelayedCalls();
-    forEachService([&](WorldService& s) { s.animate(); });
+    eachService([&](WorldService& s) { s.animate(); });
 
     lateUpdates_.forEach([](Behaviour& b) { b.onLateUpdate(); });
-    forEachService([&](WorldService& s) { s.lateUpdate(); });
+    eachService([&](WorldService& s) { s.lateUpdate(); });
 
     if (render_) render_();
 
@@ -257,7 +265,7 @@ void World::step(double realDelta) {
         });
     }
     flushDestroys();
-    forEachService([&](WorldService& s) { s.endOfFrame(); });
+    eachService([&](WorldService& s) { s.endOfFrame(); });
 }
 
 void World::addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call) {
@@ -297,7 +305,8 @@ void World::collectDestroy(Node& node, bool callHandlers) {
             b.onDestroy();
         }
     }
-    for (auto& ch : node.children_) collectDestroy(*ch, callHandlers);
+    for (auto& ch : node.children_)
+        collectDestroy(*ch, callHandlers);
 }
 
 void World::flushDestroys() {
@@ -341,7 +350,8 @@ void World::flushDestroys() {
         }
         // Remove outermost nodes only; their subtrees go with them.
         for (Node* n : doomed) {
-            bool inner = std::any_of(doomed.begin(), doomed.end(), [&](Node* o) { return o->isAncestorOf(n); });
+            bool inner =
+                std::any_of(doomed.begin(), doomed.end(), [&](Node* o) { return o->isAncestorOf(n); });
             if (inner) continue;
             destroyNow(n);
         }
@@ -358,9 +368,11 @@ void World::destroyNow(Node* node) {
 }
 
 void World::clearScene() {
-    forEachService([&](WorldService& s) { s.sceneUnloading(); });
-    for (auto& ch : sceneRoot_->children()) collectDestroy(*ch, true);
-    for (auto& ch : templateRoot_->children()) collectDestroy(*ch, false);
+    eachService([&](WorldService& s) { s.sceneUnloading(); });
+    for (auto& ch : sceneRoot_->children())
+        collectDestroy(*ch, true);
+    for (auto& ch : templateRoot_->children())
+        collectDestroy(*ch, false);
     updates_.compact();
     fixedUpdates_.compact();
     lateUpdates_.compact();

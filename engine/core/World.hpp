@@ -21,20 +21,20 @@ class World;
 
 // A subsystem that lives in the world and takes part in the frame at fixed phases.
 class WorldService {
-public:
+  public:
     virtual ~WorldService() = default;
-    virtual void beginFrame() {}           // 1: after the clock advanced
-    virtual void fixedStep(float) {}       // 3: after every onFixedUpdate pass
-    virtual void pointerEvents() {}        // 4
-    virtual void animate() {}              // 6: after routines and delayed calls
-    virtual void lateUpdate() {}           // 7: after onLateUpdate
-    virtual void endOfFrame() {}           // 8: after destroys
-    virtual void sceneUnloading() {}       // before the scene's nodes are destroyed
+    virtual void beginFrame() {}     // 1: after the clock advanced
+    virtual void fixedStep(float) {} // 3: after every onFixedUpdate pass
+    virtual void pointerEvents() {}  // 4
+    virtual void animate() {}        // 6: after routines and delayed calls
+    virtual void lateUpdate() {}     // 7: after onLateUpdate
+    virtual void endOfFrame() {}     // 8: after destroys
+    virtual void sceneUnloading() {} // before the scene's nodes are destroyed
 };
 
 // Behaviours that one update pass visits, ordered by (execution order, creation order).
 class BehaviourList {
-public:
+  public:
     explicit BehaviourList(unsigned bit) : bit_(bit) {}
     void add(Behaviour* b);
     void remove(Behaviour* b) { b->inList_ &= ~bit_; }
@@ -42,7 +42,7 @@ public:
     void compact();
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     void mergeAdds();
     unsigned bit_;
     std::vector<Behaviour*> items_;
@@ -50,7 +50,7 @@ private:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -113,13 +113,9 @@ public:
     std::uint64_t nextSequence() { return ++sequence_; }
     size_t liveUpdateCount() const { return updates_.size(); }
 
-private:
+  private:
     void processActivations();
-    // By index: a phase may create the first instance of another service (a scene switch in
-    // endOfFrame attaching the first collision volume, say), which appends to the list.
-    template <class F> void forEachService(F&& f) {
-        for (size_t i = 0; i < serviceOrder_.size(); ++i) f(*serviceOrder_[i]);
-    }
+    template <class F> void eachService(F&& f);
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void runStarts();
@@ -195,7 +191,8 @@ template <class S> S* World::findService() const {
 }
 
 template <class T> void World::collect(Node* root, std::vector<T*>& out, bool includeInactive) const {
-    for (auto& ch : root->children()) ch->getComponentsInChildren<T>(out, includeInactive);
+    for (auto& ch : root->children())
+        ch->getComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T> T* World::findComponent(bool includeInactive) const {

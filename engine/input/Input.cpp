@@ -8,7 +8,8 @@ float Input::axis(std::string_view name) const {
     auto it = axes_.find(std::string(name));
     if (it == axes_.end()) return 0;
     float sum = 0;
-    for (const Feed& f : it->second) sum += f.value;
+    for (const Feed& f : it->second)
+        sum += f.value;
     return clampf(sum, -1.0f, 1.0f);
 }
 
@@ -26,8 +27,9 @@ void Input::setAxis(std::string_view name, float value, Source source) {
 
 void Input::clearSource(Source source) {
     for (auto& [name, feeds] : axes_)
-        feeds.erase(std::remove_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.source == source; }),
-                    feeds.end());
+        feeds.erase(
+            std::remove_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.source == source; }),
+            feeds.end());
 }
 
 void Input::setPointer(Vector2 position, bool down) {
@@ -35,9 +37,15 @@ void Input::setPointer(Vector2 position, bool down) {
     wantDown_ = down;
 }
 
-void Input::pressKey(std::string_view name) { keysWanted_[std::string(name)] = true; }
-void Input::releaseKey(std::string_view name) { keysWanted_[std::string(name)] = false; }
-void Input::tapKey(std::string_view name) { taps_.emplace_back(name); }
+void Input::pressKey(std::string_view name) {
+    keysWanted_[std::string(name)] = true;
+}
+void Input::releaseKey(std::string_view name) {
+    keysWanted_[std::string(name)] = false;
+}
+void Input::tapKey(std::string_view name) {
+    taps_.emplace_back(name);
+}
 
 bool Input::keyHeld(std::string_view name) const {
     auto it = keysHeld_.find(std::string(name));
@@ -49,9 +57,17 @@ bool Input::keyPressedThisFrame(std::string_view name) const {
 }
 
 void Input::beginFrame() {
-    pressed_ = wantDown_ && !held_;
-    released_ = !wantDown_ && held_;
-    held_ = wantDown_;
+    rawPressed_ = wantDown_ && !rawHeld_;
+    rawHeld_ = wantDown_;
+    if (blocked_ || swallowed_) {
+        // The press that the block cut off never reaches the game: no release edge, no click.
+        swallowed_ = wantDown_;
+        pressed_ = released_ = held_ = false;
+    } else {
+        pressed_ = wantDown_ && !held_;
+        released_ = !wantDown_ && held_;
+        held_ = wantDown_;
+    }
     keysPressed_.clear();
     for (auto& [name, want] : keysWanted_) {
         bool& held = keysHeld_[name];

@@ -15,7 +15,7 @@
 namespace candy {
 
 class Input {
-public:
+  public:
     using Source = std::uint64_t;
     static constexpr Source kKeyboard = 1;
     static constexpr Source kScript = 2;
@@ -32,16 +32,25 @@ public:
     // What the platform (or a play script) reports; edges show at the next frame.
     void setPointer(Vector2 position, bool down);
     void movePointer(Vector2 position) { setPointer(position, wantDown_); }
-    // Set by the user interface while the pointer is over one of its targets: a press that
-    // starts there belongs to the interface, and picking of 3D volumes leaves it alone.
-    bool pointerOverUi() const { return overUi_; }
-    void setPointerOverUi(bool over) { overUi_ = over; }
 
-    void pressKey(std::string_view name);   // held until released
+    // Something outside the game (a full-screen ad) covers the screen and takes the pointer: while
+    // blocked the game reads it as up, with no edges, so neither the user interface nor 3D picking
+    // sees it. A press held when the block begins or ends stays swallowed until it is released.
+    void setPointerBlocked(bool blocked) { blocked_ = blocked; }
+    bool pointerBlocked() const { return blocked_; }
+    // The press edge as the platform reports it, blocked or not, for whatever holds the block.
+    bool rawPointerPressedThisFrame() const { return rawPressed_; }
+
+    void pressKey(std::string_view name); // held until released
     void releaseKey(std::string_view name);
-    void tapKey(std::string_view name);     // down for exactly one frame
+    void tapKey(std::string_view name); // down for exactly one frame
     bool keyHeld(std::string_view name) const;
     bool keyPressedThisFrame(std::string_view name) const;
+
+    // Whether the pointer is on the user interface (set by the UI event system each frame): 3D
+    // picking leaves such touches to the buttons and pictures.
+    bool pointerOverUi() const { return overUi_; }
+    void setPointerOverUi(bool over) { overUi_ = over; }
 
     Vector2 screenSize() const { return screen_; }
     void setScreenSize(Vector2 size) { screen_ = size; }
@@ -49,7 +58,7 @@ public:
     // Called by the world at the start of each frame.
     void beginFrame();
 
-private:
+  private:
     struct Feed {
         Source source;
         float value;
@@ -57,12 +66,13 @@ private:
     std::unordered_map<std::string, std::vector<Feed>> axes_;
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
-    bool overUi_ = false;
+    bool blocked_ = false, swallowed_ = false, rawHeld_ = false, rawPressed_ = false;
     std::unordered_map<std::string, bool> keysWanted_;
     std::unordered_map<std::string, bool> keysHeld_;
     std::vector<std::string> keysPressed_;
     std::vector<std::string> taps_;
     Vector2 screen_{1280, 720};
+    bool overUi_ = false;
 };
 
 } // namespace candy

@@ -1,4 +1,6 @@
 #include "engine/render/Mesh.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
@@ -6,6 +8,8 @@ namespace candy {
 
 void registerRenderClasses() {
     auto& r = ClassRegistry::instance();
+    r.add<Texture>("Texture");
+    r.add<Sprite>("Sprite");
     r.addEnum<MeshPrimitive>("MeshPrimitive", {{"None", MeshPrimitive::None},
                                                {"Quad", MeshPrimitive::Quad},
                                                {"Plane", MeshPrimitive::Plane},

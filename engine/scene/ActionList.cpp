@@ -32,7 +32,8 @@ void ActionList::run(World& world) const {
     for (const ActionCall& c : calls) {
         Object* target = c.target.get();
         if (!target) {
-            world.log().error(fmt::format("{}: the target of \"{}\" no longer exists; call skipped", c.where, c.call));
+            world.log().error(
+                fmt::format("{}: the target of \"{}\" no longer exists; call skipped", c.where, c.call));
             continue;
         }
         DecodeContext ctx;
@@ -50,7 +51,7 @@ void ActionList::run(World& world) const {
 namespace {
 
 class ActionListType final : public TypeInfo {
-public:
+  public:
     Kind kind() const override { return Kind::List; }
     std::string describe() const override {
         return "a list of calls {\"target\": \"#id/Class\", \"call\": \"operation\", \"args\": [...]}";
@@ -72,7 +73,8 @@ public:
         }
         {
             DecodeContext::Scope s(ctx, "call");
-            if (!j.contains("call") || !j["call"].is_string()) return ctx.fail("an operation name", j.value("call", Json()));
+            if (!j.contains("call") || !j["call"].is_string())
+                return ctx.fail("an operation name", j.value("call", Json()));
             out.call = j["call"].get<std::string>();
         }
         DecodeContext::Scope s(ctx, "args");
@@ -83,7 +85,8 @@ public:
             if (a.is_string() && a.get<std::string>().size() > 1 && a.get<std::string>()[0] == '#') {
                 std::string id = a.get<std::string>().substr(1);
                 std::string base = id.substr(0, id.find('/'));
-                if (Object* o = ctx.resolveId ? ctx.resolveId(base) : nullptr) out.refs.emplace_back(base, Ref<Object>(o));
+                if (Object* o = ctx.resolveId ? ctx.resolveId(base) : nullptr)
+                    out.refs.emplace_back(base, Ref<Object>(o));
             }
         }
         out.where = ctx.file + ": " + ctx.path();
@@ -117,12 +120,15 @@ public:
         Object* t = c.target.get();
         if (dynamic_cast<Node*>(t)) {
             if (c.call != "SetActive") return ctx.failMessage("a node target only takes SetActive");
-            if (c.args.size() != 1 || !c.args[0].is_boolean()) return ctx.fail("[true] or [false]", Json(c.args));
+            if (c.args.size() != 1 || !c.args[0].is_boolean())
+                return ctx.fail("[true] or [false]", Json(c.args));
             return true;
         }
         const ClassInfo* info = t ? t->classInfo() : nullptr;
         const OpInfo* op = info ? info->op(c.call) : nullptr;
-        if (!op) return ctx.failMessage(fmt::format("{} has no operation \"{}\"", info ? info->name : "target", c.call));
+        if (!op)
+            return ctx.failMessage(
+                fmt::format("{} has no operation \"{}\"", info ? info->name : "target", c.call));
         if (op->argTypes.size() != c.args.size())
             return ctx.failMessage(fmt::format("{}.{} takes {} argument(s), got {}", info->name, c.call,
                                                op->argTypes.size(), c.args.size()));

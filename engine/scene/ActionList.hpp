@@ -11,15 +11,15 @@ namespace candy {
 class World;
 
 struct ActionCall {
-    Ref<Object> target;          // a node or a component
-    std::string call;            // the operation's registered name, or SetActive on a node
-    std::vector<Json> args;      // checked against the operation at load
+    Ref<Object> target;     // a node or a component
+    std::string call;       // the operation's registered name, or SetActive on a node
+    std::vector<Json> args; // checked against the operation at load
     std::vector<std::pair<std::string, Ref<Object>>> refs; // "#id" arguments, resolved at load
-    std::string where;           // file and JSON path, for messages at run time
+    std::string where;                                     // file and JSON path, for messages at run time
 };
 
 class ActionList {
-public:
+  public:
     std::vector<ActionCall> calls;
 
     bool empty() const { return calls.empty(); }
@@ -32,8 +32,6 @@ public:
 bool callOperation(Object& target, std::string_view op, const std::vector<Json>& args, DecodeContext& ctx,
                    Json& result);
 
-template <> struct TypeOf<ActionList> {
-    static const TypeInfo& get();
-};
+template <> struct TypeOf<ActionList> { static const TypeInfo& get(); };
 
 } // namespace candy

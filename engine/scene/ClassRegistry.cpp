@@ -31,7 +31,8 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
 std::vector<const FieldInfo*> ClassInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->allFields();
-    for (auto& f : fields) out.push_back(&f);
+    for (auto& f : fields)
+        out.push_back(&f);
     return out;
 }
 
@@ -97,7 +98,8 @@ const EnumInfo* ClassRegistry::findEnum(std::string_view name) const {
 
 std::vector<const ClassInfo*> ClassRegistry::all() const {
     std::vector<const ClassInfo*> out;
-    for (auto& [n, c] : byName_) out.push_back(c.get());
+    for (auto& [n, c] : byName_)
+        out.push_back(c.get());
     return out;
 }
 
@@ -129,7 +131,8 @@ bool decodeRecord(const ClassInfo& info, void* dst, const Json& j, DecodeContext
 
 Json encodeRecord(const ClassInfo& info, const void* src) {
     Json o = Json::object();
-    for (const FieldInfo* f : info.allFields()) o[f->name] = f->read(src);
+    for (const FieldInfo* f : info.allFields())
+        o[f->name] = f->read(src);
     return o;
 }
 

@@ -44,7 +44,7 @@ struct OpInfo {
 };
 
 class ClassInfo {
-public:
+  public:
     enum class Kind { Component, Asset, Record };
 
     std::string name;
@@ -68,7 +68,7 @@ public:
 };
 
 template <class T> class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class M, class C> ClassBuilder& field(std::string name, M C::*member) {
@@ -112,7 +112,7 @@ public:
         o.argTypes = {&typeOf<std::decay_t<A>>()...};
         o.call = [fn](void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result) {
             return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
-                                                     std::index_sequence_for<A...>{});
+                                                      std::index_sequence_for<A...>{});
         };
         info_.ops.push_back(std::move(o));
         return *this;
@@ -123,7 +123,7 @@ public:
 
     ClassInfo& info() { return info_; }
 
-private:
+  private:
     template <class R, class C, class... D, class F, size_t... I>
     static bool invokeOp(T* obj, F fn, const std::vector<Json>& args, DecodeContext& ctx, Json& result,
                          std::index_sequence<I...>) {
@@ -153,7 +153,7 @@ private:
 };
 
 class ClassRegistry {
-public:
+  public:
     // The process-wide registry. Class metadata never changes after start-up registration.
     static ClassRegistry& instance();
 
@@ -172,15 +172,15 @@ public:
     Behaviour* addComponent(Node& node, const ClassInfo& info) const;
     std::unique_ptr<Behaviour> createComponent(const ClassInfo& info) const;
 
-private:
+  private:
     ClassRegistry();
     ClassInfo& make(std::string name, std::type_index type);
 
-public:
+  public:
     static void setClassOf(Behaviour& b, const ClassInfo& info) { b.class_ = &info; }
     static void setClassOf(Asset& a, const ClassInfo& info) { a.class_ = &info; }
 
-private:
+  private:
     const ClassInfo* behaviourInfo_ = nullptr;
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
@@ -198,12 +198,13 @@ template <class T> ClassInfo& ClassRegistry::add(std::string name) {
         if constexpr (!std::is_abstract_v<T>)
             info.createComponent = [] { return std::unique_ptr<Behaviour>(new T()); };
     } else {
-        static_assert(std::is_base_of_v<Asset, T>, "register components and assets with add, records with addRecord");
+        static_assert(std::is_base_of_v<Asset, T>,
+                      "register components and assets with add, records with addRecord");
         info.kind = ClassInfo::Kind::Asset;
         info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
     }
     info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
-    if constexpr (requires(ClassBuilder<T>& b) { T::bind(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::bind(b); }) {
         ClassBuilder<T> b(info);
         T::bind(b);
     }
@@ -218,10 +219,12 @@ template <class T> ClassInfo& ClassRegistry::addRecord(std::string name) {
     return info;
 }
 
-template <class E> void ClassRegistry::addEnum(std::string name, std::vector<std::pair<std::string, E>> members) {
+template <class E>
+void ClassRegistry::addEnum(std::string name, std::vector<std::pair<std::string, E>> members) {
     auto info = std::make_unique<EnumInfo>();
     info->name = std::move(name);
-    for (auto& [n, v] : members) info->members.emplace_back(n, static_cast<int>(v));
+    for (auto& [n, v] : members)
+        info->members.emplace_back(n, static_cast<int>(v));
     enums_[typeid(E)] = std::move(info);
 }
 
@@ -239,7 +242,7 @@ Json encodeRecord(const ClassInfo& info, const void* src);
 void copyRecord(const ClassInfo& info, void* dst, const void* src, const Remap& remap);
 
 template <class T> class RecordType final : public TypeInfo {
-public:
+  public:
     Kind kind() const override { return Kind::Record; }
     const ClassInfo* record() const override { return findRecordInfo(typeid(T)); }
     std::string describe() const override {

@@ -1,5 +1,8 @@
 #include "engine/scene/Registration.hpp"
 
+#include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/ScheduledActions.hpp"
+
 #include <mutex>
 
 namespace candy {
@@ -18,6 +21,12 @@ void registerEngineClasses() {
     });
 }
 
-void registerSceneClasses() {}
+void registerSceneClasses() {
+    auto& r = ClassRegistry::instance();
+    r.addRecord<ScheduledStep>("ScheduledStep");
+    r.add<ScheduledActions>("ScheduledActions");
+    r.add<LifecycleLog>("LifecycleLog");
+    r.add<TimeControl>("TimeControl");
+}
 
 } // namespace candy

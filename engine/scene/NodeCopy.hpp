@@ -12,14 +12,14 @@ namespace candy {
 class Log;
 
 class NodeCopier {
-public:
+  public:
     explicit NodeCopier(Log& log) : log_(log) {}
     // Copies `original` (and its subtree) into a new detached node.
     std::unique_ptr<Node> copy(const Node& original);
     // Copies the components and children of `original` onto an existing node.
     void copyInto(const Node& original, Node& target);
 
-private:
+  private:
     void cloneStructure(const Node& from, Node& to);
     void copyFields();
     Log& log_;

@@ -11,7 +11,8 @@ namespace candy {
 
 namespace {
 
-const char* const kNodeKeys[] = {"id", "name", "tag", "active", "transform", "components", "children", "instance", "set"};
+const char* const kNodeKeys[] = {"id",         "name",     "tag",      "active", "transform",
+                                 "components", "children", "instance", "set"};
 
 bool oneOf(const std::string& key, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -46,7 +47,9 @@ bool SceneBuilder::failAt(const std::string& path, const std::string& expected, 
     return false;
 }
 
-bool SceneBuilder::prepare(const Json& doc) {
+bool SceneBuilder::prepare(Json document) {
+    doc_ = std::move(document);
+    const Json& doc = doc_;
     if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
     for (auto& [key, v] : doc.items())
         if (!oneOf(key, {"nodes", "templates", "assets", "name", "sky", "settings"}))
@@ -77,14 +80,17 @@ bool SceneBuilder::prepare(const Json& doc) {
 bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
     if (!j.is_object()) return failAt(path, "an asset {\"id\", \"class\", \"fields\"}", j);
     for (auto& [key, v] : j.items())
-        if (!oneOf(key, {"id", "class", "fields"})) return failAt(path + "." + key, "unknown key of an asset");
-    if (!j.contains("id") || !j["id"].is_string()) return failAt(path + ".id", "a text id", j.value("id", Json()));
+        if (!oneOf(key, {"id", "class", "fields"}))
+            return failAt(path + "." + key, "unknown key of an asset");
+    if (!j.contains("id") || !j["id"].is_string())
+        return failAt(path + ".id", "a text id", j.value("id", Json()));
     if (!j.contains("class") || !j["class"].is_string())
         return failAt(path + ".class", "an asset class name", j.value("class", Json()));
     std::string id = j["id"].get<std::string>();
     std::string cls = j["class"].get<std::string>();
     const ClassInfo* info = ClassRegistry::instance().find(cls);
-    if (!info || info->kind != ClassInfo::Kind::Asset) return failAt(path + ".class", "a registered asset class", j["class"]);
+    if (!info || info->kind != ClassInfo::Kind::Asset)
+        return failAt(path + ".class", "a registered asset class", j["class"]);
     if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
     Asset* asset = world_.service<AssetStore>().obtain(file_ + "#" + id, *info, id);
     ids_[id] = asset;
@@ -96,11 +102,13 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
     if (!j.is_object()) return failAt(path, "a node object", j);
     for (auto& [key, v] : j.items()) {
         bool known = false;
-        for (const char* k : kNodeKeys) known = known || key == k;
+        for (const char* k : kNodeKeys)
+            known = known || key == k;
         if (!known)
-            return failAt(path + "." + key,
-                          "unknown key of a node (expected id, name, tag, active, transform, components, children, "
-                          "instance, set)");
+            return failAt(
+                path + "." + key,
+                "unknown key of a node (expected id, name, tag, active, transform, components, children, "
+                "instance, set)");
     }
     auto str = [&](const char* key, std::string& out) {
         if (!j.contains(key)) return true;
@@ -127,7 +135,8 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
         for (auto& [key, v] : t.items()) {
             DecodeContext::Scope s(ctx_, tp + "." + key);
             Vector3 value;
-            if (!oneOf(key, {"position", "rotation", "scale"})) return ctx_.failMessage("unknown key of a transform");
+            if (!oneOf(key, {"position", "rotation", "scale"}))
+                return ctx_.failMessage("unknown key of a transform");
             if (!decodeValue(value, v, ctx_)) return false;
             if (key == "position") node.setLocalPosition(value);
             if (key == "rotation") node.setLocalEulerAngles(value);
@@ -149,7 +158,8 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             std::string cp = fmt::format("{}.components[{}]", path, i);
             if (!c.is_object()) return failAt(cp, "a component {\"class\", \"fields\"}", c);
             for (auto& [key, v] : c.items())
-                if (!oneOf(key, {"class", "fields"})) return failAt(cp + "." + key, "unknown key of a component (expected class, fields)");
+                if (!oneOf(key, {"class", "fields"}))
+                    return failAt(cp + "." + key, "unknown key of a component (expected class, fields)");
             if (!c.contains("class") || !c["class"].is_string())
                 return failAt(cp + ".class", "a component class name", c.value("class", Json()));
             const ClassInfo* info = ClassRegistry::instance().find(c["class"].get<std::string>());
@@ -166,7 +176,8 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             auto child = world_.createDetachedNode("Node");
             Node* raw = child.release();
             raw->setParent(&node, false);
-            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate)) return false;
+            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate))
+                return false;
         }
     }
     return true;
@@ -209,7 +220,8 @@ bool SceneBuilder::runPending(const Pending& p) {
         Ref<Node> tpl;
         if (!typeOf<Ref<Node>>().decode(&tpl, j, ctx_)) return false;
         bool isTemplate = false;
-        for (auto& t : built_.templates) isTemplate = isTemplate || t.get() == tpl.get();
+        for (auto& t : built_.templates)
+            isTemplate = isTemplate || t.get() == tpl.get();
         if (!isTemplate) return ctx_.fail("a reference to one of this file's templates", j);
         // The instance keeps its own name, transform and active flag; it takes the rest.
         std::string name = p.node->name();

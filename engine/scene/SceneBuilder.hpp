@@ -27,12 +27,13 @@ struct BuiltScene {
 };
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(World& world, std::string file, std::string assetRoot);
     ~SceneBuilder();
 
     // Creates every node, component and asset; false on a structural error.
-    bool prepare(const Json& doc);
+    // The builder keeps the document: the pending work points into it.
+    bool prepare(Json doc);
     // Sets up to `budget` components' fields; true once all work is done (or on error).
     bool buildSome(size_t budget);
     bool buildAll() { return prepare_ok_ && buildSome(SIZE_MAX); }
@@ -41,7 +42,7 @@ public:
     const std::string& error() const { return ctx_.error(); }
     BuiltScene take() { return std::move(built_); }
 
-private:
+  private:
     struct Pending {
         enum Kind { Fields, AssetFields, Instance, Overrides } kind;
         Object* object;
@@ -61,6 +62,7 @@ private:
     std::string file_;
     std::string assetRoot_;
     DecodeContext ctx_;
+    Json doc_;
     bool prepare_ok_ = false;
     std::unordered_map<std::string, Object*> ids_;
     std::vector<Pending> work_;

@@ -21,7 +21,8 @@ bool readJsonFile(const std::string& path, Json& out, std::string& error) {
         // Work out the line from the byte offset the parser reports.
         size_t at = std::min(static_cast<size_t>(e.byte), text.size());
         int line = 1;
-        for (size_t i = 0; i + 1 < at; ++i) line += text[i] == '\n';
+        for (size_t i = 0; i + 1 < at; ++i)
+            line += text[i] == '\n';
         error = fmt::format("{}: line {}: expected valid JSON ({})", path, line, e.what());
         return false;
     }
@@ -59,12 +60,12 @@ std::string SceneLoader::scenePath(int index) const {
     return levelsDir_ + "/" + scenes_[static_cast<size_t>(index)];
 }
 
-bool SceneLoader::buildFile(World& world, const std::string& path, const std::string& assetRoot, BuiltScene& out,
-                            std::string& error) {
+bool SceneLoader::buildFile(World& world, const std::string& path, const std::string& assetRoot,
+                            BuiltScene& out, std::string& error) {
     Json doc;
     if (!readJsonFile(path, doc, error)) return false;
     SceneBuilder builder(world, path, assetRoot);
-    if (!builder.prepare(doc) || !builder.buildAll() || builder.failed()) {
+    if (!builder.prepare(std::move(doc)) || !builder.buildAll() || builder.failed()) {
         error = builder.error();
         return false;
     }
@@ -138,7 +139,7 @@ void SceneLoader::beginFrame() {
             return;
         }
         a.builder = std::make_unique<SceneBuilder>(world_, scenePath(a.op->buildIndex), assetRoot_);
-        if (!a.builder->prepare(doc)) {
+        if (!a.builder->prepare(std::move(doc))) {
             refuse(a.op->buildIndex, a.builder->error());
             a.op->failed = a.op->isDone = true;
             async_.reset();
@@ -182,9 +183,11 @@ void SceneLoader::endOfFrame() {
 void SceneLoader::switchTo(int index, BuiltScene scene) {
     world_.clearScene();
     active_ = index;
-    for (auto& t : scene.templates) t.release()->setParent(world_.templateRoot(), false);
+    for (auto& t : scene.templates)
+        t.release()->setParent(world_.templateRoot(), false);
     world_.beginActivationBatch();
-    for (auto& r : scene.roots) r.release()->setParent(world_.sceneRoot(), false);
+    for (auto& r : scene.roots)
+        r.release()->setParent(world_.sceneRoot(), false);
     world_.endActivationBatch();
 }
 

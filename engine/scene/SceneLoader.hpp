@@ -17,14 +17,14 @@
 namespace candy {
 
 struct SceneLoadOperation {
-    float progress = 0;   // 0 to 0.9 while loading
-    bool isDone = false;  // the new scene is in place (or the load failed)
+    float progress = 0;  // 0 to 0.9 while loading
+    bool isDone = false; // the new scene is in place (or the load failed)
     bool failed = false;
     int buildIndex = -1;
 };
 
 class SceneLoader : public WorldService {
-public:
+  public:
     explicit SceneLoader(World& world) : world_(world) {}
     ~SceneLoader() override;
 
@@ -44,13 +44,13 @@ public:
     void setBudgetPerFrame(size_t n) { budget_ = n; }
 
     // Reads and builds one scene file (also used by tests and tools).
-    static bool buildFile(World& world, const std::string& path, const std::string& assetRoot, BuiltScene& out,
-                          std::string& error);
+    static bool buildFile(World& world, const std::string& path, const std::string& assetRoot,
+                          BuiltScene& out, std::string& error);
 
     void beginFrame() override;
     void endOfFrame() override;
 
-private:
+  private:
     struct Async {
         std::shared_ptr<SceneLoadOperation> op;
         std::future<std::pair<Json, std::string>> parsed;

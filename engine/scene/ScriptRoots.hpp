@@ -12,7 +12,7 @@ namespace candy {
 class ClassInfo;
 
 class ScriptRoots : public WorldService {
-public:
+  public:
     struct Root {
         void* object = nullptr;          // the record or object
         const ClassInfo* info = nullptr; // its registered class (a record or a component class)
@@ -25,7 +25,7 @@ public:
         return it == roots_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, Root> roots_;
 };
 

@@ -46,9 +46,13 @@ bool EnumInfo::valueOf(std::string_view n, int& out) const {
     return false;
 }
 
-const EnumInfo* findEnumInfo(std::type_index type) { return ClassRegistry::instance().findEnum(type); }
+const EnumInfo* findEnumInfo(std::type_index type) {
+    return ClassRegistry::instance().findEnum(type);
+}
 
-const ClassInfo* findRecordInfo(std::type_index type) { return ClassRegistry::instance().find(type); }
+const ClassInfo* findRecordInfo(std::type_index type) {
+    return ClassRegistry::instance().find(type);
+}
 
 std::string describeComponentRef(std::type_index type) {
     const ClassInfo* info = ClassRegistry::instance().find(type);
@@ -174,13 +178,27 @@ bool decodeValue(Color& v, const Json& j, DecodeContext& ctx) {
     return ctx.fail("a colour [r, g, b, a] or \"#rrggbb\"", j);
 }
 
-Json encodeValue(bool v) { return v; }
-Json encodeValue(int v) { return v; }
-Json encodeValue(float v) { return v; }
-Json encodeValue(const std::string& v) { return v; }
-Json encodeValue(Vector2 v) { return Json::array({v.x, v.y}); }
-Json encodeValue(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
-Json encodeValue(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json encodeValue(bool v) {
+    return v;
+}
+Json encodeValue(int v) {
+    return v;
+}
+Json encodeValue(float v) {
+    return v;
+}
+Json encodeValue(const std::string& v) {
+    return v;
+}
+Json encodeValue(Vector2 v) {
+    return Json::array({v.x, v.y});
+}
+Json encodeValue(Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
+Json encodeValue(Color v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
 
 // ---- references ----
 

@@ -24,7 +24,7 @@ struct EnumInfo;
 
 // Where in a level file a value came from, and the first error met while decoding it.
 class DecodeContext {
-public:
+  public:
     std::string file;
     std::function<Object*(std::string_view id)> resolveId; // "#id" without the '#'
 
@@ -43,7 +43,7 @@ public:
         DecodeContext& ctx;
     };
 
-private:
+  private:
     std::vector<std::string> path_;
     std::string error_;
 };
@@ -52,8 +52,22 @@ private:
 using Remap = std::function<Object*(Object*)>;
 
 class TypeInfo {
-public:
-    enum class Kind { Bool, Int, Float, String, Vector2, Vector3, Color, Enum, NodeRef, ComponentRef, AssetRef, List, Record };
+  public:
+    enum class Kind {
+        Bool,
+        Int,
+        Float,
+        String,
+        Vector2,
+        Vector3,
+        Color,
+        Enum,
+        NodeRef,
+        ComponentRef,
+        AssetRef,
+        List,
+        Record
+    };
     virtual ~TypeInfo() = default;
     virtual Kind kind() const = 0;
     virtual std::string describe() const = 0;
@@ -86,7 +100,9 @@ struct EnumInfo {
 std::string describeObject(const Object* o);
 
 template <class T> struct TypeOf;
-template <class T> const TypeInfo& typeOf() { return TypeOf<T>::get(); }
+template <class T> const TypeInfo& typeOf() {
+    return TypeOf<T>::get();
+}
 
 // ---- scalars ----
 
@@ -106,7 +122,7 @@ Json encodeValue(Vector3 v);
 Json encodeValue(Color v);
 
 template <class T, TypeInfo::Kind K> class ScalarType final : public TypeInfo {
-public:
+  public:
     explicit ScalarType(const char* what) : what_(what) {}
     Kind kind() const override { return K; }
     std::string describe() const override { return what_; }
@@ -122,7 +138,7 @@ public:
         return decode(&tmp, j, ctx);
     }
 
-private:
+  private:
     const char* what_;
 };
 
@@ -147,14 +163,15 @@ CANDY_SCALAR_TYPE(Color, Color, "a colour [r, g, b, a] or \"#rrggbb\"")
 const EnumInfo* findEnumInfo(std::type_index type);
 
 template <class E> class EnumType final : public TypeInfo {
-public:
+  public:
     Kind kind() const override { return Kind::Enum; }
     const EnumInfo* enumInfo() const override { return findEnumInfo(typeid(E)); }
     std::string describe() const override {
         const EnumInfo* info = enumInfo();
         if (!info) return "an enumeration member";
         std::string s = "one of " + info->name + " (";
-        for (size_t i = 0; i < info->members.size(); ++i) s += (i ? ", " : "") + info->members[i].first;
+        for (size_t i = 0; i < info->members.size(); ++i)
+            s += (i ? ", " : "") + info->members[i].first;
         return s + ")";
     }
     bool decode(void* dst, const Json& j, DecodeContext& ctx) const override {
@@ -184,7 +201,7 @@ public:
 // ---- references ----
 
 class RefTypeBase : public TypeInfo {
-public:
+  public:
     Json encode(const void* src) const override;
     Object* refTarget(const void* src) const override { return get(src); }
     void copy(void* dst, const void* src, const Remap& remap) const override {
@@ -199,15 +216,20 @@ public:
 };
 
 template <class T> class RefType final : public RefTypeBase {
-public:
+  public:
     Kind kind() const override {
-        if constexpr (std::is_base_of_v<Node, T>) return Kind::NodeRef;
-        else if constexpr (std::is_base_of_v<Asset, T>) return Kind::AssetRef;
-        else return Kind::ComponentRef;
+        if constexpr (std::is_base_of_v<Node, T>)
+            return Kind::NodeRef;
+        else if constexpr (std::is_base_of_v<Asset, T>)
+            return Kind::AssetRef;
+        else
+            return Kind::ComponentRef;
     }
     std::string describe() const override;
     Object* get(const void* src) const override { return static_cast<const Ref<T>*>(src)->get(); }
-    void set(void* dst, Object* o) const override { *static_cast<Ref<T>*>(dst) = Ref<T>(dynamic_cast<T*>(o)); }
+    void set(void* dst, Object* o) const override {
+        *static_cast<Ref<T>*>(dst) = Ref<T>(dynamic_cast<T*>(o));
+    }
     Object* accept(Object* named, std::string_view className) const override;
     bool check(const Json& j, DecodeContext& ctx) const override {
         Ref<T> tmp;
@@ -219,9 +241,12 @@ std::string describeComponentRef(std::type_index type);
 Object* findComponentOn(Node& node, std::string_view className, const std::function<bool(Behaviour*)>& isT);
 
 template <class T> std::string RefType<T>::describe() const {
-    if constexpr (std::is_base_of_v<Node, T>) return "a node reference \"#id\" or null";
-    else if constexpr (std::is_base_of_v<Asset, T>) return "an asset reference \"#id\" or null";
-    else return describeComponentRef(typeid(T));
+    if constexpr (std::is_base_of_v<Node, T>)
+        return "a node reference \"#id\" or null";
+    else if constexpr (std::is_base_of_v<Asset, T>)
+        return "an asset reference \"#id\" or null";
+    else
+        return describeComponentRef(typeid(T));
 }
 
 template <class T> Object* RefType<T>::accept(Object* named, std::string_view className) const {
@@ -231,7 +256,8 @@ template <class T> Object* RefType<T>::accept(Object* named, std::string_view cl
         return className.empty() ? dynamic_cast<T*>(named) : nullptr;
     } else {
         if (auto* n = dynamic_cast<Node*>(named))
-            return findComponentOn(*n, className, [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; });
+            return findComponentOn(*n, className,
+                                   [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; });
         return className.empty() ? dynamic_cast<T*>(named) : nullptr;
     }
 }
@@ -246,7 +272,7 @@ template <class T> struct TypeOf<Ref<T>> {
 // ---- lists ----
 
 template <class T> class ListType final : public TypeInfo {
-public:
+  public:
     Kind kind() const override { return Kind::List; }
     std::string describe() const override { return "a list of " + typeOf<T>().describe(); }
     const TypeInfo* elementType() const override { return &typeOf<T>(); }
@@ -267,14 +293,16 @@ public:
     }
     Json encode(const void* src) const override {
         Json a = Json::array();
-        for (auto& e : *static_cast<const std::vector<T>*>(src)) a.push_back(typeOf<T>().encode(&e));
+        for (auto& e : *static_cast<const std::vector<T>*>(src))
+            a.push_back(typeOf<T>().encode(&e));
         return a;
     }
     void copy(void* dst, const void* src, const Remap& remap) const override {
         auto& s = *static_cast<const std::vector<T>*>(src);
         auto& d = *static_cast<std::vector<T>*>(dst);
         d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) typeOf<T>().copy(&d[i], &s[i], remap);
+        for (size_t i = 0; i < s.size(); ++i)
+            typeOf<T>().copy(&d[i], &s[i], remap);
     }
     bool check(const Json& j, DecodeContext& ctx) const override {
         std::vector<T> tmp;

@@ -9,9 +9,9 @@ struct Clock {
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 
-    float deltaTime = 0;          // scaled frame time (the fixed step inside fixed updates)
-    float unscaledDeltaTime = 0;  // real frame time, clamped
-    float smoothDeltaTime = 0;    // scaled, smoothed over recent frames
+    float deltaTime = 0;         // scaled frame time (the fixed step inside fixed updates)
+    float unscaledDeltaTime = 0; // real frame time, clamped
+    float smoothDeltaTime = 0;   // scaled, smoothed over recent frames
     float fixedDeltaTime = kFixedDeltaTime;
     float timeScale = 1;
     double time = 0;                 // scaled seconds since start

@@ -32,12 +32,12 @@ struct RoutineState {
     bool running = false;
     bool done = false;
     bool cancelled = false;
-    std::shared_ptr<RoutineState> awaited;                // the routine this one waits for
-    std::vector<std::shared_ptr<RoutineState>> waiters;   // routines waiting for this one
+    std::shared_ptr<RoutineState> awaited;              // the routine this one waits for
+    std::vector<std::shared_ptr<RoutineState>> waiters; // routines waiting for this one
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
         Routine get_return_object() {
@@ -57,14 +57,14 @@ public:
 
     std::shared_ptr<RoutineState> release() { return std::move(state_); }
 
-private:
+  private:
     explicit Routine(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     std::shared_ptr<RoutineState> state_; // set until handed to the scheduler
 };
 
 // A started routine; awaiting it suspends until it ends (or is stopped).
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool finished() const { return !state_ || state_->done || state_->cancelled; }
@@ -73,7 +73,7 @@ public:
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
@@ -85,8 +85,14 @@ struct TimeWait {
     void await_resume() const noexcept {}
 };
 
-inline TimeWait seconds(double t) { return {WaitKind::Scaled, t}; }
-inline TimeWait realSeconds(double t) { return {WaitKind::Real, t}; }
-inline TimeWait nextFrame() { return {WaitKind::Frame, 0}; }
+inline TimeWait seconds(double t) {
+    return {WaitKind::Scaled, t};
+}
+inline TimeWait realSeconds(double t) {
+    return {WaitKind::Real, t};
+}
+inline TimeWait nextFrame() {
+    return {WaitKind::Frame, 0};
+}
 
 } // namespace candy

@@ -100,7 +100,8 @@ void Scheduler::beginWait(const std::shared_ptr<RoutineState>& state, WaitKind k
     waiting_.push_back(state);
 }
 
-void Scheduler::beginWaitFor(const std::shared_ptr<RoutineState>& state, std::shared_ptr<RoutineState> target) {
+void Scheduler::beginWaitFor(const std::shared_ptr<RoutineState>& state,
+                             std::shared_ptr<RoutineState> target) {
     if (state->cancelled) return;
     state->wait = WaitKind::Routine;
     target->waiters.push_back(state);
@@ -130,7 +131,8 @@ void Scheduler::resumeReady() {
         (ready(*s) ? ready_ : pending_).push_back(std::move(s));
     }
     sweep_.clear();
-    for (auto& s : ready_) resume(s);
+    for (auto& s : ready_)
+        resume(s);
     ready_.clear();
     pending_.insert(pending_.end(), std::make_move_iterator(waiting_.begin()),
                     std::make_move_iterator(waiting_.end()));

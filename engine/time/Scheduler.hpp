@@ -11,7 +11,7 @@ namespace candy {
 struct Clock;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
     ~Scheduler();
 
@@ -26,7 +26,7 @@ public:
     void beginWaitFor(const std::shared_ptr<RoutineState>& state, std::shared_ptr<RoutineState> target);
     size_t waitingCount() const { return waiting_.size(); }
 
-private:
+  private:
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(const std::shared_ptr<RoutineState>& state);
     bool ready(const RoutineState& s) const;

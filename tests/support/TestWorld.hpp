@@ -8,7 +8,7 @@
 namespace candy::test {
 
 class TestWorld {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     TestWorld() : memory_(std::make_shared<MemoryLogSink>()) {
@@ -21,13 +21,14 @@ public:
     MemoryLogSink& log() { return *memory_; }
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world_.step(kFrame);
+        for (int i = 0; i < n; ++i)
+            world_.step(kFrame);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     Node* node(const std::string& name, Node* parent = nullptr) { return world_.createNode(name, parent); }
 
-private:
+  private:
     World world_;
     std::shared_ptr<MemoryLogSink> memory_;
 };

@@ -14,8 +14,12 @@ bool Display::open(const DisplayOptions&, std::string& error) {
     return false;
 }
 
-bool Display::isOpen() const { return false; }
-bool Display::pollEvents(World&) { return false; }
+bool Display::isOpen() const {
+    return false;
+}
+bool Display::pollEvents(World&) {
+    return false;
+}
 void Display::render(World&) {}
 
 bool Display::screenshot(const std::string&, std::string& error) {

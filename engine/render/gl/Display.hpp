@@ -26,7 +26,7 @@ struct DisplayOptions {
 };
 
 class Display {
-public:
+  public:
     Display();
     ~Display();
     Display(const Display&) = delete;
@@ -41,7 +41,7 @@ public:
     // Writes the last drawn frame as a PNG file.
     bool screenshot(const std::string& path, std::string& error);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

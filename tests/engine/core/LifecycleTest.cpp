@@ -27,7 +27,7 @@ struct Early : Tracer {
 struct Idle : Behaviour {};
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gTrace = &trace; }
     void TearDown() override { gTrace = nullptr; }
     std::vector<std::string> trace;
@@ -68,7 +68,8 @@ TEST_F(Lifecycle, ExecutionOrderSortsCreationWithinOneActivation) {
     w.node("a", root)->addComponent<Tracer>()->label = "late";
     w.node("b", root)->addComponent<Early>()->label = "early";
     root->setActive(true);
-    EXPECT_EQ(trace, (std::vector<std::string>{"early.create", "early.enable", "late.create", "late.enable"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"early.create", "early.enable", "late.create", "late.enable"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrame) {
@@ -100,7 +101,8 @@ TEST_F(Lifecycle, DestroyAfterDelayUsesScaledTime) {
 
 TEST_F(Lifecycle, IdleComponentsAreNotVisited) {
     TestWorld w;
-    for (int i = 0; i < 100; ++i) w.node("n")->addComponent<Idle>();
+    for (int i = 0; i < 100; ++i)
+        w.node("n")->addComponent<Idle>();
     w.frames(1);
     EXPECT_EQ(w->liveUpdateCount(), 0u);
 }

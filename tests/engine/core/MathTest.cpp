@@ -42,10 +42,11 @@ TEST(Math, XAngleComesFromMinus90To90) {
 
 TEST(Math, EulerOrderIsZThenXThenY) {
     Quaternion q = Quaternion::euler(30, 40, 50);
-    Quaternion expected =
-        Quaternion::angleAxis(40, Vector3::up()) * Quaternion::angleAxis(30, Vector3::right()) *
-        Quaternion::angleAxis(50, Vector3::forward());
-    for (Vector3 v : {Vector3::forward(), Vector3::up(), Vector3::right()}) expectNear(q * v, expected * v);
+    Quaternion expected = Quaternion::angleAxis(40, Vector3::up()) *
+                          Quaternion::angleAxis(30, Vector3::right()) *
+                          Quaternion::angleAxis(50, Vector3::forward());
+    for (Vector3 v : {Vector3::forward(), Vector3::up(), Vector3::right()})
+        expectNear(q * v, expected * v);
     expectNear(q.eulerAngles(), {30, 40, 50});
 }
 

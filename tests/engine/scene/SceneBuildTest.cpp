@@ -121,7 +121,8 @@ TEST(SceneBuild, FieldsReferencesRecordsAndActionLists) {
     EXPECT_FALSE(s->friends[1]);
 
     // Attach to the world: created only now, with the fields in place.
-    for (auto& r : b.scene.roots) r.release()->setParent(w->sceneRoot(), false);
+    for (auto& r : b.scene.roots)
+        r.release()->setParent(w->sceneRoot(), false);
     EXPECT_EQ(s->createdWithLabel, "hello");
     s->onDone.run(w.world());
     EXPECT_EQ(bn->getComponent<Sweets>()->received, 5);
@@ -152,7 +153,8 @@ TEST(SceneBuild, BadDataIsRefusedWithFileJsonPathAndExpectation) {
         {R"({"nodes": [{"components": [{"class": "Sweets", "fields": {"target": "#ghost"}}]}]})",
          "test.json: nodes[0].components[0].fields.target: no object with id \"ghost\" in this file"},
         {R"({"nodes": [{"components": [{"class": "Sweets", "fields": {"flavour": "Lemon"}}]}]})",
-         "test.json: nodes[0].components[0].fields.flavour: expected one of Flavour (Mint, Berry), got \"Lemon\""},
+         "test.json: nodes[0].components[0].fields.flavour: expected one of Flavour (Mint, Berry), got "
+         "\"Lemon\""},
         {R"({"nodes": [{"children": [{"nmae": "x"}]}]})",
          "test.json: nodes[0].children[0].nmae: unknown key of a node"},
         {R"({"nodes": [{"id": "b", "components": [{"class": "Sweets", "fields": {"onDone": [{"target": "#b/Sweets", "call": "give", "args": []}]}}]}]})",

@@ -1,0 +1,200 @@
+#include "app/Game.hpp"
+
+#include "app/PlayScript.hpp"
+#include "app/Registration.hpp"
+#include "app/ScriptRunner.hpp"
+#include "engine/camera/Camera.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/AdClient.hpp"
+#include "engine/platform/AnalyticsClient.hpp"
+#include "engine/platform/DataDirectory.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/gl/Display.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/UiQuery.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+
+namespace candy {
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+std::string firstExisting(std::initializer_list<std::string> candidates) {
+    for (auto& c : candidates)
+        if (!c.empty() && std::filesystem::exists(c)) return c;
+    return {};
+}
+
+} // namespace
+
+bool screenPointOf(Node& node, Vector2& out) {
+    if (Rect r; uiScreenRect(node, r)) {
+        out = r.center();
+        return true;
+    }
+    Camera* cam = Camera::main(node.world());
+    if (!cam) return false;
+    Vector3 s = cam->worldToScreenPoint(node.position());
+    if (s.z <= 0) return false;
+    out = {s.x, s.y};
+    return true;
+}
+
+bool Game::setUp(const Options& options, std::string& error) {
+    registerAllClasses();
+
+    Settings settings = Settings::defaults();
+    if (!options.settingsFile.empty() && !settings.loadFile(options.settingsFile, error)) return false;
+    for (auto& o : options.overrides)
+        if (!settings.applyOverride(o, error)) return false;
+    if (world_->headless()) settings.set("app.openUrlInBrowser", false);
+
+    std::string dataDir = resolveDataDir(settings, options.dataDir);
+    if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
+    world_->service<Platform>().install(std::move(settings), dataDir);
+    // The ad and analytics clients read the settings just installed and show up to play scripts
+    // as $ads and $analytics from the first frame.
+    world_->service<AdClient>();
+    world_->service<AnalyticsClient>();
+
+    levelsDir_ =
+        options.levelsDir.empty()
+            ? firstExisting({"levels/scenes.json", std::string(CANDY_SOURCE_DIR) + "/levels/scenes.json"})
+            : options.levelsDir + "/scenes.json";
+    if (levelsDir_.empty()) {
+        error = "cannot find levels/scenes.json (use --levels DIR)";
+        return false;
+    }
+    levelsDir_ = std::filesystem::path(levelsDir_).parent_path().string();
+    assetsDir_ = options.assetsDir.empty()
+                     ? (std::filesystem::path(levelsDir_).parent_path() / "assets").string()
+                     : options.assetsDir;
+    auto& loader = world_->service<SceneLoader>();
+    if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
+    if (!loader.loadImmediately(options.scene)) {
+        error = fmt::format("scene {} could not be loaded (see the error above)", options.scene);
+        return false;
+    }
+    return true;
+}
+
+bool Game::restart(const Options& options, std::string& error) {
+    bool headless = world_->headless();
+    world_.reset();
+    world_ = std::make_unique<World>();
+    world_->log().addSink(memory_);
+    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    world_->setHeadless(headless);
+    return setUp(options, error);
+}
+
+bool Game::quitRequested() {
+    return world_->service<Platform>().app().quitRequested();
+}
+
+int Game::run(const Options& options) {
+    world_->log().addSink(memory_);
+    bool wantWindow = !options.headless && options.script.empty();
+    if (!wantWindow) {
+        world_->log().addSink(std::make_shared<StdoutLogSink>());
+        world_->setHeadless(true);
+        std::string error;
+        if (!setUp(options, error)) {
+            std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+            return kBadInput;
+        }
+        return runHeadless(options);
+    }
+    return runWindowed(options);
+}
+
+int Game::runHeadless(const Options& options) {
+    auto frame = [this] { world_->step(kHeadlessFrame); };
+    int code = kOk;
+    if (!options.script.empty()) {
+        PlayScript script;
+        std::string error;
+        if (!PlayScript::load(options.script, script, error)) {
+            std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+            return kBadInput;
+        }
+        ScriptHost host;
+        host.world = world_.get();
+        host.restart = [&]() -> World* {
+            std::string error;
+            if (!restart(options, error)) {
+                std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+                return nullptr;
+            }
+            return world_.get();
+        };
+        host.frame = [&] {
+            if (!quitRequested()) frame();
+        };
+        host.activeScene = [this] { return world_->service<SceneLoader>().activeSceneIndex(); };
+        host.pref = [this](const std::string& key) -> std::optional<int> {
+            auto& store = world_->service<Platform>().store();
+            if (!store.hasKey(key)) return std::nullopt;
+            return store.getInt(key, 0);
+        };
+        host.screenPoint = screenPointOf;
+        host.log = memory_;
+        host.report = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+        ScriptRunner runner(host);
+        code = runner.run(script);
+        if (code == kBadInput || code == kExpectationFailed) return code;
+    }
+    double seconds = options.seconds.value_or(options.script.empty() ? 10.0 : 0.0);
+    int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames && !quitRequested(); ++i)
+        frame();
+    return code;
+}
+
+int Game::runWindowed(const Options& options) {
+    Display display;
+    DisplayOptions dopts;
+    if (options.windowWidth > 0) {
+        dopts.width = options.windowWidth;
+        dopts.height = options.windowHeight;
+    }
+    std::string error;
+    registerAllClasses();
+    if (!display.open(dopts, error)) {
+        std::printf("No display available (%s): running the headless demo instead.\n", error.c_str());
+        Options demo = options;
+        demo.headless = true;
+        std::string script =
+            firstExisting({"levels/demo.play", std::string(CANDY_SOURCE_DIR) + "/levels/demo.play"});
+        if (demo.script.empty() && !script.empty()) demo.script = script;
+        world_->log().addSink(std::make_shared<StdoutLogSink>());
+        world_->setHeadless(true);
+        if (!setUp(demo, error)) {
+            std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+            return kBadInput;
+        }
+        return runHeadless(demo);
+    }
+    world_->setHeadless(false);
+    if (!setUp(options, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        return kBadInput;
+    }
+    world_->setRenderCallback([&] { display.render(*world_); });
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (display.pollEvents(*world_) && !quitRequested()) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world_->step(dt);
+    }
+    return kOk;
+}
+
+} // namespace candy

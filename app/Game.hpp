@@ -1,0 +1,42 @@
+#pragma once
+// The program: settings, data folder, log, platform services and scenes around one world,
+// run in a window or headless (optionally driven by a play script).
+
+#include "app/Options.hpp"
+#include "engine/core/World.hpp"
+
+#include <memory>
+
+namespace candy {
+
+class Game {
+  public:
+    // Runs the whole program; returns the process exit code.
+    int run(const Options& options);
+
+    // Exit codes.
+    static constexpr int kOk = 0;
+    static constexpr int kExpectationFailed = 1;
+    static constexpr int kBadInput = 2;
+
+  private:
+    bool setUp(const Options& options, std::string& error);
+    int runHeadless(const Options& options);
+    int runWindowed(const Options& options);
+    bool quitRequested();
+
+    World& world() { return *world_; }
+    // Ends this run's world and starts the program again on the same data directory.
+    bool restart(const Options& options, std::string& error);
+
+    std::unique_ptr<World> world_ = std::make_unique<World>();
+    std::shared_ptr<MemoryLogSink> memory_ = std::make_shared<MemoryLogSink>();
+    std::string levelsDir_;
+    std::string assetsDir_;
+};
+
+// Where the pointer goes to touch a node: the centre of its user-interface rect, or the
+// main camera's screen point of its position.
+bool screenPointOf(Node& node, Vector2& out);
+
+} // namespace candy

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the game.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace candy {
+
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    std::string script;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string levelsDir;
+    std::string assetsDir;
+    std::vector<std::string> overrides; // --set key=value
+    int windowWidth = 0, windowHeight = 0;
+    std::string screenshot;
+    double screenshotAfter = 1.0;
+    bool help = false;
+
+    // False with the reason when an argument is not understood.
+    static bool parse(int argc, char** argv, Options& out, std::string& error);
+    static const char* usage();
+};
+
+} // namespace candy
