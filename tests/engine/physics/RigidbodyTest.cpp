@@ -199,3 +199,30 @@ TEST(Rigidbody, HeadlessRunsAreReproducibleBitForBit) {
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
 }
+
+TEST(Rigidbody, MovingTheNodeOfADynamicBodyTeleportsItWithItsVelocity) {
+    TestWorld w;
+    Node* ball = w.node("Ball");
+    ball->addComponent<SphereCollider>();
+    auto* rb = ball->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->setVelocity({1, 0, 0});
+    candy::test::untilStep(w);
+    ball->setPosition({10, 2, 0});
+    candy::test::untilStep(w);
+    expectNear(ball->position(), {10.02f, 2, 0}, 1e-5f);
+    expectNear(rb->velocity(), {1, 0, 0}, 1e-6f);
+    // Made kinematic, it stays where its node is put; let go, it keeps the speed it was moved at.
+    rb->isKinematic = true;
+    w.frames(6);
+    const Vector3 held = ball->position();
+    w.frames(6);
+    expectNear(ball->position(), held, 0);
+    for (int i = 1; i <= 5; ++i) {
+        ball->setPosition(held + Vector3{0, 0, 0.1f * static_cast<float>(i)});
+        candy::test::untilStep(w);
+    }
+    rb->isKinematic = false;
+    candy::test::untilStep(w);
+    expectNear(rb->velocity(), {0, 0, 5}, 1e-3f);
+}
