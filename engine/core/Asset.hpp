@@ -8,6 +8,8 @@
 
 namespace candy {
 
+class DecodeContext;
+
 class Asset : public Object {
   public:
     const std::string& name() const { return name_; }
@@ -15,6 +17,12 @@ class Asset : public Object {
     const ClassInfo* classInfo() const override { return class_; }
     // Called once the asset's fields are set; a file-backed asset may read its header here.
     virtual void loaded(const std::string& assetRoot) { (void)assetRoot; }
+    // Called after loaded(): an asset whose values do not fit together reports the first
+    // problem through `ctx` and returns false, and the scene is refused.
+    virtual bool validate(DecodeContext& ctx) {
+        (void)ctx;
+        return true;
+    }
 
   private:
     friend class ClassRegistry;

@@ -1,7 +1,10 @@
+#include "engine/render/Sky.hpp"
 #include "engine/scene/Registration.hpp"
 
 namespace candy {
 
-void registerRenderClasses() {}
+void registerRenderClasses() {
+    registerSkySceneKey();
+}
 
 } // namespace candy
