@@ -4,7 +4,8 @@
 // and controllers) or written inline in a state of a controller.
 //
 //   {"length": 1, "loop": true, "tracks": [
-//     {"path": "Arm", "property": "localEulerAngles", "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.5, "v": [40, 0, 0]}]},
+//     {"path": "Arm", "property": "localEulerAngles", "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.5, "v": [40,
+//     0, 0]}]},
 //     {"path": "Bubble", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 0.2, "v": 1}]},
 //     {"path": "Glow", "component": "Light", "field": "intensity", "keys": [{"t": 0, "v": 2}]}]}
 //

@@ -65,8 +65,7 @@ bool Animator::ensurePlan() const {
     plan_ = c ? c->plan() : nullptr;
     values_.clear();
     layers_.clear();
-    auto* self = const_cast<Animator*>(this);
-    self->targetsBound_ = false;
+    targetsBound_ = false;
     if (!plan_) return false;
     for (const auto& p : plan_->parameters)
         values_.push_back(p.defaultValue);
@@ -90,7 +89,7 @@ void Animator::bindTargets() {
         const PropertyKey& key = plan_->properties[i];
         if (!bindings_[i].bind(node(), key)) {
             std::string what = key.property == AnimProperty::Field ? key.component + "." + key.field
-                                                                    : std::string("transform");
+                                                                   : std::string("transform");
             logError(fmt::format("Animator on {}: nothing to animate at \"{}\" ({})", node().path(), key.path,
                                  what));
             continue;
@@ -345,7 +344,8 @@ void Animator::walk(float dt) {
         const auto& states = plan_->layers[l].states;
         auto rate = [&](int s) {
             const AnimPlan::State& st = states[static_cast<size_t>(s)];
-            return st.moveParameter < 0 ? 0.0f : values_[static_cast<size_t>(st.moveParameter)] * st.moveFactor;
+            return st.moveParameter < 0 ? 0.0f
+                                        : values_[static_cast<size_t>(st.moveParameter)] * st.moveFactor;
         };
         float v = rate(run.state);
         if (run.next >= 0) v += (rate(run.next) - v) * blendWeight(run);

@@ -10,9 +10,11 @@
 //   if (anim->currentStateInfo(0).normalizedTime > 1.0f && !anim->isInTransition(0)) ...
 //
 // A parameter the controller does not have is ignored: setting it does nothing, reading it gives
-// 0 or false. Parameters are bound lazily, so they may be set before the animator's first frame.
-// Every property that any clip of the controller animates is written each frame; a state that
-// does not animate one puts back the value it had when the animator first ran.
+// 0 or false. So is a flag set on a number parameter or a number on a flag (Float and Int take
+// each other's values). Parameters are bound lazily, so they may be set before the animator's
+// first frame. Every property that any clip of the controller animates is written each frame; a
+// state that does not animate one puts back the value it had when the animator first ran (so a
+// walking state's clip must leave its own node's position alone).
 
 #include "engine/anim/AnimatorController.hpp"
 #include "engine/anim/PropertyBinding.hpp"
@@ -27,9 +29,9 @@ namespace candy {
 struct Clock;
 
 struct AnimatorStateInfo {
-    std::string name;          // empty when the layer plays nothing
-    float normalizedTime = 0;  // seconds in the state ÷ clip length: above 1 once played through
-    float length = 0;          // clip length in seconds (an empty state counts as one second)
+    std::string name;         // empty when the layer plays nothing
+    float normalizedTime = 0; // seconds in the state ÷ clip length: above 1 once played through
+    float length = 0;         // clip length in seconds (an empty state counts as one second)
     bool loop = false;
     bool isName(std::string_view n) const { return name == n; }
 };
@@ -102,10 +104,10 @@ class Animator : public Behaviour {
     mutable std::vector<float> values_;
     mutable std::vector<LayerRun> layers_;
 
-    bool targetsBound_ = false;
+    mutable bool targetsBound_ = false; // properties are found on the first frame that runs
     std::vector<PropertyBinding> bindings_;
     std::vector<float> defaults_, pose_, layerPose_, nextPose_; // four floats per property
-    size_t slot_ = SIZE_MAX; // place in the Animators service
+    size_t slot_ = SIZE_MAX;                                    // place in the Animators service
 };
 
 } // namespace candy

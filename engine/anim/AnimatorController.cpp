@@ -97,7 +97,8 @@ bool AnimatorController::validate(DecodeContext& ctx) {
         if (p.name.empty()) return ctx.failMessage("a parameter needs a name");
         if (findParameter(parameters, p.name) != static_cast<int>(i))
             return ctx.failMessage(fmt::format("the parameter \"{}\" is declared twice", p.name));
-        if (p.defaultValue.size > 1) return ctx.failMessage("a parameter's default is one number or true or false");
+        if (p.defaultValue.size > 1)
+            return ctx.failMessage("a parameter's default is one number or true or false");
     }
     for (size_t l = 0; l < layers.size(); ++l) {
         const AnimLayer& layer = layers[l];
@@ -126,7 +127,8 @@ bool AnimatorController::validate(DecodeContext& ctx) {
             DecodeContext::Scope s(ctx, fmt::format("transitions[{}]", i));
             if (t.from != kAnyState && findState(layer.states, t.from) < 0) {
                 DecodeContext::Scope f(ctx, "from");
-                return ctx.failMessage(fmt::format("no state \"{}\" in this layer (or \"*\" for any state)", t.from));
+                return ctx.failMessage(
+                    fmt::format("no state \"{}\" in this layer (or \"*\" for any state)", t.from));
             }
             if (findState(layer.states, t.to) < 0) {
                 DecodeContext::Scope f(ctx, "to");
@@ -143,11 +145,11 @@ bool AnimatorController::validate(DecodeContext& ctx) {
                 if (p < 0) return ctx.failMessage(fmt::format("no parameter \"{}\"", cond.parameter));
                 AnimParameterType type = parameters[static_cast<size_t>(p)].type;
                 if (!modeFits(cond.mode, type))
-                    return ctx.failMessage(fmt::format(
-                        "a {} parameter is tested with {}", typeName(type),
-                        type == AnimParameterType::Bool || type == AnimParameterType::Trigger
-                            ? "If or IfNot"
-                            : "Greater, Less, Equals or NotEqual"));
+                    return ctx.failMessage(
+                        fmt::format("a {} parameter is tested with {}", typeName(type),
+                                    type == AnimParameterType::Bool || type == AnimParameterType::Trigger
+                                        ? "If or IfNot"
+                                        : "Greater, Less, Equals or NotEqual"));
             }
         }
     }
@@ -206,7 +208,8 @@ std::shared_ptr<const AnimPlan> AnimatorController::build() const {
             compileClip(st.clip.get(), ps.clip);
             pl.states.push_back(std::move(ps));
         }
-        if (!layer.states.empty()) pl.entry = layer.entry.empty() ? 0 : std::max(0, findState(layer.states, layer.entry));
+        if (!layer.states.empty())
+            pl.entry = layer.entry.empty() ? 0 : std::max(0, findState(layer.states, layer.entry));
         pl.fromState.resize(layer.states.size());
         for (const AnimTransition& t : layer.transitions) {
             AnimPlan::Transition pt;

@@ -49,16 +49,16 @@ struct AnimTransition {
     std::string to;
     std::vector<AnimCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   // normalised time of the source state from which the transition may fire
-    float duration = 0;   // seconds of blending
+    float exitTime = 1; // normalised time of the source state from which the transition may fire
+    float duration = 0; // seconds of blending
     bool canTransitionToSelf = false; // for "*": may restart the state it is already in
     static void bind(ClassBuilder<AnimTransition>& c);
 };
 
 struct AnimState {
     std::string name;
-    ClipSlot clip;      // null: an empty state that counts as one second long
-    float speed = 1;    // playback rate of the clip
+    ClipSlot clip;   // null: an empty state that counts as one second long
+    float speed = 1; // playback rate of the clip
     // Walking: the node moves along its own forward axis at parameter × factor units per second.
     std::string moveParameter;
     float moveFactor = 1;
@@ -67,7 +67,7 @@ struct AnimState {
 
 struct AnimLayer {
     std::string name;
-    float weight = 1; // layers after the first blend over the ones before by this much
+    float weight = 1;  // layers after the first blend over the ones before by this much
     std::string entry; // empty: the first state
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;

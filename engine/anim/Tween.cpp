@@ -95,7 +95,8 @@ bool TweenHandle::isActive() const {
 
 namespace {
 
-TweenHandle start(Node& node, TweenState::Kind kind, float duration, const std::function<void(TweenState&)>& init) {
+TweenHandle start(Node& node, TweenState::Kind kind, float duration,
+                  const std::function<void(TweenState&)>& init) {
     auto s = std::make_shared<TweenState>();
     s->kind = kind;
     s->node = &node;
@@ -147,7 +148,8 @@ TweenHandle Tween::anchorMoveTo(Node& node, Vector2 target, float duration) {
     PropertyKey key{"", AnimProperty::Field, "RectLayout", "anchoredPosition"};
     PropertyBinding binding;
     if (!binding.bind(node, key) || binding.shape().size < 2) {
-        node.world().log().error(fmt::format("Tween: {} has no RectLayout anchored position to move", node.path()));
+        node.world().log().error(
+            fmt::format("Tween: {} has no RectLayout anchored position to move", node.path()));
         return TweenHandle();
     }
     return start(node, TweenState::Kind::Anchor, duration, [&](TweenState& s) {

@@ -22,7 +22,18 @@
 namespace candy {
 
 // Linear, and the quadratic, cubic and sine curves; OutQuad is the default.
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine
+};
 float evaluateEase(Ease ease, float t);
 
 enum class Axis { X, Y, Z };

@@ -13,7 +13,8 @@ namespace candy::test {
 // The built scene's error text, or "" once its nodes are in the world.
 inline std::string loadScene(TestWorld& w, const std::string& json) {
     SceneBuilder builder(w.world(), "anim.json", "");
-    if (!builder.prepare(Json::parse(json)) || !builder.buildAll() || builder.failed()) return builder.error();
+    if (!builder.prepare(Json::parse(json)) || !builder.buildAll() || builder.failed())
+        return builder.error();
     BuiltScene scene = builder.take();
     w->beginActivationBatch();
     for (auto& r : scene.roots)

@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.hpp"
+#include "AnimScene.hpp"
 #include "engine/scene/ActionList.hpp"
 #include "engine/scene/ClassRegistry.hpp"
-#include "AnimScene.hpp"
 
 #include <gtest/gtest.h>
 
