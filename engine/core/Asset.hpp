@@ -9,6 +9,7 @@
 namespace candy {
 
 class DecodeContext;
+class World;
 
 class Asset : public Object {
   public:
@@ -23,11 +24,15 @@ class Asset : public Object {
         (void)ctx;
         return true;
     }
+    // The world whose asset store keeps this asset (for its log); null for a stand-alone asset.
+    World* world() const { return world_; }
 
   private:
     friend class ClassRegistry;
     friend class SceneBuilder;
+    friend class AssetStore;
     std::string name_;
+    World* world_ = nullptr;
     const ClassInfo* class_ = nullptr;
 };
 

@@ -38,6 +38,12 @@ void BehaviourList::compact() {
 
 // --- World ---
 
+// By index: a handler may create a service (a scene switch, an asset store) while the pass runs.
+template <class F> void World::eachService(F&& f) {
+    for (size_t i = 0; i < serviceOrder_.size(); ++i)
+        f(*serviceOrder_[i]);
+}
+
 World::World() : input_(std::make_unique<Input>()) {
     auto makeRoot = [&](const char* name, bool active) {
         auto root = std::make_unique<Node>(*this, name);
@@ -219,8 +225,7 @@ void World::step(double realDelta) {
     if (poll_) poll_();
     input_->beginFrame();
     clock_.advance(realDelta);
-    for (auto* s : serviceOrder_)
-        s->beginFrame();
+    eachService([&](WorldService& s) { s.beginFrame(); });
 
     runStarts();
 
@@ -232,26 +237,22 @@ void World::step(double realDelta) {
             clock_.inFixedStep = true;
             clock_.deltaTime = Clock::kFixedDeltaTime;
             fixedUpdates_.forEach([](Behaviour& b) { b.onFixedUpdate(); });
-            for (auto* s : serviceOrder_)
-                s->fixedStep(Clock::kFixedDeltaTime);
+            eachService([&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
             clock_.fixedTime += Clock::kFixedDeltaTime;
             clock_.inFixedStep = false;
             clock_.deltaTime = frameDelta;
         }
     }
 
-    for (auto* s : serviceOrder_)
-        s->pointerEvents();
+    eachService([&](WorldService& s) { s.pointerEvents(); });
     updates_.forEach([](Behaviour& b) { b.onUpdate(); });
 
     scheduler_.resumeReady();
     runDelayedCalls();
-    for (auto* s : serviceOrder_)
-        s->animate();
+    eachService([&](WorldService& s) { s.animate(); });
 
     lateUpdates_.forEach([](Behaviour& b) { b.onLateUpdate(); });
-    for (auto* s : serviceOrder_)
-        s->lateUpdate();
+    eachService([&](WorldService& s) { s.lateUpdate(); });
 
     if (render_) render_();
 
@@ -264,8 +265,7 @@ void World::step(double realDelta) {
         });
     }
     flushDestroys();
-    for (auto* s : serviceOrder_)
-        s->endOfFrame();
+    eachService([&](WorldService& s) { s.endOfFrame(); });
 }
 
 void World::addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call) {
@@ -368,8 +368,7 @@ void World::destroyNow(Node* node) {
 }
 
 void World::clearScene() {
-    for (auto* s : serviceOrder_)
-        s->sceneUnloading();
+    eachService([&](WorldService& s) { s.sceneUnloading(); });
     for (auto& ch : sceneRoot_->children())
         collectDestroy(*ch, true);
     for (auto& ch : templateRoot_->children())

@@ -115,6 +115,7 @@ class World {
 
   private:
     void processActivations();
+    template <class F> void eachService(F&& f);
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void runStarts();

@@ -9,6 +9,7 @@ Asset* AssetStore::obtain(const std::string& key, const ClassInfo& info, const s
     if (it != assets_.end() && it->second->classInfo() == &info) return it->second.get();
     auto asset = info.createAsset();
     asset->setName(name);
+    asset->world_ = &world_;
     ClassRegistry::setClassOf(*asset, info);
     Asset* raw = asset.get();
     assets_[key] = std::move(asset);

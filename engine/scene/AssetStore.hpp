@@ -15,7 +15,7 @@ class ClassInfo;
 
 class AssetStore : public WorldService {
   public:
-    explicit AssetStore(World&) {}
+    explicit AssetStore(World& world) : world_(world) {}
     // The asset stored under `key`, made fresh when there is none (or when its class differs).
     Asset* obtain(const std::string& key, const ClassInfo& info, const std::string& name);
     Asset* find(const std::string& key) const;
@@ -23,11 +23,13 @@ class AssetStore : public WorldService {
     size_t size() const { return assets_.size(); }
 
   private:
+    World& world_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
 };
 
 template <class T> T* AssetStore::add(const std::string& key, std::unique_ptr<T> asset) {
     T* raw = asset.get();
+    static_cast<Asset*>(raw)->world_ = &world_;
     assets_[key] = std::move(asset);
     return raw;
 }

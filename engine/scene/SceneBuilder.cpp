@@ -48,7 +48,9 @@ bool SceneBuilder::failAt(const std::string& path, const std::string& expected, 
     return false;
 }
 
-bool SceneBuilder::prepare(const Json& doc) {
+bool SceneBuilder::prepare(Json document) {
+    doc_ = std::move(document);
+    const Json& doc = doc_;
     if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
     for (auto& [key, v] : doc.items()) {
         if (oneOf(key, {"nodes", "templates", "assets"})) continue;

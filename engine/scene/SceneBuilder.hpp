@@ -35,7 +35,8 @@ class SceneBuilder {
     ~SceneBuilder();
 
     // Creates every node, component and asset; false on a structural error.
-    bool prepare(const Json& doc);
+    // The builder keeps the document: the pending work points into it.
+    bool prepare(Json doc);
     // Sets up to `budget` components' fields; true once all work is done (or on error).
     bool buildSome(size_t budget);
     bool buildAll() { return prepare_ok_ && buildSome(SIZE_MAX); }
@@ -64,6 +65,7 @@ class SceneBuilder {
     std::string file_;
     std::string assetRoot_;
     DecodeContext ctx_;
+    Json doc_;
     bool prepare_ok_ = false;
     std::unordered_map<std::string, Object*> ids_;
     std::vector<Pending> work_;

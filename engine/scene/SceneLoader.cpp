@@ -67,7 +67,7 @@ bool SceneLoader::buildFile(World& world, const std::string& path, const std::st
     Json doc;
     if (!readJsonFile(path, doc, error)) return false;
     SceneBuilder builder(world, path, assetRoot);
-    if (!builder.prepare(doc) || !builder.buildAll() || builder.failed()) {
+    if (!builder.prepare(std::move(doc)) || !builder.buildAll() || builder.failed()) {
         error = builder.error();
         return false;
     }
@@ -141,7 +141,7 @@ void SceneLoader::beginFrame() {
             return;
         }
         a.builder = std::make_unique<SceneBuilder>(world_, scenePath(a.op->buildIndex), assetRoot_);
-        if (!a.builder->prepare(doc)) {
+        if (!a.builder->prepare(std::move(doc))) {
             refuse(a.op->buildIndex, a.builder->error());
             a.op->failed = a.op->isDone = true;
             async_.reset();

@@ -134,18 +134,25 @@ TEST(AnimatorController, OneControllerDrivesManyCharactersIndependently) {
 }
 
 TEST(AnimatorController, UserInterfaceShorthandsReachTheRegisteredUiFields) {
-    const ClassInfo* group = ClassRegistry::instance().find("CanvasGroup");
-    if (!group || !group->field("alpha")) GTEST_SKIP() << "the user-interface classes are not registered";
     const char* scene = R"({"assets": [{"id": "c", "class": "AnimatorController", "fields": {
         "layers": [{"states": [{"name": "FadeIn", "clip": {"length": 1, "tracks": [
-          {"path": "Panel", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 1, "v": 1}]}]}}]}]}}],
+          {"path": "Panel", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 1, "v": 1}]},
+          {"path": "Panel", "property": "color", "keys": [{"t": 0, "v": [1, 0, 0]}, {"t": 1, "v": [0, 0, 1]}]},
+          {"path": "Panel", "property": "anchoredPosition", "keys": [{"t": 0, "v": [0, 0]}, {"t": 1, "v": [100, -40]}]},
+          {"path": "Panel/Label", "property": "textColor", "keys": [{"t": 0, "v": "#000000"}, {"t": 1, "v": "#ffffff"}]}]}}]}]}}],
       "nodes": [{"name": "N", "components": [{"class": "Animator", "fields": {"controller": "#c"}}],
-                 "children": [{"name": "Panel", "components": [{"class": "CanvasGroup"}]}]}]})";
+                 "children": [{"name": "Panel", "components": [{"class": "RectLayout"}, {"class": "CanvasGroup"}, {"class": "Image"}],
+                               "children": [{"name": "Label", "components": [{"class": "Text"}]}]}]}]})";
     TestWorld w;
     ASSERT_EQ(loadScene(w, scene), "");
     w.frames(30);
-    Object* comp = findComponentOn(*w->find("Panel"), "CanvasGroup", [](Behaviour*) { return true; });
-    ASSERT_NE(comp, nullptr);
-    Json alpha = comp->classInfo()->field("alpha")->read(comp->classInfo()->fromObject(comp));
-    EXPECT_NEAR(alpha.get<float>(), 0.5f, 1e-3);
+    auto read = [&](const char* path, const char* cls, const char* field) {
+        Object* comp = findComponentOn(*w->find(path), cls, [](Behaviour*) { return true; });
+        EXPECT_NE(comp, nullptr) << cls;
+        return comp ? comp->classInfo()->field(field)->read(comp->classInfo()->fromObject(comp)) : Json();
+    };
+    EXPECT_NEAR(read("Panel", "CanvasGroup", "alpha").get<float>(), 0.5f, 1e-3);
+    EXPECT_NEAR(read("Panel", "Image", "color")[2].get<float>(), 0.5f, 1e-3);
+    EXPECT_NEAR(read("Panel", "RectLayout", "anchoredPosition")[1].get<float>(), -20, 1e-3);
+    EXPECT_NEAR(read("Label", "Text", "color")[0].get<float>(), 0.5f, 1e-3);
 }

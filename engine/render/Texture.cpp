@@ -1,0 +1,156 @@
+#include "engine/render/Texture.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace candy {
+
+namespace {
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
+
+// SDL surfaces hold rows top-down; the texture keeps them bottom-up.
+bool readSurface(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>& out, std::string& error) {
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    w = rgba->w;
+    h = rgba->h;
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out[static_cast<size_t>(h - 1 - y) * row], src + static_cast<size_t>(y) * rgba->pitch,
+                    row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+} // namespace
+
+void Texture::bind(ClassBuilder<Texture>& c) {
+    c.field("file", &Texture::file);
+}
+
+void Texture::loaded(const std::string& assetRoot) {
+    if (file.empty()) return;
+    std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
+    std::string error;
+    if (!loadFile(path, error) && world())
+        world()->log().error("Texture \"" + file + "\": cannot read " + path + ": " + error);
+}
+
+bool Texture::loadFile(const std::string& path, std::string& error) {
+    if (readSurface(IMG_Load(path.c_str()), width_, height_, pixels_, error)) {
+        apply();
+        return true;
+    }
+    setMissing();
+    return false;
+}
+
+bool Texture::loadEncoded(const void* data, std::size_t size, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (rw && readSurface(IMG_Load_RW(rw, 1), width_, height_, pixels_, error)) {
+        apply();
+        return true;
+    }
+    if (!rw) error = SDL_GetError();
+    setMissing();
+    return false;
+}
+
+bool Texture::savePng(const std::string& path, std::string& error) const {
+    if (width_ <= 0 || height_ <= 0) {
+        error = "empty texture";
+        return false;
+    }
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<std::uint8_t> topDown(pixels_.size());
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&topDown[static_cast<size_t>(height_ - 1 - y) * row],
+                    &pixels_[static_cast<size_t>(y) * row], row);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width_, height_, 32,
+                                                        static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void Texture::create(int width, int height, Color fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+        std::memcpy(&pixels_[i], px, 4);
+    apply();
+}
+
+void Texture::copyFrom(const Texture& other) {
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+    apply();
+}
+
+void Texture::setMissing() {
+    create(1, 1, Color(1, 0, 1, 1));
+}
+
+Color Texture::getPixel(int x, int y) const {
+    if (width_ <= 0 || height_ <= 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+Color Texture::getPixelBilinear(float u, float v) const {
+    // Pixel centres sit at (i + 0.5) / size.
+    float fx = clamp01(u) * static_cast<float>(width_) - 0.5f;
+    float fy = clamp01(v) * static_cast<float>(height_) - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx));
+    int y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - static_cast<float>(x0);
+    float ty = fy - static_cast<float>(y0);
+    Color bottom = lerp(getPixel(x0, y0), getPixel(x0 + 1, y0), tx);
+    Color top = lerp(getPixel(x0, y0 + 1), getPixel(x0 + 1, y0 + 1), tx);
+    return lerp(bottom, top, ty);
+}
+
+} // namespace candy

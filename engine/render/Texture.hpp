@@ -1,0 +1,67 @@
+#pragma once
+// A picture in memory: RGBA8 pixels that game code may read and write (box painting) and that
+// the renderer uploads. Scene files declare one as {"class": "Texture", "fields": {"file": ...}}.
+//
+// Pixel (0, 0) is the bottom-left corner and rows are stored bottom-up, as texture coordinates
+// run (v = 0 at the bottom): a mesh's (u, v) maps to pixel (u * width, v * height). Loading a
+// PNG turns its top-down rows over accordingly.
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/Math.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace candy {
+
+template <class T> class ClassBuilder;
+
+class Texture : public Asset {
+  public:
+    // Relative to the asset root, e.g. "sprites/play.png"; empty for textures made in code.
+    std::string file;
+
+    static void bind(ClassBuilder<Texture>& c);
+
+    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture
+    // and writes an error line naming the file.
+    void loaded(const std::string& assetRoot) override;
+
+    // Replaces the pixels with a picture file or encoded bytes; false (and `error`, with the
+    // magenta stand-in) when they cannot be read.
+    bool loadFile(const std::string& path, std::string& error);
+    bool loadEncoded(const void* data, std::size_t size, std::string& error);
+    // Writes the pixels as a PNG file.
+    bool savePng(const std::string& path, std::string& error) const;
+
+    // A texture of code's own, every pixel `fill`.
+    void create(int width, int height, Color fill = Color::clear());
+    void copyFrom(const Texture& other);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vector2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+    // Out-of-range reads give the nearest edge pixel; out-of-range writes are ignored.
+    Color getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color c);
+    // Bilinear sample at texture coordinates (u, v), each 0..1 (clamped at the edges).
+    Color getPixelBilinear(float u, float v) const;
+
+    // Marks pixel changes as finished, so that the renderer uploads them again.
+    void apply() { ++version_; }
+    std::uint64_t version() const { return version_; }
+
+    // RGBA8, width * height * 4 bytes, bottom row first.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+  private:
+    void setMissing();
+
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace candy

@@ -1,0 +1,16 @@
+#include "engine/ui/Text.hpp"
+
+#include "engine/scene/ClassRegistry.hpp"
+
+namespace candy {
+
+void Text::bind(ClassBuilder<Text>& c) {
+    c.field("text", &Text::text);
+    c.field("fontSize", &Text::fontSize);
+    c.field("color", &Text::color);
+    c.field("alignment", &Text::alignment);
+    c.field("bold", &Text::bold);
+    c.field("raycastTarget", &Text::raycastTarget);
+}
+
+} // namespace candy

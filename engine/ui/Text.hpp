@@ -1,0 +1,43 @@
+#pragma once
+// A text label. The renderer lays the glyphs out inside the node's rect by `alignment`; a
+// newline in the text breaks the line. Not a raycast target unless asked, so that labels on
+// buttons let the press through to the button.
+
+#include "engine/ui/Graphic.hpp"
+
+#include <string>
+
+namespace candy {
+
+template <class T> class ClassBuilder;
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+  public:
+    std::string text;
+    int fontSize = 14; // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false;
+
+    Text() {
+        raycastTarget = false;
+        color = Color(0.196f, 0.196f, 0.196f, 1);
+    }
+    static void bind(ClassBuilder<Text>& c);
+
+    // Text draws no triangles of its own; the renderer rasterises it into the item's rect.
+    void buildMesh(const UiDrawItem&, UiMesh&) const override {}
+};
+
+} // namespace candy

@@ -1,0 +1,179 @@
+#include "engine/ui/UiEventSystem.hpp"
+
+#include "engine/input/Input.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/UiLayout.hpp"
+
+#include <algorithm>
+
+namespace candy {
+
+namespace {
+
+constexpr unsigned kDragBits = kHandlesBeginDrag | kHandlesDrag | kHandlesEndDrag;
+
+bool handles(const Behaviour& b, unsigned bits) {
+    return (b.handlerMask() & bits) && b.isActiveAndEnabled();
+}
+
+// The nearest node from `from` upwards with a live behaviour that has one of the handlers.
+Node* findHandler(Node* from, unsigned bits) {
+    for (Node* n = from; n; n = n->parent())
+        for (auto& comp : n->components())
+            if (handles(*comp, bits)) return n;
+    return nullptr;
+}
+
+// Calls the handler on every live behaviour of the node that has it. Handlers may add, remove
+// or hide components, so the targets are taken first and checked again before each call.
+void send(Node* node, unsigned bit, void (Behaviour::*handler)(PointerEvent&), PointerEvent& ev) {
+    if (!node) return;
+    std::vector<Ref<Behaviour>> targets;
+    for (auto& comp : node->components())
+        if (handles(*comp, bit)) targets.emplace_back(comp.get());
+    for (auto& t : targets)
+        if (Behaviour* b = t.get(); b && handles(*b, bit)) (b->*handler)(ev);
+}
+
+bool isTarget(const Node& node) {
+    for (auto& comp : node.components())
+        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isRaycastable()) return true;
+    return false;
+}
+
+} // namespace
+
+void UiEventSystem::addCanvas(Canvas* canvas) {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    for (auto& c : canvases_)
+        if (c.get() == canvas) return;
+    canvases_.emplace_back(canvas);
+}
+
+std::vector<Canvas*> UiEventSystem::canvasesInOrder() const {
+    std::vector<Canvas*> out;
+    for (auto& r : canvases_)
+        if (Canvas* c = r.get(); c && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return std::pair(a->sortingOrder, a->creationOrder()) <
+               std::pair(b->sortingOrder, b->creationOrder());
+    });
+    return out;
+}
+
+Node* UiEventSystem::hitTest(Vector2 screen) const {
+    auto canvases = canvasesInOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        const Canvas* canvas = *it;
+        if (!canvas->isScreenSpace() || !canvas->isShown()) continue;
+        Node* top = nullptr;
+        uiWalk(*canvas, [&](const UiVisit& v) {
+            if (!v.blocksRaycasts || !isTarget(*v.node)) return;
+            Affine2 inv;
+            if (v.toOutput.inverse(inv) && v.rect.contains(inv.apply(screen)))
+                top = v.node; // later is on top
+        });
+        if (top) return top;
+    }
+    return nullptr;
+}
+
+void UiEventSystem::beginFrame() {
+    for (Canvas* c : canvasesInOrder())
+        if (c->node().activeInHierarchy()) c->syncLayout();
+    Input& in = world_.input();
+    in.setPointerOverUi(hitTest(in.pointerPosition()) != nullptr || (pressing_ && pressOnUi_));
+}
+
+void UiEventSystem::updateHover(Node* hit, PointerEvent& ev) {
+    // Handlers may change the tree, so both lists are kept as handles.
+    std::vector<Ref<Node>> now;
+    for (Node* n = hit; n && n->parent(); n = n->parent())
+        now.emplace_back(n);
+    auto contains = [](const std::vector<Ref<Node>>& list, const Node* n) {
+        return std::any_of(list.begin(), list.end(), [&](const Ref<Node>& r) { return r.get() == n; });
+    };
+    std::vector<Ref<Node>> before = std::move(hovered_);
+    hovered_ = now;
+    for (auto& r : before)
+        if (Node* n = r.get(); n && !contains(now, n))
+            send(n, kHandlesPointerExit, &Behaviour::onPointerExit, ev);
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+        if (Node* n = it->get(); n && !contains(before, n))
+            send(n, kHandlesPointerEnter, &Behaviour::onPointerEnter, ev);
+}
+
+void UiEventSystem::endPress() {
+    pressing_ = pressOnUi_ = dragging_ = eligibleForClick_ = false;
+    pressNode_.reset();
+    upNode_.reset();
+    clickNode_.reset();
+    dragNode_.reset();
+}
+
+void UiEventSystem::pointerEvents() {
+    Input& in = world_.input();
+    const Vector2 pos = in.pointerPosition();
+    // A handle: a handler may destroy what was hit before the later events look at it.
+    Ref<Node> hit(hitTest(pos));
+
+    PointerEvent ev;
+    ev.position = pos;
+    ev.delta = pos - lastPosition_;
+    ev.pressPosition = pressPosition_;
+    updateHover(hit.get(), ev);
+
+    if (in.pointerPressedThisFrame()) {
+        endPress();
+        pressing_ = true;
+        pressOnUi_ = hit.get() != nullptr;
+        eligibleForClick_ = true;
+        pressPosition_ = ev.pressPosition = pos;
+        Node* down = findHandler(hit.get(), kHandlesPointerDown);
+        clickNode_ = findHandler(hit.get(), kHandlesPointerClick);
+        pressNode_ = down ? down : clickNode_.get();
+        upNode_ = findHandler(hit.get(), kHandlesPointerUp);
+        dragNode_ = findHandler(hit.get(), kDragBits);
+        ev.pressed = pressNode_.get();
+        send(down, kHandlesPointerDown, &Behaviour::onPointerDown, ev);
+    }
+    ev.pressed = pressNode_.get();
+
+    if (pressing_ && in.pointerHeld() && dragNode_) {
+        ev.dragged = dragNode_.get();
+        if (!dragging_ && (pos - pressPosition_).length() > dragThreshold) {
+            dragging_ = true;
+            // A drag taken by another node than the pressed one ends the press there.
+            if (dragNode_.get() != pressNode_.get()) {
+                send(upNode_.get(), kHandlesPointerUp, &Behaviour::onPointerUp, ev);
+                upNode_.reset();
+                pressNode_.reset();
+                eligibleForClick_ = false;
+                ev.pressed = nullptr;
+            }
+            send(dragNode_.get(), kHandlesBeginDrag, &Behaviour::onBeginDrag, ev);
+            send(dragNode_.get(), kHandlesDrag, &Behaviour::onDrag, ev);
+        } else if (dragging_ && !(pos == lastPosition_)) {
+            send(dragNode_.get(), kHandlesDrag, &Behaviour::onDrag, ev);
+        }
+    }
+
+    if (pressing_ && in.pointerReleasedThisFrame()) {
+        ev.dragged = dragging_ ? dragNode_.get() : nullptr;
+        send(upNode_.get(), kHandlesPointerUp, &Behaviour::onPointerUp, ev);
+        if (eligibleForClick_ && clickNode_ &&
+            findHandler(hit.get(), kHandlesPointerClick) == clickNode_.get())
+            send(clickNode_.get(), kHandlesPointerClick, &Behaviour::onPointerClick, ev);
+        if (dragging_ && dragNode_) {
+            send(findHandler(hit.get(), kHandlesDrop), kHandlesDrop, &Behaviour::onDrop, ev);
+            send(dragNode_.get(), kHandlesEndDrag, &Behaviour::onEndDrag, ev);
+        }
+        endPress();
+    }
+
+    lastPosition_ = pos;
+    in.setPointerOverUi(hit.get() != nullptr || (pressing_ && pressOnUi_));
+}
+
+} // namespace candy

@@ -1,0 +1,91 @@
+#include "engine/input/AxisButton.hpp"
+#include "engine/input/AxisSlider.hpp"
+#include "engine/input/Joystick.hpp"
+#include "support/UiBuild.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace candy;
+using namespace candy::test;
+
+namespace {
+
+AxisButton* axisButton(TestWorld& w, Node* canvas, const char* name, Rect r, float value) {
+    auto* b = makeBox(w, canvas, name, r)->addComponent<AxisButton>();
+    b->axis = "Boom";
+    b->value = value;
+    return b;
+}
+
+} // namespace
+
+TEST(OnScreenControls, AxisButtonsHoldTheirValueWhilePressed) {
+    struct Case {
+        const char* name;
+        Vector2 press;
+        float held;
+        std::function<void(AxisButton& up, AxisButton& down)> interrupt; // while held; null: release
+    } cases[] = {
+        {"up", {50, 50}, 1, nullptr},
+        {"down", {250, 50}, -1, nullptr},
+        {"beside both", {500, 50}, 0, nullptr},
+        {"up, then hidden", {50, 50}, 1, [](AxisButton& up, AxisButton&) { up.node().setActive(false); }},
+        {"down, then disabled", {250, 50}, -1, [](AxisButton&, AxisButton& down) { down.setEnabled(false); }},
+    };
+    for (auto& c : cases) {
+        TestWorld w;
+        Node* canvas = makeCanvas(w, "Canvas");
+        AxisButton* up = axisButton(w, canvas, "Up", {0, 0, 100, 100}, 1);
+        AxisButton* down = axisButton(w, canvas, "Down", {200, 0, 100, 100}, -1);
+        pointerStep(w, c.press, true);
+        w.frames(3);
+        EXPECT_FLOAT_EQ(w->input().axis("Boom"), c.held) << c.name;
+        if (c.interrupt) {
+            c.interrupt(*up, *down);
+            EXPECT_FLOAT_EQ(w->input().axis("Boom"), 0) << c.name;
+        }
+        pointerStep(w, c.press, false);
+        EXPECT_FLOAT_EQ(w->input().axis("Boom"), 0) << c.name;
+    }
+}
+
+TEST(OnScreenControls, JoystickAndSliderFeedAnalogueAxesAndRecentre) {
+    TestWorld w;
+    Node* canvas = makeCanvas(w, "Canvas");
+    Node* stickNode = makeBox(w, canvas, "Stick", {100, 100, 200, 200}); // centre (200, 200), radius 100
+    auto* stick = stickNode->addComponent<Joystick>();
+    stick->horizontalAxis = "Swing";
+    stick->verticalAxis = "Arm";
+    Node* knob = makeBox(w, stickNode, "Knob", {0, 0, 40, 40});
+    auto* knobLayout = knob->getComponent<RectLayout>();
+    knobLayout->anchorMin = knobLayout->anchorMax = knobLayout->pivot = {0.5f, 0.5f};
+    knobLayout->setAnchoredPosition({0, 0});
+    stick->handle = knobLayout;
+    auto* slider = makeBox(w, canvas, "Slider", {600, 100, 400, 50})->addComponent<AxisSlider>();
+    slider->axis = "Bucket";
+
+    struct Step {
+        Vector2 at;
+        bool down;
+        float swing, arm;
+    } steps[] = {
+        {{250, 200}, true, 0.5f, 0}, // half way right
+        {{200, 150}, true, 0, 0.5f}, // half way up (screen y runs down)
+        {{500, 200}, true, 1, 0},    // beyond the rim: clamped to the circle
+        {{400, 400}, true, 0.7071f, -0.7071f},
+        {{400, 400}, false, 0, 0},
+    };
+    for (auto& s : steps) {
+        pointerStep(w, s.at, s.down);
+        EXPECT_NEAR(w->input().axis("Swing"), s.swing, 1e-3f) << s.at.x << "," << s.at.y;
+        EXPECT_NEAR(w->input().axis("Arm"), s.arm, 1e-3f) << s.at.x << "," << s.at.y;
+    }
+    EXPECT_EQ(knobLayout->anchoredPosition(), Vector2(0, 0)) << "the knob is back in the centre";
+
+    pointerStep(w, {700, 125}, true); // a quarter of the slider's length: half way left
+    EXPECT_NEAR(w->input().axis("Bucket"), -0.5f, 1e-3f);
+    pointerStep(w, {1200, 0}, true);
+    EXPECT_NEAR(w->input().axis("Bucket"), 1, 1e-3f);
+    slider->node().setActive(false);
+    EXPECT_EQ(w->input().axis("Bucket"), 0);
+}

@@ -1,0 +1,121 @@
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/ScheduledActions.hpp"
+#include "support/TestWorld.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace candy;
+using candy::test::TestWorld;
+
+namespace {
+
+struct Counter : Behaviour {
+    int calls = 0;
+    void Bump() { ++calls; }
+    static void bind(ClassBuilder<Counter>& c) { c.op("Bump", &Counter::Bump); }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClassRegistry::instance().add<Counter>("LoaderTestCounter");
+        const char* tmp = std::getenv("CANDY_TEST_TMP");
+        // ctest runs every test in its own process, side by side: each needs its own folder.
+        dir = std::filesystem::path(tmp ? tmp : "/tmp") /
+              (std::string("scene-loader-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        write("scenes.json", R"({"scenes": ["a.json", "b.json", "broken.json", "missing.json"]})");
+        write("a.json", R"({"nodes": [{"name": "A"}]})");
+        // Enough nodes that a background load takes several frames at a small budget.
+        std::string b = R"({"nodes": [)";
+        for (int i = 0; i < 40; ++i)
+            b += std::string(i ? "," : "") + R"({"name": "B)" + std::to_string(i) +
+                 R"(", "components": [{"class": "LifecycleLog", "fields": {"text": "b"}}]})";
+        write("b.json", b + "]}");
+        write("broken.json", "{\"nodes\": [\n{\"name\": \"X\",,}\n]}");
+        std::string error;
+        ASSERT_TRUE(loader().configure(dir.string(), "", error)) << error;
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    SceneLoader& loader() { return w->service<SceneLoader>(); }
+
+    TestWorld w;
+    std::filesystem::path dir;
+};
+
+} // namespace
+
+TEST_F(SceneLoaderTest, SynchronousLoadSwitchesAtTheEndOfTheFrame) {
+    ASSERT_TRUE(loader().loadImmediately(0));
+    EXPECT_NE(w->find("A"), nullptr);
+    EXPECT_TRUE(loader().loadScene(1));
+    EXPECT_NE(w->find("A"), nullptr); // still the old scene during this frame
+    w.frames(1);
+    EXPECT_EQ(w->find("A"), nullptr);
+    EXPECT_NE(w->find("B0"), nullptr);
+    EXPECT_EQ(loader().activeSceneIndex(), 1);
+}
+
+TEST_F(SceneLoaderTest, BackgroundLoadReportsProgressAndSwitchesWhenReady) {
+    ASSERT_TRUE(loader().loadImmediately(0));
+    loader().setBudgetPerFrame(10);
+    auto op = loader().loadSceneAsync(1);
+    std::vector<float> progress;
+    int frames = 0;
+    while (!op->isDone && frames < 100) {
+        w.frames(1);
+        ++frames;
+        progress.push_back(op->progress);
+        if (!op->isDone) {
+            EXPECT_NE(w->find("A"), nullptr);
+        }
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_FALSE(op->failed);
+    EXPECT_GT(frames, 3);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LE(progress.back(), 0.9f + 1e-6f);
+    EXPECT_EQ(w->find("A"), nullptr);
+    EXPECT_NE(w->find("B39"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, RefusedScenesKeepTheCurrentOneAndLogOneError) {
+    ASSERT_TRUE(loader().loadImmediately(0));
+    struct Case {
+        int index;
+        const char* expected;
+    } cases[] = {
+        {2, "broken.json: line 2: expected valid JSON"},
+        {3, "missing.json: cannot open the file"},
+        {9, "there is no scene with this build index"},
+    };
+    for (auto& c : cases) {
+        w.log().clear();
+        EXPECT_FALSE(loader().loadScene(c.index));
+        w.frames(1);
+        EXPECT_NE(w->find("A"), nullptr);
+        auto entries = w.log().entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].level, LogLevel::Error);
+        EXPECT_NE(entries[0].text.find(c.expected), std::string::npos) << entries[0].text;
+    }
+    auto op = loader().loadSceneAsync(2);
+    w.frames(3);
+    EXPECT_TRUE(op->isDone && op->failed);
+    EXPECT_NE(w->find("A"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, DelayedCallByOperationName) {
+    Node* n = w.node("n");
+    auto* c = static_cast<Counter*>(
+        ClassRegistry::instance().addComponent(*n, *ClassRegistry::instance().find("LoaderTestCounter")));
+    c->invoke("Bump", 0.5f);
+    c->invoke("Nope", 0.5f);
+    w.seconds(0.6);
+    EXPECT_EQ(c->calls, 1);
+    EXPECT_TRUE(w.log().size() == 1 && w.log().entries()[0].level == LogLevel::Error);
+}
