@@ -1,3 +1,4 @@
+#include "engine/render/Sky.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -9,6 +10,7 @@ void registerRenderClasses() {
     auto& r = ClassRegistry::instance();
     r.add<Texture>("Texture");
     r.add<Sprite>("Sprite");
+    registerSkySceneKey();
 }
 
 } // namespace candy
