@@ -1,4 +1,5 @@
 #include "engine/render/Mesh.hpp"
+#include "engine/render/Sky.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -15,6 +16,7 @@ void registerRenderClasses() {
                                                {"Plane", MeshPrimitive::Plane},
                                                {"Box", MeshPrimitive::Box}});
     r.add<Mesh>("Mesh");
+    registerSkySceneKey();
 }
 
 } // namespace candy

@@ -118,6 +118,22 @@ template <class T> class ClassBuilder {
         return *this;
     }
 
+    // Read-only operations (getters) register the same way.
+    template <class R, class C, class... A>
+    ClassBuilder& op(std::string name, R (C::*fn)(A...) const, std::vector<std::string> argNames = {}) {
+        static_assert(std::is_base_of_v<C, T>, "operation of another class");
+        OpInfo o;
+        o.name = std::move(name);
+        o.argNames = std::move(argNames);
+        o.argTypes = {&typeOf<std::decay_t<A>>()...};
+        o.call = [fn](void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result) {
+            return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
+                                                      std::index_sequence_for<A...>{});
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
     // Fields and operations of a registered base class apply to this class too.
     template <class B> ClassBuilder& inherits();
 

@@ -4,6 +4,7 @@
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/NodeCopy.hpp"
+#include "engine/scene/SceneKeys.hpp"
 
 #include <fmt/format.h>
 
@@ -51,9 +52,17 @@ bool SceneBuilder::prepare(Json document) {
     doc_ = std::move(document);
     const Json& doc = doc_;
     if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
-    for (auto& [key, v] : doc.items())
-        if (!oneOf(key, {"nodes", "templates", "assets", "name", "sky", "settings"}))
+    for (auto& [key, v] : doc.items()) {
+        if (oneOf(key, {"nodes", "templates", "assets"})) continue;
+        const SceneKeyHandler* handler = findSceneKey(key);
+        if (!handler && !oneOf(key, {"name", "sky", "settings"}))
             return failAt(key, "unknown key (expected nodes, templates, assets, name, sky, settings)");
+        if (handler && handler->check) {
+            DecodeContext::Scope s(ctx_, key);
+            if (!handler->check(v, ctx_)) return false;
+        }
+        built_.settings[key] = v;
+    }
 
     if (doc.contains("assets")) {
         const Json& assets = doc["assets"];
@@ -212,7 +221,12 @@ bool SceneBuilder::runPending(const Pending& p) {
             if (!f) return ctx_.failMessage(fmt::format("{} has no field \"{}\"", info->name, key));
             if (!f->write(self, value, ctx_)) return false;
         }
-        if (p.kind == Pending::AssetFields) static_cast<Asset*>(p.object)->loaded(assetRoot_);
+        if (p.kind == Pending::AssetFields) {
+            auto* asset = static_cast<Asset*>(p.object);
+            asset->loaded(assetRoot_);
+            DecodeContext::Scope s(ctx_, p.path);
+            return asset->validate(ctx_);
+        }
         return true;
     }
     case Pending::Instance: {
