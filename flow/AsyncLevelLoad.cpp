@@ -12,7 +12,9 @@
 
 namespace candy {
 
-void AsyncLevelLoad::bind(ClassBuilder<AsyncLevelLoad>& c) { c.field("loaderPicture", &AsyncLevelLoad::loaderPicture); }
+void AsyncLevelLoad::bind(ClassBuilder<AsyncLevelLoad>& c) {
+    c.field("loaderPicture", &AsyncLevelLoad::loaderPicture);
+}
 
 void AsyncLevelLoad::onCreate() {
     if (VorelSdk* sdk = adFacade(world())) sdk->ShowNative();

@@ -10,7 +10,7 @@ template <class T> class ClassBuilder;
 class Image;
 
 class AsyncLevelLoad : public Behaviour {
-public:
+  public:
     Ref<Image> loaderPicture; // a filled image showing the progress
 
     static void bind(ClassBuilder<AsyncLevelLoad>& c);

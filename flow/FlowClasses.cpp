@@ -6,8 +6,12 @@
 #include "flow/InGameUIManager.hpp"
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelSelectionManager.hpp"
+#include "flow/NotificationSystem.hpp"
 #include "flow/StayAwake.hpp"
+#include "flow/ThoughtBouble.hpp"
+#include "flow/Tutorial.hpp"
 #include "flow/checkifUnlocked.hpp"
+#include "flow/fadeOnCall.hpp"
 #include "flow/mainMenuManager.hpp"
 
 namespace candy {
@@ -22,6 +26,10 @@ void registerFlowClasses() {
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
     r.add<StayAwake>("StayAwake");
+    r.add<NotificationSystem>("NotificationSystem");
+    r.add<Tutorial>("Tutorial");
+    r.add<ThoughtBouble>("ThoughtBouble");
+    r.add<fadeOnCall>("fadeOnCall");
 }
 
 } // namespace candy

@@ -26,8 +26,12 @@ void GamePauseManagment::Resume() {
 }
 
 // "levelToLoad" still holds this level's build index, so the loading screen loads it again.
-void GamePauseManagment::Reply() { loadScene(world(), scenes::kLoadingScreen); }
+void GamePauseManagment::Reply() {
+    loadScene(world(), scenes::kLoadingScreen);
+}
 
-void GamePauseManagment::Home() { loadScene(world(), scenes::kMainMenu); }
+void GamePauseManagment::Home() {
+    loadScene(world(), scenes::kMainMenu);
+}
 
 } // namespace candy

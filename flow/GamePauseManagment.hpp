@@ -8,7 +8,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 class GamePauseManagment : public Behaviour {
-public:
+  public:
     static void bind(ClassBuilder<GamePauseManagment>& c);
     void onEnable() override;
     void Resume();

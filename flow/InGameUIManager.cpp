@@ -20,7 +20,9 @@ void InGameUIManager::onCreate() {
     }
 }
 
-void InGameUIManager::onStart() { world().clock().timeScale = 1; }
+void InGameUIManager::onStart() {
+    world().clock().timeScale = 1;
+}
 
 void InGameUIManager::pause() {
     world().clock().timeScale = 0;

@@ -8,7 +8,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 class InGameUIManager : public Behaviour {
-public:
+  public:
     Ref<Node> pauseMenu; // the pause menu panel (with GamePauseManagment), hidden in the level data
 
     static void bind(ClassBuilder<InGameUIManager>& c);

@@ -15,7 +15,9 @@ void LevelCompleteManager::bind(ClassBuilder<LevelCompleteManager>& c) {
     c.op("Home", &LevelCompleteManager::Home);
 }
 
-bool LevelCompleteManager::isLastLevel() { return activeScene(world()) + 1 >= sceneCount(world()); }
+bool LevelCompleteManager::isLastLevel() {
+    return activeScene(world()) + 1 >= sceneCount(world());
+}
 
 void LevelCompleteManager::onEnable() {
     int b = activeScene(world());
@@ -42,8 +44,12 @@ void LevelCompleteManager::NextLevel() {
     loadScene(world(), scenes::kLoadingScreen);
 }
 
-void LevelCompleteManager::Replay() { loadScene(world(), scenes::kLoadingScreen); }
+void LevelCompleteManager::Replay() {
+    loadScene(world(), scenes::kLoadingScreen);
+}
 
-void LevelCompleteManager::Home() { loadScene(world(), scenes::kMainMenu); }
+void LevelCompleteManager::Home() {
+    loadScene(world(), scenes::kMainMenu);
+}
 
 } // namespace candy

@@ -8,14 +8,14 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 class LevelCompleteManager : public Behaviour {
-public:
+  public:
     static void bind(ClassBuilder<LevelCompleteManager>& c);
     void onEnable() override;
     void NextLevel();
     void Replay();
     void Home();
 
-private:
+  private:
     bool isLastLevel();
 };
 

@@ -10,7 +10,9 @@ void LevelSelectionManager::bind(ClassBuilder<LevelSelectionManager>& c) {
     c.op("selectedLevel", &LevelSelectionManager::selectedLevel, {"buildIndex"});
 }
 
-void LevelSelectionManager::backButton() { loadScene(world(), scenes::kMainMenu); }
+void LevelSelectionManager::backButton() {
+    loadScene(world(), scenes::kMainMenu);
+}
 
 void LevelSelectionManager::selectedLevel(int buildIndex) {
     storeAndSave(world(), prefs::kLevelToLoad, buildIndex);

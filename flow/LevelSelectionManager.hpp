@@ -8,7 +8,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 class LevelSelectionManager : public Behaviour {
-public:
+  public:
     static void bind(ClassBuilder<LevelSelectionManager>& c);
     void backButton();
     // Each level button passes its level's build index (level N: N + 2).

@@ -6,13 +6,21 @@
 
 namespace candy {
 
-void loadScene(World& world, int buildIndex) { world.service<SceneLoader>().loadScene(buildIndex); }
+void loadScene(World& world, int buildIndex) {
+    world.service<SceneLoader>().loadScene(buildIndex);
+}
 
-int activeScene(World& world) { return world.service<SceneLoader>().activeSceneIndex(); }
+int activeScene(World& world) {
+    return world.service<SceneLoader>().activeSceneIndex();
+}
 
-int sceneCount(World& world) { return world.service<SceneLoader>().sceneCount(); }
+int sceneCount(World& world) {
+    return world.service<SceneLoader>().sceneCount();
+}
 
-PersistentStore& store(World& world) { return world.service<Platform>().store(); }
+PersistentStore& store(World& world) {
+    return world.service<Platform>().store();
+}
 
 void storeAndSave(World& world, const std::string& key, int value) {
     PersistentStore& s = store(world);
@@ -20,6 +28,8 @@ void storeAndSave(World& world, const std::string& key, int value) {
     s.save();
 }
 
-VorelSdk* adFacade(World& world) { return VorelSdk::Instance(world); }
+VorelSdk* adFacade(World& world) {
+    return VorelSdk::Instance(world);
+}
 
 } // namespace candy

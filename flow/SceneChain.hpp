@@ -20,7 +20,9 @@ constexpr int kFirstLevel = 3; // level N is at build index N + 2
 namespace prefs {
 inline const char* const kLevelToLoad = "levelToLoad";
 // "level" followed by the level number in decimal: 1 when that level is unlocked.
-inline std::string levelKey(int level) { return "level" + std::to_string(level); }
+inline std::string levelKey(int level) {
+    return "level" + std::to_string(level);
+}
 } // namespace prefs
 
 // Loads a scene by build index, replacing the current one at the end of the frame.

@@ -13,7 +13,9 @@ void StayAwake::bind(ClassBuilder<StayAwake>& c) {
         [](StayAwake&, const bool&) { return std::string("is set by the game, not by level data"); });
 }
 
-bool StayAwake::created() const { return world().service<Instances>().get<StayAwake>() != nullptr; }
+bool StayAwake::created() const {
+    return world().service<Instances>().get<StayAwake>() != nullptr;
+}
 
 void StayAwake::onCreate() {
     auto& instances = world().service<Instances>();

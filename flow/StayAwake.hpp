@@ -9,7 +9,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 class StayAwake : public Behaviour {
-public:
+  public:
     static void bind(ClassBuilder<StayAwake>& c);
     void onCreate() override;
     // Whether a surviving instance exists (class-wide; kept in the running world).

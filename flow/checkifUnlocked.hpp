@@ -9,9 +9,9 @@ template <class T> class ClassBuilder;
 class Sprite;
 
 class checkifUnlocked : public Behaviour {
-public:
-    int levelno = 1;     // the level this button opens
-    Ref<Sprite> locked;  // the picture of a locked level
+  public:
+    int levelno = 1;    // the level this button opens
+    Ref<Sprite> locked; // the picture of a locked level
 
     static void bind(ClassBuilder<checkifUnlocked>& c);
     void onStart() override;

@@ -20,9 +20,13 @@ void mainMenuManager::bind(ClassBuilder<mainMenuManager>& c) {
     c.op("MoreGames", &mainMenuManager::MoreGames);
 }
 
-void mainMenuManager::onCreate() { world().clock().timeScale = 1; }
+void mainMenuManager::onCreate() {
+    world().clock().timeScale = 1;
+}
 
-void mainMenuManager::play() { loadScene(world(), scenes::kLevelSelection); }
+void mainMenuManager::play() {
+    loadScene(world(), scenes::kLevelSelection);
+}
 
 void mainMenuManager::Rate() {
     if (VorelSdk* sdk = adFacade(world())) world().service<Platform>().app().openURL(sdk->RateUsURL());
@@ -32,7 +36,9 @@ void mainMenuManager::exitButton() {
     if (ExitScreen) ExitScreen->setActive(true);
 }
 
-void mainMenuManager::yesExit() { world().service<Platform>().app().quit(); }
+void mainMenuManager::yesExit() {
+    world().service<Platform>().app().quit();
+}
 
 void mainMenuManager::noExit() {
     if (ExitScreen) ExitScreen->setActive(false);

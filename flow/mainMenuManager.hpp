@@ -10,7 +10,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 class mainMenuManager : public Behaviour {
-public:
+  public:
     Ref<Node> ExitScreen; // the exit confirmation panel, hidden until asked for
 
     static void bind(ClassBuilder<mainMenuManager>& c);

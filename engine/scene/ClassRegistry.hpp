@@ -59,6 +59,8 @@ class ClassInfo {
     std::function<std::unique_ptr<Asset>()> createAsset;
     // The class's own pointer inside an object of it (components and assets).
     std::function<void*(Object*)> fromObject;
+    // Whole-object checks run once level data has set every field: an error text, or "".
+    std::vector<std::function<std::string(const void*)>> checks;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -131,6 +133,13 @@ template <class T> class ClassBuilder {
                                                       std::index_sequence_for<A...>{});
         };
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // A check of the whole object once level data has set its fields (a list shorter than the
+    // class needs, say); it returns what was expected, or "" when all is well.
+    ClassBuilder& check(std::function<std::string(const T&)> test) {
+        info_.checks.push_back([test](const void* obj) { return test(*static_cast<const T*>(obj)); });
         return *this;
     }
 
