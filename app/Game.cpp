@@ -13,6 +13,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/UiQuery.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +100,7 @@ bool Game::quitRequested() {
 
 int Game::run(const Options& options) {
     world_->log().addSink(memory_);
+    if (!options.screenshot.empty()) return runScreenshot(options);
     bool wantWindow = !options.headless && options.script.empty();
     if (!wantWindow) {
         world_->log().addSink(std::make_shared<StdoutLogSink>());
@@ -194,6 +196,50 @@ int Game::runWindowed(const Options& options) {
         last = now;
         world_->step(dt);
     }
+    return kOk;
+}
+
+// Screenshots: the same fixed 1/60 s frames as a headless run, drawn by a hidden display (SDL's
+// offscreen video driver with EGL, so no X server is needed); only the last frame is drawn and
+// written as a PNG file.
+int Game::runScreenshot(const Options& options) {
+    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    world_->setHeadless(true);
+    std::string error;
+    if (!setUp(options, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        return kBadInput;
+    }
+    Display display;
+    DisplayOptions dopts;
+    dopts.hidden = true;
+    dopts.assetRoot = assetsDir_;
+    if (options.windowWidth > 0) {
+        dopts.width = options.windowWidth;
+        dopts.height = options.windowHeight;
+    }
+    if (!display.open(dopts, error)) {
+        std::fprintf(stderr, "candyshop: cannot draw a screenshot: %s\n", error.c_str());
+        return kBadInput;
+    }
+    const int frames = std::max(1, static_cast<int>(options.screenshotAfter * 60.0 + 0.5));
+    bool drawn = false;
+    for (int i = 0; i < frames && !quitRequested(); ++i) {
+        display.pollEvents(*world_);
+        if (i == frames - 1)
+            world_->setRenderCallback([&] {
+                display.render(*world_);
+                drawn = true;
+            });
+        world_->step(kHeadlessFrame);
+    }
+    world_->setRenderCallback(nullptr);
+    if (!drawn) display.render(*world_); // the game quit early: show where it stopped
+    if (!display.screenshot(options.screenshot, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        return kBadInput;
+    }
+    std::printf("Screenshot written to %s\n", options.screenshot.c_str());
     return kOk;
 }
 

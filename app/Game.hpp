@@ -23,6 +23,7 @@ class Game {
     bool setUp(const Options& options, std::string& error);
     int runHeadless(const Options& options);
     int runWindowed(const Options& options);
+    int runScreenshot(const Options& options);
     bool quitRequested();
 
     World& world() { return *world_; }

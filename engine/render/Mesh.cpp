@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.hpp"
 
+#include "engine/core/World.hpp"
+#include "engine/render/MeshShapes.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <algorithm>
@@ -14,10 +16,17 @@ void Mesh::bind(ClassBuilder<Mesh>& c) {
     c.field("primitive", &Mesh::primitive);
     c.field("size", &Mesh::size);
     c.field("segments", &Mesh::segments);
+    c.field("file", &Mesh::file);
 }
 
-void Mesh::loaded(const std::string&) {
-    if (primitive != MeshPrimitive::None) build(primitive, size, segments);
+void Mesh::loaded(const std::string& assetRoot) {
+    if (!file.empty()) {
+        const std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
+        std::string error;
+        if (!loadObj(path, *this, error) && world()) world()->log().error("Mesh \"" + file + "\": " + error);
+    } else if (primitive != MeshPrimitive::None) {
+        build(primitive, size, segments);
+    }
     markChanged();
 }
 
@@ -83,6 +92,15 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
         addGrid(*this, {-h.x, h.y, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, 1);  // top (+y)
         addGrid(*this, {-h.x, -h.y, h.z}, {s.x, 0, 0}, {0, 0, -s.z}, 1); // bottom (-y)
         break;
+    case MeshPrimitive::Sphere:
+        addSphere(*this, s);
+        break;
+    case MeshPrimitive::Cylinder:
+        addCylinder(*this, s);
+        break;
+    case MeshPrimitive::Capsule:
+        addCapsule(*this, s);
+        break;
     }
     markChanged();
 }
@@ -102,6 +120,24 @@ std::unique_ptr<Mesh> Mesh::plane(Vector2 s, int cells) {
 std::unique_ptr<Mesh> Mesh::box(Vector3 s) {
     auto m = std::make_unique<Mesh>();
     m->build(MeshPrimitive::Box, s);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::sphere(Vector3 s) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Sphere, s);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::cylinder(Vector3 s) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Cylinder, s);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::capsule(Vector3 s) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Capsule, s);
     return m;
 }
 

@@ -19,7 +19,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 
-enum class MeshPrimitive { None, Quad, Plane, Box };
+enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule };
 
 class Mesh : public Asset {
   public:
@@ -32,6 +32,8 @@ class Mesh : public Asset {
     MeshPrimitive primitive = MeshPrimitive::None;
     Vector3 size{1, 1, 1}; // of the primitive: quad x-y, plane x-z, box x-y-z
     int segments = 1;      // of a plane, per side
+    // Or a Wavefront OBJ file under the asset root ("meshes/candy.obj"), read at load.
+    std::string file;
 
     static void bind(ClassBuilder<Mesh>& c);
     void loaded(const std::string& assetRoot) override;
@@ -45,6 +47,10 @@ class Mesh : public Asset {
     // A box centred on the origin, 24 vertices so that each face has its own normals and a
     // full 0..1 texture square.
     static std::unique_ptr<Mesh> box(Vector3 size = {1, 1, 1});
+    // Round primitives (see MeshShapes.hpp): size is the diameters along x and z and the height.
+    static std::unique_ptr<Mesh> sphere(Vector3 size = {1, 1, 1});
+    static std::unique_ptr<Mesh> cylinder(Vector3 size = {1, 2, 1});
+    static std::unique_ptr<Mesh> capsule(Vector3 size = {1, 2, 1});
     // Fills this mesh with a primitive (replacing what it held).
     void build(MeshPrimitive primitive, Vector3 size, int segments = 1);
 

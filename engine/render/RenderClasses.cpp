@@ -1,11 +1,34 @@
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Sky.hpp"
+#include "engine/render/SkySettings.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
 namespace candy {
+
+namespace {
+
+// The scene side of drawing: lights, effects, materials and renderers.
+void registerRenderSceneClasses() {
+    auto& r = ClassRegistry::instance();
+    r.addEnum<ShaderKind>("ShaderKind",
+                          {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Sky", ShaderKind::Sky}});
+    r.addRecord<MaterialFloat>("MaterialFloat");
+    r.addRecord<MaterialColor>("MaterialColor");
+    r.add<Material>("Material");
+    r.add<MeshRenderer>("MeshRenderer");
+    r.add<SkySettings>("SkySettings");
+    r.add<Light>("Light");
+    r.add<ParticleSystem>("ParticleSystem");
+}
+
+} // namespace
 
 void registerRenderClasses() {
     auto& r = ClassRegistry::instance();
@@ -14,9 +37,13 @@ void registerRenderClasses() {
     r.addEnum<MeshPrimitive>("MeshPrimitive", {{"None", MeshPrimitive::None},
                                                {"Quad", MeshPrimitive::Quad},
                                                {"Plane", MeshPrimitive::Plane},
-                                               {"Box", MeshPrimitive::Box}});
+                                               {"Box", MeshPrimitive::Box},
+                                               {"Sphere", MeshPrimitive::Sphere},
+                                               {"Cylinder", MeshPrimitive::Cylinder},
+                                               {"Capsule", MeshPrimitive::Capsule}});
     r.add<Mesh>("Mesh");
     registerSkySceneKey();
+    registerRenderSceneClasses();
 }
 
 } // namespace candy

@@ -1,30 +1,313 @@
 #include "engine/render/gl/Display.hpp"
 
-// Placeholder until the renderer lands: no display support is built, so the runner plays headless.
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/KeyboardAxes.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/gl/RenderTarget.hpp"
+#include "engine/render/gl/Renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <set>
+#include <string_view>
 
 namespace candy {
 
-struct Display::Impl {};
+struct Display::Impl {
+    DisplayOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoUp = false, ttfUp = false, imageUp = false;
+    bool fullscreen = false;
+    bool hasFrame = false;
+    bool keysConfigured = false;
+    std::set<std::string> keysDown; // released on focus loss, so that none stays stuck
+    std::unique_ptr<gl::RenderTarget> target;
+    std::unique_ptr<gl::Renderer> renderer;
 
-Display::Display() = default;
-Display::~Display() = default;
+    void close();
+    Vector2 drawableSize() const;
+    Vector2 toPixels(int x, int y) const;
+};
 
-bool Display::open(const DisplayOptions&, std::string& error) {
-    error = "no display support is built into this program";
-    return false;
+namespace {
+
+bool isHeadlessDriver(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+bool startVideo(bool hidden, std::string& error) {
+    // A hidden display draws with SDL's offscreen driver (EGL, no X server needed), unless the
+    // environment picks a driver itself.
+    const bool envDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (hidden && !envDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (rc != 0 && hidden && !envDriver) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+        rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (hidden && !envDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+        error = fmt::format("SDL could not start video: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Display::Impl::close() {
+    if (context) {
+        SDL_GL_MakeCurrent(window, context);
+        renderer.reset();
+        target.reset();
+        SDL_GL_DeleteContext(context);
+        context = nullptr;
+    }
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (ttfUp) TTF_Quit();
+    if (imageUp) IMG_Quit();
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ttfUp = imageUp = videoUp = false;
+    hasFrame = false;
+}
+
+Vector2 Display::Impl::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vector2 Display::Impl::toPixels(int x, int y) const {
+    // Mouse positions come in window units; on a high-density screen the drawable has more pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const Vector2 d = drawableSize();
+    return {static_cast<float>(x) * d.x / static_cast<float>(ww > 0 ? ww : 1),
+            static_cast<float>(y) * d.y / static_cast<float>(wh > 0 ? wh : 1)};
+}
+
+Display::Display() : impl_(std::make_unique<Impl>()) {}
+
+Display::~Display() {
+    impl_->close();
+}
+
+bool Display::open(const DisplayOptions& options, std::string& error) {
+    Impl& d = *impl_;
+    d.close();
+    d.options = options;
+    if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (!startVideo(options.hidden, error)) return false;
+    d.videoUp = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && isHeadlessDriver(driver)) {
+        error = fmt::format("only SDL's \"{}\" video driver could start", driver);
+        d.close();
+        return false;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the frame is drawn into our own target
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+    if (!d.window) {
+        error = fmt::format("no window could be made: {}", SDL_GetError());
+        d.close();
+        return false;
+    }
+    d.fullscreen = options.fullscreen && !options.hidden;
+    if (!options.hidden) SDL_SetWindowMinimumSize(d.window, 320, 240);
+    d.context = SDL_GL_CreateContext(d.window);
+    if (!d.context) {
+        error = fmt::format("no OpenGL 3.3 core context: {}", SDL_GetError());
+        d.close();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = fmt::format("OpenGL {}.{} is too old (3.3 is needed)", epoxy_gl_version() / 10,
+                            epoxy_gl_version() % 10);
+        d.close();
+        return false;
+    }
+    if (!options.hidden && options.vsync) {
+        // Adaptive sync where the driver has it, else plain vsync.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+
+    if (TTF_Init() == 0) d.ttfUp = true;
+    d.imageUp = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+
+    d.target = std::make_unique<gl::RenderTarget>();
+    const Vector2 size = d.drawableSize();
+    if (!d.target->resize(static_cast<int>(size.x), static_cast<int>(size.y))) {
+        error = "the GL driver refused a framebuffer";
+        d.close();
+        return false;
+    }
+    d.renderer = std::make_unique<gl::Renderer>();
+    if (!d.renderer->init(options.assetRoot, error)) {
+        d.close();
+        return false;
+    }
+    return true;
 }
 
 bool Display::isOpen() const {
-    return false;
+    return impl_->window != nullptr;
 }
-bool Display::pollEvents(World&) {
-    return false;
-}
-void Display::render(World&) {}
 
-bool Display::screenshot(const std::string&, std::string& error) {
-    error = "no display support is built into this program";
-    return false;
+void Display::setFullscreen(bool on) {
+    Impl& d = *impl_;
+    if (!d.window || d.options.hidden) return;
+    if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) d.fullscreen = on;
+}
+
+bool Display::pollEvents(World& world) {
+    Impl& d = *impl_;
+    if (!d.window) return false;
+    Input& input = world.input();
+    KeyboardAxes& axes = world.service<KeyboardAxes>();
+    if (!d.keysConfigured) {
+        d.keysConfigured = true;
+        std::string error;
+        if (auto* platform = world.findService<Platform>())
+            if (!axes.applySettings(platform->settings(), error)) world.log().error(error);
+    }
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                for (auto& k : d.keysDown)
+                    input.releaseKey(k);
+                d.keysDown.clear();
+                input.setPointer(input.pointerPosition(), false);
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                setFullscreen(!d.fullscreen);
+                break;
+            }
+            std::string name = SDL_GetKeyName(e.key.keysym.sym);
+            if (name.empty()) break;
+            d.keysDown.insert(name);
+            input.pressKey(name);
+            break;
+        }
+        case SDL_KEYUP: {
+            std::string name = SDL_GetKeyName(e.key.keysym.sym);
+            if (name.empty()) break;
+            d.keysDown.erase(name);
+            input.releaseKey(name);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            input.movePointer(d.toPixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as the left button too (SDL turns fingers into mouse events).
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.setPointer(d.toPixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        default:
+            break;
+        }
+    }
+    input.setScreenSize(d.drawableSize());
+    return open;
+}
+
+void Display::render(World& world) {
+    Impl& d = *impl_;
+    if (!d.window) return;
+    SDL_GL_MakeCurrent(d.window, d.context);
+    const Vector2 size = d.drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (!d.target->resize(w, h)) return;
+    // Projections between screen and world read the input's screen size: keep it in step with
+    // what is drawn even when no events were polled (tests).
+    world.input().setScreenSize(size);
+    d.target->bind();
+    d.renderer->draw(world, w, h);
+    d.hasFrame = true;
+    if (!d.options.hidden) {
+        d.target->blitToWindow(w, h);
+        SDL_GL_SwapWindow(d.window);
+    }
+}
+
+bool Display::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    const Impl& d = *impl_;
+    if (!d.window || !d.hasFrame) return false;
+    SDL_GL_MakeCurrent(d.window, d.context);
+    d.target->read(rgba);
+    width = d.target->width();
+    height = d.target->height();
+    return true;
+}
+
+bool Display::screenshot(const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        error = "nothing has been drawn yet";
+        return false;
+    }
+    // Screenshots are opaque pictures of the screen.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error = fmt::format("could not write {}: {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+int Display::width() const {
+    return impl_->target ? impl_->target->width() : 0;
+}
+int Display::height() const {
+    return impl_->target ? impl_->target->height() : 0;
+}
+
+std::string Display::driverName() const {
+    if (!impl_->context) return {};
+    auto text = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    return text(GL_RENDERER) + ", " + text(GL_VERSION);
 }
 
 } // namespace candy

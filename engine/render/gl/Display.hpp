@@ -6,10 +6,15 @@
 //   each frame: d.pollEvents(world) (false once the window is closed); world.step(dt);
 //               the world's render callback calls d.render(world)
 //
+// A hidden display draws without showing a window (SDL's offscreen video driver with EGL, so
+// it needs no X server): screenshots and rendering tests use it.
+//
 // This is the only part of the program that touches SDL video or GL.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace candy {
 
@@ -32,14 +37,24 @@ class Display {
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // False (with the reason) when no display can be opened.
+    // False (with the reason) when no display can be opened. A window that only SDL's offscreen
+    // or dummy driver could make counts as no display unless `hidden` was asked for.
     bool open(const DisplayOptions& options, std::string& error);
     bool isOpen() const;
-    // Feeds pointer, keys and window size into world.input(); false once the window was closed.
+    // Feeds pointer, keys and window size into world.input() and the keyboard's axes (see
+    // engine/input/KeyboardAxes.hpp); F11 toggles full screen. False once the window was closed.
     bool pollEvents(World& world);
     void render(World& world);
     // Writes the last drawn frame as a PNG file.
     bool screenshot(const std::string& path, std::string& error);
+    // The last drawn frame as RGBA8 pixels, top row first; false before the first frame.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // Size of the drawn picture in pixels.
+    int width() const;
+    int height() const;
+    void setFullscreen(bool on);
+    // What the GL driver reports, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa".
+    std::string driverName() const;
 
   private:
     struct Impl;

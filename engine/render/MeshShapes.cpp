@@ -1,0 +1,209 @@
+#include "engine/render/MeshShapes.hpp"
+
+#include "engine/render/Mesh.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace candy {
+
+namespace {
+
+// A latitude-longitude grid; `place` gives position and normal for (ring fraction 0..1 bottom to
+// top, sector angle).
+template <class F> void addLatLong(Mesh& m, int rings, int sectors, F&& place) {
+    const int base = static_cast<int>(m.vertices.size());
+    for (int r = 0; r <= rings; ++r) {
+        const float v = static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s <= sectors; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(sectors);
+            Vector3 p, n;
+            place(v, u * 2.0f * kPi, p, n);
+            m.vertices.push_back(p);
+            m.normals.push_back(n);
+            m.uv.push_back({u, v});
+        }
+    }
+    const int row = sectors + 1;
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < sectors; ++s) {
+            const int a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
+            m.triangles.insert(m.triangles.end(), {a, c, d, a, d, b});
+        }
+    }
+}
+
+void addDisc(Mesh& m, float y, Vector3 radius, float facing, int sectors) {
+    const int centre = static_cast<int>(m.vertices.size());
+    const Vector3 n{0, facing, 0};
+    m.vertices.push_back({0, y, 0});
+    m.normals.push_back(n);
+    m.uv.push_back({0.5f, 0.5f});
+    for (int s = 0; s <= sectors; ++s) {
+        const float a = static_cast<float>(s) / static_cast<float>(sectors) * 2.0f * kPi;
+        m.vertices.push_back({std::sin(a) * radius.x, y, std::cos(a) * radius.z});
+        m.normals.push_back(n);
+        m.uv.push_back({0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+    }
+    for (int s = 0; s < sectors; ++s)
+        m.triangles.insert(m.triangles.end(), {centre, centre + 1 + s, centre + 2 + s});
+}
+
+} // namespace
+
+void addSphere(Mesh& m, Vector3 size, int rings, int sectors) {
+    const Vector3 r = size * 0.5f;
+    addLatLong(m, rings, sectors, [&](float v, float a, Vector3& p, Vector3& n) {
+        const float lat = (v - 0.5f) * kPi;
+        const Vector3 unit{std::cos(lat) * std::sin(a), std::sin(lat), std::cos(lat) * std::cos(a)};
+        p = scale(unit, r);
+        // The normal of an ellipsoid: the unit direction divided by the radii.
+        n = Vector3{unit.x / std::max(r.x, 1e-6f), unit.y / std::max(r.y, 1e-6f),
+                    unit.z / std::max(r.z, 1e-6f)}
+                .normalized();
+    });
+    orientTrianglesToNormals(m);
+}
+
+void addCylinder(Mesh& m, Vector3 size, int sectors) {
+    const Vector3 r{size.x * 0.5f, 0, size.z * 0.5f};
+    const float h = size.y * 0.5f;
+    addLatLong(m, 1, sectors, [&](float v, float a, Vector3& p, Vector3& n) {
+        p = {std::sin(a) * r.x, -h + v * size.y, std::cos(a) * r.z};
+        n = Vector3{std::sin(a), 0, std::cos(a)}.normalized();
+    });
+    addDisc(m, h, r, 1, sectors);
+    addDisc(m, -h, r, -1, sectors);
+    orientTrianglesToNormals(m);
+}
+
+void addCapsule(Mesh& m, Vector3 size, int rings, int sectors) {
+    const Vector3 r{size.x * 0.5f, 0, size.z * 0.5f};
+    const float radiusY = std::min(std::max(r.x, r.z), size.y * 0.5f);
+    const float straight = size.y * 0.5f - radiusY; // half the length of the straight part
+    // Rings over the bottom cap, the straight part (one band) and the top cap.
+    const int total = rings * 2 + 1;
+    addLatLong(m, total, sectors, [&](float v, float a, Vector3& p, Vector3& n) {
+        const int ring = static_cast<int>(std::lround(v * static_cast<float>(total)));
+        const bool top = ring > rings;
+        const int capRing = top ? ring - 1 : ring; // 0..2*rings over both caps
+        const float lat = (static_cast<float>(capRing) / static_cast<float>(rings * 2) - 0.5f) * kPi;
+        const Vector3 unit{std::cos(lat) * std::sin(a), std::sin(lat), std::cos(lat) * std::cos(a)};
+        p = {unit.x * r.x, unit.y * radiusY + (top ? straight : -straight), unit.z * r.z};
+        n = unit;
+    });
+    orientTrianglesToNormals(m);
+}
+
+void orientTrianglesToNormals(Mesh& m) {
+    if (m.normals.size() != m.vertices.size()) return;
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const int a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        const Vector3 face = cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        const Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
+        if (dot(face, n) < 0) std::swap(m.triangles[t + 1], m.triangles[t + 2]);
+    }
+}
+
+void computeNormals(Mesh& m) {
+    m.normals.assign(m.vertices.size(), Vector3{});
+    for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+        const int a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        const Vector3 face = cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        for (int i : {a, b, c})
+            m.normals[static_cast<size_t>(i)] += face;
+    }
+    for (Vector3& n : m.normals)
+        n = n.sqrLength() > 0 ? n.normalized() : Vector3::up();
+}
+
+bool loadObj(const std::string& path, Mesh& m, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = fmt::format("cannot open {}", path);
+        return false;
+    }
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector2> uvs;
+    std::map<std::tuple<int, int, int>, int> corners; // (v, vt, vn) -> vertex
+    Mesh out;
+    bool anyNormals = true;
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = fmt::format("{}:{}: {}", path, lineNo, why);
+        return false;
+    };
+    // OBJ indices count from 1; negative ones count back from the latest element.
+    auto resolve = [](int i, size_t count) { return i < 0 ? static_cast<int>(count) + i : i - 1; };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream ls(line);
+        std::string tag;
+        if (!(ls >> tag) || tag[0] == '#') continue;
+        if (tag == "v" || tag == "vn") {
+            Vector3 p;
+            if (!(ls >> p.x >> p.y >> p.z)) return fail("expected three numbers");
+            p.x = -p.x; // right-handed file, left-handed engine
+            (tag == "v" ? positions : normals).push_back(p);
+        } else if (tag == "vt") {
+            Vector2 t;
+            if (!(ls >> t.x >> t.y)) return fail("expected two numbers");
+            uvs.push_back(t);
+        } else if (tag == "f") {
+            std::vector<int> face;
+            std::string corner;
+            while (ls >> corner) {
+                int v = 0, t = 0, n = 0;
+                if (std::sscanf(corner.c_str(), "%d/%d/%d", &v, &t, &n) == 3) {
+                } else if (std::sscanf(corner.c_str(), "%d//%d", &v, &n) == 2) {
+                    t = 0;
+                } else if (std::sscanf(corner.c_str(), "%d/%d", &v, &t) == 2) {
+                    n = 0;
+                } else if (std::sscanf(corner.c_str(), "%d", &v) != 1) {
+                    return fail("bad face corner \"" + corner + "\"");
+                }
+                const int vi = resolve(v, positions.size());
+                const int ti = t ? resolve(t, uvs.size()) : -1;
+                const int ni = n ? resolve(n, normals.size()) : -1;
+                if (vi < 0 || vi >= static_cast<int>(positions.size()) ||
+                    ti >= static_cast<int>(uvs.size()) || ni >= static_cast<int>(normals.size()) ||
+                    (t && ti < 0) || (n && ni < 0))
+                    return fail("face index out of range");
+                if (ni < 0) anyNormals = false;
+                auto key = std::make_tuple(vi, ti, ni);
+                auto it = corners.find(key);
+                if (it == corners.end()) {
+                    it = corners.emplace(key, static_cast<int>(out.vertices.size())).first;
+                    out.vertices.push_back(positions[static_cast<size_t>(vi)]);
+                    out.uv.push_back(ti >= 0 ? uvs[static_cast<size_t>(ti)] : Vector2{});
+                    out.normals.push_back(ni >= 0 ? normals[static_cast<size_t>(ni)].normalized()
+                                                  : Vector3{});
+                }
+                face.push_back(it->second);
+            }
+            if (face.size() < 3) return fail("a face needs three corners");
+            // A fan, with the winding reversed for the mirrored x.
+            for (size_t i = 1; i + 1 < face.size(); ++i)
+                out.triangles.insert(out.triangles.end(), {face[0], face[i + 1], face[i]});
+        }
+    }
+    if (out.triangles.empty()) {
+        error = fmt::format("{}: no faces", path);
+        return false;
+    }
+    if (!anyNormals) computeNormals(out);
+    m.vertices = std::move(out.vertices);
+    m.normals = std::move(out.normals);
+    m.uv = std::move(out.uv);
+    m.triangles = std::move(out.triangles);
+    m.markChanged();
+    return true;
+}
+
+} // namespace candy

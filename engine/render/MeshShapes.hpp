@@ -1,0 +1,30 @@
+#pragma once
+// Round primitives for Mesh::build, and a Wavefront OBJ reader for modelled meshes.
+
+#include "engine/core/Math.hpp"
+
+#include <string>
+
+namespace candy {
+
+class Mesh;
+
+// Each appends to the mesh, centred on the origin, sized by `size` (diameters along x and z,
+// full height along y); uv wraps once around (u) and runs bottom to top (v).
+void addSphere(Mesh& m, Vector3 size, int rings = 16, int sectors = 24);
+void addCylinder(Mesh& m, Vector3 size, int sectors = 24);
+// A cylinder with half-sphere ends; the height includes the ends.
+void addCapsule(Mesh& m, Vector3 size, int rings = 8, int sectors = 24);
+
+// Turns every triangle whose winding disagrees with its vertices' normals, so that the front of
+// each is where the normals point.
+void orientTrianglesToNormals(Mesh& m);
+// Smooth normals from the triangles, for meshes that come without them.
+void computeNormals(Mesh& m);
+
+// Reads an OBJ file (v, vt, vn, f with polygons as fans, negative indices) into `m`, turning
+// the file's right-handed coordinates into ours (x mirrored, windings reversed). False with the
+// line and reason in `error`.
+bool loadObj(const std::string& path, Mesh& m, std::string& error);
+
+} // namespace candy

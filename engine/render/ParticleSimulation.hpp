@@ -1,0 +1,26 @@
+#pragma once
+// Steps every shown particle system once per frame, after routines and delayed calls, with the
+// scaled frame time: effects stand still while the game is paused.
+
+#include "engine/core/World.hpp"
+
+#include <vector>
+
+namespace candy {
+
+class ParticleSystem;
+
+class ParticleSimulation : public WorldService {
+  public:
+    explicit ParticleSimulation(World& world) : world_(world) {}
+    void add(ParticleSystem* system);
+    void remove(ParticleSystem* system);
+    size_t size() const { return systems_.size(); }
+    void animate() override;
+
+  private:
+    World& world_;
+    std::vector<Ref<ParticleSystem>> systems_;
+};
+
+} // namespace candy

@@ -1,0 +1,77 @@
+#include "engine/render/gl/GlProgram.hpp"
+
+#include <fmt/format.h>
+#include <vector>
+
+namespace candy::gl {
+
+namespace {
+
+GLuint compile(GLenum kind, const char* source, std::string& log) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+        std::vector<char> text(static_cast<size_t>(n > 1 ? n : 1));
+        glGetShaderInfoLog(s, n, nullptr, text.data());
+        log = text.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+Program::~Program() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource,
+                    std::string& error) {
+    std::string log;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, log);
+    if (!vs) {
+        error = fmt::format("{} vertex shader: {}", name, log);
+        return false;
+    }
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = fmt::format("{} fragment shader: {}", name, log);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint n = 0;
+        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &n);
+        std::vector<char> text(static_cast<size_t>(n > 1 ? n : 1));
+        glGetProgramInfoLog(id_, n, nullptr, text.data());
+        error = fmt::format("{} program: {}", name, text.data());
+        glDeleteProgram(id_);
+        id_ = 0;
+        return false;
+    }
+    return true;
+}
+
+GLint Program::uniform(const char* name) {
+    auto it = uniforms_.find(name);
+    if (it != uniforms_.end()) return it->second;
+    GLint loc = glGetUniformLocation(id_, name);
+    uniforms_.emplace(name, loc);
+    return loc;
+}
+
+} // namespace candy::gl

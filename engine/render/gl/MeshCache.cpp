@@ -1,0 +1,90 @@
+#include "engine/render/gl/MeshCache.hpp"
+
+#include "engine/render/MeshShapes.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace candy::gl {
+
+MeshCache::~MeshCache() {
+    for (auto& [id, e] : entries_)
+        release(e.gpu);
+}
+
+void MeshCache::release(GpuMesh& g) {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    g = GpuMesh{};
+}
+
+void MeshCache::build(Entry& e, const Mesh& source) {
+    e.version = source.version();
+    e.ok = false;
+    if (!source.valid() || source.triangles.empty()) return;
+    const Mesh* m = &source;
+    Mesh withNormals;
+    if (source.normals.size() != source.vertices.size()) {
+        withNormals.vertices = source.vertices;
+        withNormals.triangles = source.triangles;
+        computeNormals(withNormals);
+    }
+    const auto& normals = m->normals.size() == m->vertices.size() ? m->normals : withNormals.normals;
+    std::vector<float> data;
+    data.reserve(m->vertices.size() * 8);
+    Vector3 lo = m->vertices.front(), hi = lo;
+    for (size_t i = 0; i < m->vertices.size(); ++i) {
+        const Vector3 p = m->vertices[i], n = normals[i];
+        const Vector2 t = i < m->uv.size() ? m->uv[i] : Vector2{};
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    GpuMesh& g = e.gpu;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(int)),
+                 m->triangles.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m->triangles.size());
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = (hi - lo).length() * 0.5f;
+    e.ok = true;
+}
+
+const GpuMesh* MeshCache::get(const Mesh* mesh) {
+    if (!mesh) return nullptr;
+    Entry& e = entries_[mesh->id()];
+    if (!e.mesh) e.mesh = const_cast<Mesh*>(mesh);
+    if (e.version != mesh->version()) build(e, *mesh);
+    return e.ok ? &e.gpu : nullptr;
+}
+
+void MeshCache::sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.mesh) {
+            ++it;
+            continue;
+        }
+        release(it->second.gpu);
+        it = entries_.erase(it);
+    }
+}
+
+} // namespace candy::gl

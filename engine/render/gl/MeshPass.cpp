@@ -1,0 +1,232 @@
+#include "engine/render/gl/MeshPass.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/gl/GlMath.hpp"
+#include "engine/render/gl/MeshCache.hpp"
+#include "engine/render/gl/Shaders.hpp"
+#include "engine/render/gl/TextureCache.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace candy::gl {
+
+namespace {
+
+// The six planes of the view volume (Gribb and Hartmann), for sphere tests.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& q : p)
+        q /= glm::length(glm::vec3(q));
+    return p;
+}
+
+bool sphereVisible(const std::array<glm::vec4, 6>& planes, Vector3 c, float r) {
+    for (const auto& p : planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+    return true;
+}
+
+} // namespace
+
+MeshPass::~MeshPass() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+bool MeshPass::init(std::string& error) {
+    // Renderers without a material show a light grey.
+    fallback_ = std::make_unique<Material>();
+    fallback_->color = {0.85f, 0.85f, 0.85f, 1};
+    if (!lit_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        // No shadows on such a driver; everything else still draws.
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    return true;
+}
+
+void MeshPass::walk(const Node& node, const glm::mat4& parent, MeshCache& meshes) {
+    if (!node.activeSelf()) return;
+    const glm::mat4 model = parent * trs(node.localPosition(), node.localRotation(), node.localScale());
+    for (auto& c : node.components()) {
+        auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        if (!r || !r->enabled()) continue;
+        const GpuMesh* gpu = meshes.get(r->sourceMesh());
+        if (!gpu) continue;
+        const Material* mat = r->drawnMaterial();
+        const glm::vec4 centre = model * glm::vec4(gpu->centre.x, gpu->centre.y, gpu->centre.z, 1);
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        items_.push_back({model,
+                          gpu,
+                          mat ? mat : fallback_.get(),
+                          {centre.x, centre.y, centre.z},
+                          gpu->radius * scale,
+                          0,
+                          r->castShadows});
+    }
+    for (auto& child : node.children())
+        walk(*child, model, meshes);
+}
+
+void MeshPass::collect(World& world, MeshCache& meshes) {
+    items_.clear();
+    for (Node* root : {world.sceneRoot(), world.persistentRoot()})
+        walk(*root, glm::mat4(1.0f), meshes);
+}
+
+glm::mat4 MeshPass::shadowMatrix(const FrameView& view, const LightSetup& light) const {
+    // A sphere over the near part of the view, seen along the light by an orthographic box;
+    // its centre snaps to whole shadow texels so that edges do not crawl as the camera moves.
+    const float radius = shadowDistance_ * 0.6f;
+    const Vector3 centre = view.cameraPosition + view.cameraForward * (shadowDistance_ * 0.5f);
+    const Vector3 dir = light.direction.normalized();
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+    glm::mat4 lightView = glm::lookAtLH(toGlm(centre - dir * radius * 3.0f), toGlm(centre), toGlm(up));
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+    glm::vec4 c = lightView * glm::vec4(toGlm(centre), 1);
+    const glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
+    lightView = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(c), 0)) * lightView;
+    const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6.0f);
+    return proj * lightView;
+}
+
+void MeshPass::drawShadowMap(const glm::mat4& lightViewProj) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadow_.use();
+    glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const auto planes = frustumPlanes(lightViewProj);
+    for (const Item& it : items_) {
+        if (!it.castShadows || it.material->shader != ShaderKind::Lit || it.material->color.a < 0.5f)
+            continue;
+        if (!sphereVisible(planes, it.centre, it.radius)) continue;
+        glUniformMatrix4fv(shadow_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void MeshPass::drawItem(const Item& it, TextureCache& textures) {
+    const Material& m = *it.material;
+    glUniformMatrix4fv(lit_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(lit_.uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4f(lit_.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1i(lit_.uniform("uLit"), m.shader == ShaderKind::Lit ? 1 : 0);
+    const Texture* tex = m.texture();
+    glUniform1i(lit_.uniform("uHasTex"), tex ? 1 : 0);
+    if (tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures.get(tex));
+        glUniform4f(lit_.uniform("uTexTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
+                    m.mainTextureOffset.x, m.mainTextureOffset.y);
+    }
+    glBindVertexArray(it.mesh->vao);
+    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void MeshPass::draw(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                    TextureCache& textures, bool shadows) {
+    collect(world, meshes);
+    const auto planes = frustumPlanes(view.viewProj);
+    opaque_.clear();
+    transparent_.clear();
+    for (Item& it : items_) {
+        if (!sphereVisible(planes, it.centre, it.radius)) continue;
+        it.distance = distance(it.centre, view.cameraPosition);
+        (it.material->color.a < 0.999f ? transparent_ : opaque_).push_back(&it);
+    }
+    drawn_ = opaque_.size() + transparent_.size();
+    if (drawn_ == 0) return;
+
+    const bool useShadows = shadows && light.shadows && shadowFbo_;
+    glm::mat4 lightViewProj(1.0f);
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (useShadows) {
+        lightViewProj = shadowMatrix(view, light);
+        drawShadowMap(lightViewProj);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(view.x, view.y, view.width, view.height);
+    }
+
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const Vector3 dir = light.direction.normalized();
+    glUniform3f(lit_.uniform("uLightDir"), dir.x, dir.y, dir.z);
+    glUniform3f(lit_.uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
+    glUniform3f(lit_.uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform1i(lit_.uniform("uHasShadow"), useShadows ? 1 : 0);
+    glUniform1f(lit_.uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+    glUniform1i(lit_.uniform("uTex"), 0);
+    glUniform1i(lit_.uniform("uShadow"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, textures.repeatSampler());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // fronts wind clockwise as seen (see GlMath.hpp)
+    glDisable(GL_BLEND);
+    // Front to back: hidden fragments fail the depth test before shading (a software rasteriser
+    // shades every fragment it is given).
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item* a, const Item* b) { return a->distance < b->distance; });
+    for (const Item* it : opaque_)
+        drawItem(*it, textures);
+
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Item* a, const Item* b) { return a->distance > b->distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item* it : transparent_)
+        drawItem(*it, textures);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+} // namespace candy::gl

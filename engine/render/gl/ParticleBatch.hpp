@@ -1,0 +1,39 @@
+#pragma once
+// Draws the shown particle systems as camera-facing billboards, streamed each frame.
+
+#include "engine/render/gl/FrameView.hpp"
+#include "engine/render/gl/GlProgram.hpp"
+
+#include <string>
+#include <vector>
+
+namespace candy {
+class World;
+}
+
+namespace candy::gl {
+
+class ParticleBatch {
+  public:
+    ParticleBatch() = default;
+    ~ParticleBatch();
+    ParticleBatch(const ParticleBatch&) = delete;
+    ParticleBatch& operator=(const ParticleBatch&) = delete;
+
+    bool init(std::string& error);
+    void draw(World& world, const FrameView& view);
+
+  private:
+    struct Vertex {
+        float x, y, z;
+        float u, v;
+        float r, g, b, a;
+    };
+    Program program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t indexCapacity_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<unsigned> indices_;
+};
+
+} // namespace candy::gl

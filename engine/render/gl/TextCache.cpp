@@ -1,0 +1,137 @@
+#include "engine/render/gl/TextCache.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace candy::gl {
+
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr size_t kMaxEntries = 1024;
+
+std::string findFont(const std::string& assetRoot, const char* file) {
+    for (const std::string& dir : {assetRoot + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
+        std::string p = dir + "/" + file;
+        if (std::filesystem::exists(p)) return p;
+    }
+    return {};
+}
+
+} // namespace
+
+TextCache::~TextCache() {
+    for (auto& [k, e] : entries_)
+        glDeleteTextures(1, &e.image.texture);
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+bool TextCache::init(const std::string& assetRoot, std::string& error) {
+    boldPath_ = findFont(assetRoot, "DejaVuSans-Bold.ttf");
+    regularPath_ = findFont(assetRoot, "DejaVuSans.ttf");
+    if (regularPath_.empty()) regularPath_ = boldPath_;
+    if (boldPath_.empty()) boldPath_ = regularPath_;
+    if (boldPath_.empty()) {
+        error = "no DejaVu Sans font in " + assetRoot + "/fonts or /usr/share/fonts/truetype/dejavu";
+        return false;
+    }
+    if (!TTF_WasInit()) {
+        error = "SDL_ttf is not running";
+        return false;
+    }
+    if (!font(16, true)) {
+        error = std::string("cannot open ") + boldPath_ + ": " + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* TextCache::font(int pixels, bool bold) {
+    auto key = std::make_pair(pixels, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixels);
+    fonts_.emplace(key, f);
+    return f;
+}
+
+void TextCache::measure(const std::string& text, int pixels, bool bold, int wrapWidth, int& w, int& h) {
+    w = h = 0;
+    TTF_Font* f = font(std::clamp(pixels, 4, 512), bold);
+    if (!f || text.empty()) return;
+    if (wrapWidth <= 0 && text.find('\n') == std::string::npos) {
+        TTF_SizeUTF8(f, text.c_str(), &w, &h);
+        return;
+    }
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(0, wrapWidth)))) {
+        w = s->w;
+        h = s->h;
+        SDL_FreeSurface(s);
+    }
+}
+
+const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, int wrapWidth,
+                                TextAlign align) {
+    if (text.empty()) return nullptr;
+    pixels = std::clamp(pixels, 4, 512);
+    wrapWidth = std::max(0, wrapWidth);
+    Key key{text, pixels, bold, wrapWidth, static_cast<int>(align)};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.image.texture ? &it->second.image : nullptr;
+    }
+    Entry e;
+    e.lastUsed = frame_;
+    if (TTF_Font* f = font(pixels, bold)) {
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
+        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        if (s) {
+            const size_t row = static_cast<size_t>(s->w) * 4;
+            std::vector<std::uint8_t> px(row * static_cast<size_t>(s->h));
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y)
+                std::memcpy(&px[static_cast<size_t>(s->h - 1 - y) * row],
+                            static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                            row);
+            SDL_UnlockSurface(s);
+            glGenTextures(1, &e.image.texture);
+            glBindTexture(GL_TEXTURE_2D, e.image.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->w, s->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            e.image.width = s->w;
+            e.image.height = s->h;
+            SDL_FreeSurface(s);
+        }
+    }
+    auto [pos, inserted] = entries_.emplace(std::move(key), e);
+    return pos->second.image.texture ? &pos->second.image : nullptr;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    const bool full = entries_.size() > kMaxEntries;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const std::uint64_t age = frame_ - it->second.lastUsed;
+        if (age <= kKeepFrames && !(full && age > 1)) {
+            ++it;
+            continue;
+        }
+        if (it->second.image.texture) glDeleteTextures(1, &it->second.image.texture);
+        it = entries_.erase(it);
+    }
+}
+
+} // namespace candy::gl

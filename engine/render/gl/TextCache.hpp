@@ -1,0 +1,60 @@
+#pragma once
+// Texts rasterised with SDL2_ttf into GL textures, kept while they are drawn: a label that
+// stays the same costs one upload, a text that changes every frame (a typewriter) one per change.
+// Entries not drawn for a while are freed.
+//
+// Fonts: DejaVu Sans (bold or regular) from assets/fonts if bundled there, else from Debian's
+// fonts-dejavu-core.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace candy::gl {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextImage {
+    GLuint texture = 0; // white glyphs on clear, rows bottom-up like every texture
+    int width = 0, height = 0;
+};
+
+class TextCache {
+  public:
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // False when no font file can be found or opened.
+    bool init(const std::string& assetRoot, std::string& error);
+    // The text at `pixels` size, wrapped at `wrapWidth` pixels (0: only at line breaks); null
+    // for an empty text.
+    const TextImage* get(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
+    // Size the text would have, without making a texture.
+    void measure(const std::string& text, int pixels, bool bold, int wrapWidth, int& w, int& h);
+    // Frees entries that were not used for a while (call once a frame).
+    void endFrame();
+    size_t size() const { return entries_.size(); }
+
+  private:
+    using Key = std::tuple<std::string, int, bool, int, int>;
+    struct Entry {
+        TextImage image;
+        std::uint64_t lastUsed = 0;
+    };
+    TTF_Font* font(int pixels, bool bold);
+
+    std::string regularPath_, boldPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<Key, Entry> entries_;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace candy::gl

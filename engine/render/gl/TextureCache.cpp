@@ -1,0 +1,66 @@
+#include "engine/render/gl/TextureCache.hpp"
+
+namespace candy::gl {
+
+TextureCache::~TextureCache() {
+    for (auto& [id, e] : entries_)
+        glDeleteTextures(1, &e.id);
+    if (white_) glDeleteTextures(1, &white_);
+    if (repeat_) glDeleteSamplers(1, &repeat_);
+    if (clamp_) glDeleteSamplers(1, &clamp_);
+}
+
+void TextureCache::init() {
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (auto [sampler, wrap] : {std::pair{&repeat_, GL_REPEAT}, std::pair{&clamp_, GL_CLAMP_TO_EDGE}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
+}
+
+void TextureCache::upload(Entry& e, const Texture& t) {
+    if (!e.id) glGenTextures(1, &e.id);
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows are stored bottom-up, as GL wants them.
+    if (e.width == t.width() && e.height == t.height())
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels().data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    e.width = t.width();
+    e.height = t.height();
+    e.version = t.version();
+    ++uploads_;
+}
+
+GLuint TextureCache::get(const Texture* t) {
+    if (!t || t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return white_;
+    Entry& e = entries_[t->id()];
+    if (!e.texture) e.texture = const_cast<Texture*>(t);
+    if (!e.id || e.version != t->version()) upload(e, *t);
+    return e.id;
+}
+
+void TextureCache::sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.texture) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = entries_.erase(it);
+    }
+}
+
+} // namespace candy::gl

@@ -1,0 +1,217 @@
+#include "engine/render/gl/UiPass.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/render/gl/Shaders.hpp"
+#include "engine/render/gl/TextureCache.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace candy::gl {
+
+namespace {
+
+// Texts on world-space canvases are rasterised at twice their canvas size, to stay sharp when
+// the camera comes close.
+constexpr float kWorldTextOversample = 2.0f;
+
+TextAlign horizontalOf(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+        return TextAlign::Center;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+        return TextAlign::Right;
+    default:
+        return TextAlign::Left;
+    }
+}
+
+// 0 top, 0.5 middle, 1 bottom.
+float verticalOf(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight:
+        return 0.5f;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight:
+        return 1.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+glm::mat4 screenProjection(int width, int height) {
+    // Pixels, top-left origin, y down -> clip space.
+    glm::mat4 m(1.0f);
+    m[0][0] = 2.0f / static_cast<float>(width);
+    m[1][1] = -2.0f / static_cast<float>(height);
+    m[3][0] = -1.0f;
+    m[3][1] = 1.0f;
+    return m;
+}
+
+} // namespace
+
+UiPass::~UiPass() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+bool UiPass::init(const std::string& assetRoot, std::string& error) {
+    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!text_.init(assetRoot, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiPass::flush(TextureCache& textures) {
+    if (indices_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchHasTexture_ ? batchTexture_ : textures.white());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    vertices_.clear();
+    indices_.clear();
+}
+
+void UiPass::addText(const UiDrawItem& item, const Text& text, const FrameView* view) {
+    mesh_.clear();
+    // Work in raster pixels: screen pixels for screen space, oversampled canvas units in the world.
+    const float rectW0 = (item.corners[1] - item.corners[0]).length();
+    const float rectH0 = (item.corners[3] - item.corners[0]).length();
+    float toRaster = 1.0f;
+    int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale));
+    if (view) {
+        const Vector3 s = item.canvas->node().lossyScale();
+        const float unit = std::max(std::abs(s.y), 1e-6f); // world length of one canvas unit
+        toRaster = kWorldTextOversample / unit;
+        pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * kWorldTextOversample));
+    }
+    const float rectW = rectW0 * toRaster, rectH = rectH0 * toRaster;
+    if (rectW < 1 || rectH < 1 || pixels < 1) return;
+    const TextImage* img =
+        text_.get(text.text, pixels, text.bold, static_cast<int>(rectW), horizontalOf(text.alignment));
+    if (!img) return;
+    const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+    const TextAlign ha = horizontalOf(text.alignment);
+    const float x0 = ha == TextAlign::Left ? 0 : ha == TextAlign::Center ? (rectW - w) * 0.5f : rectW - w;
+    const float y0 = (rectH - h) * verticalOf(text.alignment);
+    addUiQuad(item, x0 / rectW, y0 / rectH, (x0 + w) / rectW, (y0 + h) / rectH, Rect{0, 0, 1, 1}, mesh_);
+    batchTexture_ = img->texture;
+    batchHasTexture_ = true;
+}
+
+void UiPass::drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& proj, const FrameView* view,
+                       TextureCache& textures) {
+    if (items.empty()) return;
+    program_.use();
+    glUniformMatrix4fv(program_.uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(program_.uniform("uTex"), 0);
+    glBindSampler(0, textures.clampSampler());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    if (view) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    vertices_.clear();
+    indices_.clear();
+    const Canvas* billboardOf = nullptr;
+    Quaternion turn;
+    Vector3 pivot;
+    for (const UiDrawItem& item : items) {
+        GLuint tex = 0;
+        bool hasTex = false;
+        if (const auto* t = dynamic_cast<const Text*>(item.graphic)) {
+            flush(textures);
+            addText(item, *t, view);
+            if (mesh_.vertices.empty()) continue;
+            tex = batchTexture_;
+            hasTex = true;
+        } else {
+            mesh_.clear();
+            item.graphic->buildMesh(item, mesh_);
+            if (mesh_.vertices.empty()) continue;
+            hasTex = mesh_.texture != nullptr;
+            tex = hasTex ? textures.get(mesh_.texture) : 0;
+        }
+        if (hasTex != batchHasTexture_ || (hasTex && tex != batchTexture_)) flush(textures);
+        batchHasTexture_ = hasTex;
+        batchTexture_ = tex;
+        if (view && item.canvas != billboardOf) {
+            // Turn the canvas about its own position so that it faces the camera.
+            billboardOf = item.canvas;
+            const Node& n = item.canvas->node();
+            pivot = n.position();
+            const Quaternion cam = Quaternion::lookRotation(view->cameraForward, view->cameraUp);
+            turn = cam * n.rotation().inverse();
+        }
+        const auto base = static_cast<std::uint32_t>(vertices_.size());
+        for (UiVertex v : mesh_.vertices) {
+            if (view) v.position = pivot + turn * (v.position - pivot);
+            vertices_.push_back(v);
+        }
+        for (std::uint32_t i : mesh_.indices)
+            indices_.push_back(base + i);
+    }
+    flush(textures);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void UiPass::drawScreen(World& world, int width, int height, TextureCache& textures) {
+    items_.clear();
+    collectUiDrawList(world, CanvasRenderMode::ScreenSpace, items_);
+    glViewport(0, 0, width, height);
+    drawItems(items_, screenProjection(width, height), nullptr, textures);
+}
+
+void UiPass::drawScreenItems(const std::vector<UiDrawItem>& items, int width, int height,
+                             TextureCache& textures) {
+    glViewport(0, 0, width, height);
+    drawItems(items, screenProjection(width, height), nullptr, textures);
+}
+
+void UiPass::drawWorld(World& world, const FrameView& view, TextureCache& textures) {
+    items_.clear();
+    collectUiDrawList(world, CanvasRenderMode::World, items_);
+    drawItems(items_, view.viewProj, &view, textures);
+}
+
+} // namespace candy::gl

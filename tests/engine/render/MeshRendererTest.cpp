@@ -1,0 +1,118 @@
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/SkySettings.hpp"
+#include "engine/scene/Registration.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "tests/support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+namespace candy::test {
+
+namespace {
+
+struct Built {
+    TestWorld w;
+    std::string error;
+    bool ok = false;
+    explicit Built(const char* json) {
+        registerEngineClasses();
+        SceneBuilder b(w.world(), "scene.json", "");
+        ok = b.prepare(Json::parse(json)) && b.buildAll() && !b.failed();
+        error = b.error();
+        if (ok)
+            for (auto& root : b.take().roots)
+                root.release()->setParent(w->sceneRoot(), false);
+    }
+};
+
+const char* kTwoBoxes = R"({
+  "assets": [{"id": "red", "class": "Material", "fields": {"color": "#ff0000",
+               "floats": [{"name": "_Glow", "value": 0.5}]}},
+             {"id": "sky", "class": "Material", "fields": {"shader": "Sky"}}],
+  "nodes": [
+    {"name": "A", "components": [{"class": "MeshRenderer", "fields": {"primitive": "box", "material": "#red"}}]},
+    {"name": "B", "components": [{"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#red"}}]},
+    {"name": "Sky", "components": [{"class": "SkySettings", "fields": {"material": "#sky"}}]}
+  ]})";
+
+} // namespace
+
+TEST(MeshRenderer, OwnMaterialIsACopyMadeOnFirstUseAndGivingAMaterialDropsIt) {
+    Built s(kTwoBoxes);
+    ASSERT_TRUE(s.ok) << s.error;
+    auto* a = s.w->find("A")->getComponent<MeshRenderer>();
+    auto* b = s.w->find("B")->getComponent<MeshRenderer>();
+    Material* shared = a->sharedMaterial();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(b->sharedMaterial(), shared);
+    EXPECT_EQ(a->drawnMaterial(), shared);
+    EXPECT_FLOAT_EQ(shared->getFloat("_Glow"), 0.5f);
+
+    Material* own = a->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(a->material(), own) << "the copy is made once";
+    EXPECT_EQ(a->drawnMaterial(), own);
+    own->color = {0, 0, 1, 1};
+    own->setFloat("_Glow", 2);
+    EXPECT_EQ(shared->color, Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(shared->getFloat("_Glow"), 0.5f);
+    EXPECT_EQ(b->drawnMaterial(), shared);
+
+    Ref<Material> ownRef(own);
+    a->setSharedMaterial(shared);
+    EXPECT_FALSE(ownRef) << "the copy is gone, and handles to it read as none";
+    EXPECT_EQ(a->drawnMaterial(), shared);
+}
+
+TEST(MeshRenderer, PrimitivesByNameAndUnknownNamesRefusedAtLoad) {
+    Built s(kTwoBoxes);
+    ASSERT_TRUE(s.ok) << s.error;
+    Mesh* box = s.w->find("A")->getComponent<MeshRenderer>()->sourceMesh();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->triangleCount(), 12u);
+
+    Built bad(R"({"nodes": [{"name": "X", "components": [
+        {"class": "MeshRenderer", "fields": {"primitive": "teapot"}}]}]})");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("nodes[0].components[0]"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("teapot"), std::string::npos) << bad.error;
+}
+
+TEST(MeshRenderer, RendererWithoutMaterialGetsAPlainOwnOne) {
+    TestWorld w;
+    auto* r = w.node("Bare")->addComponent<MeshRenderer>();
+    EXPECT_EQ(r->drawnMaterial(), nullptr);
+    Material* m = r->material();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->color, Color::white());
+}
+
+TEST(SkySettings, TheSceneSkyMaterialIsFoundUntilItsNodeIsHidden) {
+    Built s(kTwoBoxes);
+    ASSERT_TRUE(s.ok) << s.error;
+    Material* sky = SkySettings::skyMaterial(s.w.world());
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->shader, ShaderKind::Sky);
+    EXPECT_FALSE(sky->hasFloat("_Rotation"));
+    sky->setFloat("_Rotation", 12);
+    EXPECT_FLOAT_EQ(sky->getFloat("_Rotation"), 12);
+    s.w->find("Sky")->setActive(false);
+    EXPECT_EQ(SkySettings::skyMaterial(s.w.world()), nullptr);
+}
+
+TEST(Material, AdoptedTextureLivesAsLongAsTheMaterial) {
+    auto m = std::make_unique<Material>();
+    auto t = std::make_unique<Texture>();
+    t->create(2, 2, Color::white());
+    Ref<Texture> ref(t.get());
+    m->adoptMainTexture(std::move(t));
+    EXPECT_EQ(m->texture(), ref.get());
+    auto copy = m->clone();
+    EXPECT_EQ(copy->texture(), ref.get()) << "copies share textures";
+    m.reset();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(copy->texture(), nullptr);
+}
+
+} // namespace candy::test

@@ -1,0 +1,110 @@
+#include "engine/render/MeshShapes.hpp"
+#include "engine/render/Mesh.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace candy::test {
+
+namespace {
+
+// Every triangle's winding agrees with its normals, and the normals point away from the centre.
+void expectOutwardFacing(const Mesh& m, const char* what) {
+    ASSERT_TRUE(m.valid()) << what;
+    ASSERT_GT(m.triangleCount(), 0u) << what;
+    int wrongWinding = 0, inward = 0;
+    for (size_t t = 0; t < m.triangles.size(); t += 3) {
+        const int a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+        const Vector3 face = cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        if (face.sqrLength() < 1e-12f) continue; // the poles' slivers
+        const Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
+        if (dot(face, n) <= 0) ++wrongWinding;
+        const Vector3 centre = (m.vertices[a] + m.vertices[b] + m.vertices[c]) / 3.0f;
+        if (dot(n, centre) <= 0) ++inward;
+    }
+    EXPECT_EQ(wrongWinding, 0) << what;
+    EXPECT_EQ(inward, 0) << what;
+}
+
+void expectExtent(const Mesh& m, Vector3 size, const char* what) {
+    Vector3 lo = m.vertices.front(), hi = lo;
+    for (Vector3 p : m.vertices) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    EXPECT_NEAR(hi.x - lo.x, size.x, 1e-3f) << what;
+    EXPECT_NEAR(hi.y - lo.y, size.y, 1e-3f) << what;
+    EXPECT_NEAR(hi.z - lo.z, size.z, 1e-3f) << what;
+    EXPECT_NEAR(hi.y + lo.y, 0, 1e-3f) << what << " is centred";
+}
+
+} // namespace
+
+TEST(MeshShapes, RoundPrimitivesFaceOutwardAndHaveTheirSize) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<Mesh> mesh;
+        Vector3 size;
+    };
+    Case cases[] = {
+        {"sphere", Mesh::sphere({1, 1, 1}), {1, 1, 1}},
+        {"stretched sphere", Mesh::sphere({2, 1, 3}), {2, 1, 3}},
+        {"cylinder", Mesh::cylinder({1, 2, 1}), {1, 2, 1}},
+        {"capsule", Mesh::capsule({1, 2, 1}), {1, 2, 1}},
+        {"short capsule", Mesh::capsule({1, 0.6f, 1}), {1, 0.6f, 1}},
+        {"box", Mesh::box({1, 2, 3}), {1, 2, 3}},
+    };
+    for (auto& c : cases) {
+        expectOutwardFacing(*c.mesh, c.what);
+        expectExtent(*c.mesh, c.size, c.what);
+        EXPECT_EQ(c.mesh->uv.size(), c.mesh->vertices.size()) << c.what;
+    }
+}
+
+TEST(MeshShapes, ObjFilesAreReadIntoOurHandednessWithFansAndNormals) {
+    const auto dir =
+        std::filesystem::path(std::getenv("CANDY_TEST_TMP") ? std::getenv("CANDY_TEST_TMP") : "/tmp");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "quad_and_triangle.obj").string();
+    {
+        std::ofstream f(path);
+        // A square facing +z in the file's right-handed space (counter-clockwise seen from +z),
+        // as one four-cornered face with texture coordinates, and a triangle without any.
+        f << "# test\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+             "f 1/1 2/2 3/3 4/4\nv 0 0 1\nv 1 0 1\nv 0 1 1\nf -3 -2 -1\n";
+    }
+    Mesh m;
+    std::string error;
+    ASSERT_TRUE(loadObj(path, m, error)) << error;
+    EXPECT_EQ(m.triangleCount(), 3u);
+    ASSERT_TRUE(m.valid());
+    // x is mirrored, and the windings follow so that the fronts still face the file's +z.
+    for (const Vector3& v : m.vertices)
+        EXPECT_LE(v.x, 0.0f);
+    for (size_t t = 0; t < m.triangles.size(); t += 3) {
+        const Vector3 a = m.vertices[m.triangles[t]], b = m.vertices[m.triangles[t + 1]],
+                      c = m.vertices[m.triangles[t + 2]];
+        EXPECT_GT(cross(b - a, c - a).z, 0) << "triangle " << t / 3;
+    }
+    for (const Vector3& n : m.normals)
+        EXPECT_NEAR(n.z, 1.0f, 1e-4f);
+    EXPECT_EQ(m.uv[0], Vector2(0, 0));
+
+    struct Bad {
+        const char* text;
+        const char* why;
+    };
+    for (const Bad& b : {Bad{"v 0 0 0\nf 1 2 3\n", "out of range"}, Bad{"v 0 0\n", "three numbers"},
+                         Bad{"v 0 0 0\n", "no faces"}}) {
+        std::ofstream(path) << b.text;
+        Mesh bad;
+        EXPECT_FALSE(loadObj(path, bad, error));
+        EXPECT_NE(error.find(b.why), std::string::npos) << error;
+    }
+    EXPECT_FALSE(loadObj((dir / "missing.obj").string(), m, error));
+}
+
+} // namespace candy::test
