@@ -1,7 +1,27 @@
 #include "adkit/AdkitClasses.hpp"
 
+#include "adkit/AdSequence.hpp"
+#include "adkit/VorelSdk.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+
 namespace candy {
 
-void registerAdkitClasses() {}
+void registerAdkitClasses() {
+    auto& r = ClassRegistry::instance();
+    r.addEnum<AdNetwork>("AdNetwork", {{"EMPTY", AdNetwork::EMPTY},
+                                       {"ADMOBINTERSTITIAL", AdNetwork::ADMOBINTERSTITIAL},
+                                       {"ADMOBHOUSEINTERSTITIAL", AdNetwork::ADMOBHOUSEINTERSTITIAL},
+                                       {"VORELINTERSTITIAL", AdNetwork::VORELINTERSTITIAL},
+                                       {"ADMOBREWARDEDVIDEO", AdNetwork::ADMOBREWARDEDVIDEO}});
+    r.addEnum<BannerSize>("BannerSize", {{"Banner", BannerSize::Banner},
+                                         {"MediumRectangle", BannerSize::MediumRectangle},
+                                         {"IABBanner", BannerSize::IABBanner},
+                                         {"Leaderboard", BannerSize::Leaderboard},
+                                         {"SmartBanner", BannerSize::SmartBanner}});
+    r.addEnum<AndroidStore>("AndroidStore",
+                            {{"Google", AndroidStore::Google}, {"Amazon", AndroidStore::Amazon}});
+    r.addRecord<AdSequence>("AdSequence");
+    r.add<VorelSdk>("VorelSdk");
+}
 
 } // namespace candy

@@ -5,10 +5,13 @@
 #include "app/ScriptRunner.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/AdClient.hpp"
+#include "engine/platform/AnalyticsClient.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/UiQuery.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +34,10 @@ std::string firstExisting(std::initializer_list<std::string> candidates) {
 } // namespace
 
 bool screenPointOf(Node& node, Vector2& out) {
+    if (Rect r; uiScreenRect(node, r)) {
+        out = r.center();
+        return true;
+    }
     Camera* cam = Camera::main(node.world());
     if (!cam) return false;
     Vector3 s = cam->worldToScreenPoint(node.position());
@@ -51,6 +58,10 @@ bool Game::setUp(const Options& options, std::string& error) {
     std::string dataDir = resolveDataDir(settings, options.dataDir);
     if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
     world_->service<Platform>().install(std::move(settings), dataDir);
+    // The ad and analytics clients read the settings just installed and show up to play scripts
+    // as $ads and $analytics from the first frame.
+    world_->service<AdClient>();
+    world_->service<AnalyticsClient>();
 
     levelsDir_ =
         options.levelsDir.empty()

@@ -219,7 +219,9 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         }
         if (cmd != "press") {
             input.setPointer(p, false);
-            frames(1);
+            // One frame more, so that what the release started has begun: a scene it loaded
+            // has had its first frame.
+            frames(cmd == "tap" ? 2 : 1);
         }
         return {};
     }
@@ -242,7 +244,7 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
             frames(1);
         }
         input.setPointer(to, false);
-        frames(1);
+        frames(2);
         return {};
     }
     if (cmd == "pointer") {

@@ -1,7 +1,35 @@
 #include "flow/FlowClasses.hpp"
 
+#include "engine/scene/ClassRegistry.hpp"
+#include "flow/AsyncLevelLoad.hpp"
+#include "flow/GamePauseManagment.hpp"
+#include "flow/InGameUIManager.hpp"
+#include "flow/LevelCompleteManager.hpp"
+#include "flow/LevelSelectionManager.hpp"
+#include "flow/NotificationSystem.hpp"
+#include "flow/StayAwake.hpp"
+#include "flow/ThoughtBouble.hpp"
+#include "flow/Tutorial.hpp"
+#include "flow/checkifUnlocked.hpp"
+#include "flow/fadeOnCall.hpp"
+#include "flow/mainMenuManager.hpp"
+
 namespace candy {
 
-void registerFlowClasses() {}
+void registerFlowClasses() {
+    auto& r = ClassRegistry::instance();
+    r.add<mainMenuManager>("mainMenuManager");
+    r.add<LevelSelectionManager>("LevelSelectionManager");
+    r.add<checkifUnlocked>("checkifUnlocked");
+    r.add<AsyncLevelLoad>("AsyncLevelLoad");
+    r.add<InGameUIManager>("InGameUIManager");
+    r.add<GamePauseManagment>("GamePauseManagment");
+    r.add<LevelCompleteManager>("LevelCompleteManager");
+    r.add<StayAwake>("StayAwake");
+    r.add<NotificationSystem>("NotificationSystem");
+    r.add<Tutorial>("Tutorial");
+    r.add<ThoughtBouble>("ThoughtBouble");
+    r.add<fadeOnCall>("fadeOnCall");
+}
 
 } // namespace candy

@@ -1,7 +1,42 @@
 #include "story/StoryClasses.hpp"
 
+#include "engine/scene/ClassRegistry.hpp"
+#include "story/Candy.hpp"
+#include "story/CandyChecker.hpp"
+#include "story/CandyType.hpp"
+#include "story/DirectorLevel1.hpp"
+#include "story/NPCAction.hpp"
+#include "story/NPCActions.hpp"
+#include "story/NPCActionsManger.hpp"
+
 namespace candy {
 
-void registerStoryClasses() {}
+void registerStoryClasses() {
+    auto& r = ClassRegistry::instance();
+    r.addEnum<NPCAction>("NPCAction", {{"Move", NPCAction::Move},
+                                       {"Custom", NPCAction::Custom},
+                                       {"Idle", NPCAction::Idle},
+                                       {"Rotate", NPCAction::Rotate},
+                                       {"Sit", NPCAction::Sit},
+                                       {"WipeMouth", NPCAction::WipeMouth},
+                                       {"CheckTime", NPCAction::CheckTime},
+                                       {"Wave", NPCAction::Wave},
+                                       {"LeaningWall", NPCAction::LeaningWall},
+                                       {"Smoke", NPCAction::Smoke},
+                                       {"Dance", NPCAction::Dance}});
+    r.addRecord<NPCActions>("NPCActions");
+    r.add<NPCActionsManger>("NPCActionsManger");
+    r.addEnum<CandyType>("CandyType", {{"White", CandyType::White},
+                                       {"Donut", CandyType::Donut},
+                                       {"PurplePop", CandyType::PurplePop},
+                                       {"blockyNone", CandyType::blockyNone},
+                                       {"Purple", CandyType::Purple},
+                                       {"Red", CandyType::Red},
+                                       {"Blue", CandyType::Blue},
+                                       {"Green", CandyType::Green}});
+    r.add<Candy>("Candy");
+    r.add<CandyChecker>("CandyChecker");
+    r.add<DirectorLevel1>("DirectorLevel1");
+}
 
 } // namespace candy

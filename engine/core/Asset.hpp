@@ -8,6 +8,7 @@
 
 namespace candy {
 
+class DecodeContext;
 class World;
 
 class Asset : public Object {
@@ -17,6 +18,12 @@ class Asset : public Object {
     const ClassInfo* classInfo() const override { return class_; }
     // Called once the asset's fields are set; a file-backed asset may read its header here.
     virtual void loaded(const std::string& assetRoot) { (void)assetRoot; }
+    // Called after loaded(): an asset whose values do not fit together reports the first
+    // problem through `ctx` and returns false, and the scene is refused.
+    virtual bool validate(DecodeContext& ctx) {
+        (void)ctx;
+        return true;
+    }
     // The world whose asset store keeps this asset (for its log); null for a stand-alone asset.
     World* world() const { return world_; }
 

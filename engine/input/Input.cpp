@@ -57,9 +57,17 @@ bool Input::keyPressedThisFrame(std::string_view name) const {
 }
 
 void Input::beginFrame() {
-    pressed_ = wantDown_ && !held_;
-    released_ = !wantDown_ && held_;
-    held_ = wantDown_;
+    rawPressed_ = wantDown_ && !rawHeld_;
+    rawHeld_ = wantDown_;
+    if (blocked_ || swallowed_) {
+        // The press that the block cut off never reaches the game: no release edge, no click.
+        swallowed_ = wantDown_;
+        pressed_ = released_ = held_ = false;
+    } else {
+        pressed_ = wantDown_ && !held_;
+        released_ = !wantDown_ && held_;
+        held_ = wantDown_;
+    }
     keysPressed_.clear();
     for (auto& [name, want] : keysWanted_) {
         bool& held = keysHeld_[name];

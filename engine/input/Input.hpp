@@ -33,6 +33,14 @@ class Input {
     void setPointer(Vector2 position, bool down);
     void movePointer(Vector2 position) { setPointer(position, wantDown_); }
 
+    // Something outside the game (a full-screen ad) covers the screen and takes the pointer: while
+    // blocked the game reads it as up, with no edges, so neither the user interface nor 3D picking
+    // sees it. A press held when the block begins or ends stays swallowed until it is released.
+    void setPointerBlocked(bool blocked) { blocked_ = blocked; }
+    bool pointerBlocked() const { return blocked_; }
+    // The press edge as the platform reports it, blocked or not, for whatever holds the block.
+    bool rawPointerPressedThisFrame() const { return rawPressed_; }
+
     void pressKey(std::string_view name); // held until released
     void releaseKey(std::string_view name);
     void tapKey(std::string_view name); // down for exactly one frame
@@ -58,12 +66,13 @@ class Input {
     std::unordered_map<std::string, std::vector<Feed>> axes_;
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
-    bool overUi_ = false;
+    bool blocked_ = false, swallowed_ = false, rawHeld_ = false, rawPressed_ = false;
     std::unordered_map<std::string, bool> keysWanted_;
     std::unordered_map<std::string, bool> keysHeld_;
     std::vector<std::string> keysPressed_;
     std::vector<std::string> taps_;
     Vector2 screen_{1280, 720};
+    bool overUi_ = false;
 };
 
 } // namespace candy

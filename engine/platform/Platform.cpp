@@ -1,5 +1,8 @@
 #include "engine/platform/Platform.hpp"
 
+#include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/ScriptRoots.hpp"
+
 namespace candy {
 
 void Platform::install(Settings settings, const std::string& dataDir) {
@@ -10,6 +13,9 @@ void Platform::install(Settings settings, const std::string& dataDir) {
     store_ = std::make_unique<PersistentStore>(dataDir.empty() ? std::string() : dataDir + "/prefs.sqlite",
                                                world_.log());
     app_ = std::make_unique<AppServices>(*settings_, world_.log());
+    appView_.app = app_.get();
+    world_.service<ScriptRoots>().add("app", &appView_,
+                                      ClassRegistry::instance().find(typeid(AppServicesView)));
 }
 
 void Platform::ensure() {

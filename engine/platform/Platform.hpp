@@ -5,6 +5,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/AppServices.hpp"
+#include "engine/platform/AppServicesState.hpp"
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/platform/Settings.hpp"
 
@@ -32,6 +33,7 @@ class Platform : public WorldService {
     std::unique_ptr<PersistentStore> store_;
     std::unique_ptr<AppServices> app_;
     std::string dataDir_;
+    AppServicesView appView_;
 };
 
 } // namespace candy

@@ -17,6 +17,13 @@ using nlohmann::json;
 // Every known setting with its default. The default's JSON type is the type the key must keep.
 // app.dataDir: empty means $XDG_DATA_HOME/candyshop, else ~/.local/share/candyshop.
 // app.openUrlInBrowser: the headless runner turns it off so that no browser opens.
+// ads.*: the simulated ad network. fill is "always", "never" or a repeating pattern of y (filled)
+// and n (no fill) such as "yyn"; loadFrames is the frames from a load request to its answer;
+// fullscreenCloseSeconds is the real time after which a headless full-screen ad closes itself;
+// the test units stand in for every unit identifier in development builds.
+// ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
+// store.*: hosts of the store pages that the game opens, and the publisher's developer account
+// name that the more-games page lists.
 constexpr const char* kDefaultTable = R"({
     "app.bundleIdentifier": "com.candyshop.builders",
     "app.platform": "Android",
@@ -26,7 +33,29 @@ constexpr const char* kDefaultTable = R"({
     "app.dataDir": "",
     "window.width": 1280,
     "window.height": 720,
-    "window.fullscreen": false
+    "window.fullscreen": false,
+    "ads.fill": "always",
+    "ads.loadFrames": 30,
+    "ads.fullscreenCloseSeconds": 1.0,
+    "ads.testUnit.banner": "test-unit/banner",
+    "ads.testUnit.native": "test-unit/native",
+    "ads.testUnit.interstitial": "test-unit/interstitial",
+    "ads.testUnit.rewarded": "test-unit/rewarded",
+    "ads.rewardType": "coins",
+    "ads.rewardAmount": 10.0,
+    "ads.units.google.banner": "",
+    "ads.units.google.interstitial": "",
+    "ads.units.google.native": "",
+    "ads.units.google.houseInterstitial": "",
+    "ads.units.google.rewarded": "",
+    "ads.units.amazon.banner": "",
+    "ads.units.amazon.interstitial": "",
+    "ads.units.amazon.native": "",
+    "ads.units.amazon.houseInterstitial": "",
+    "ads.units.amazon.rewarded": "",
+    "store.googleHost": "play.google.com",
+    "store.amazonHost": "www.amazon.com",
+    "store.developerAccount": "Candy Shop Builders Studio"
 })";
 
 bool fitsInt(const json& v) {

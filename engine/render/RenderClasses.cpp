@@ -3,6 +3,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Sky.hpp"
 #include "engine/render/SkySettings.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
@@ -41,6 +42,7 @@ void registerRenderClasses() {
                                                {"Cylinder", MeshPrimitive::Cylinder},
                                                {"Capsule", MeshPrimitive::Capsule}});
     r.add<Mesh>("Mesh");
+    registerSkySceneKey();
     registerRenderSceneClasses();
 }
 

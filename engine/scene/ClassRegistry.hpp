@@ -59,6 +59,8 @@ class ClassInfo {
     std::function<std::unique_ptr<Asset>()> createAsset;
     // The class's own pointer inside an object of it (components and assets).
     std::function<void*(Object*)> fromObject;
+    // Whole-object checks run once level data has set every field: an error text, or "".
+    std::vector<std::function<std::string(const void*)>> checks;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -115,6 +117,29 @@ template <class T> class ClassBuilder {
                                                       std::index_sequence_for<A...>{});
         };
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // Read-only operations (getters) register the same way.
+    template <class R, class C, class... A>
+    ClassBuilder& op(std::string name, R (C::*fn)(A...) const, std::vector<std::string> argNames = {}) {
+        static_assert(std::is_base_of_v<C, T>, "operation of another class");
+        OpInfo o;
+        o.name = std::move(name);
+        o.argNames = std::move(argNames);
+        o.argTypes = {&typeOf<std::decay_t<A>>()...};
+        o.call = [fn](void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result) {
+            return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
+                                                      std::index_sequence_for<A...>{});
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // A check of the whole object once level data has set its fields (a list shorter than the
+    // class needs, say); it returns what was expected, or "" when all is well.
+    ClassBuilder& check(std::function<std::string(const T&)> test) {
+        info_.checks.push_back([test](const void* obj) { return test(*static_cast<const T*>(obj)); });
         return *this;
     }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/NodeCopy.hpp"
+#include "engine/scene/SceneKeys.hpp"
 
 #include <fmt/format.h>
 
@@ -51,9 +52,17 @@ bool SceneBuilder::prepare(Json document) {
     doc_ = std::move(document);
     const Json& doc = doc_;
     if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
-    for (auto& [key, v] : doc.items())
-        if (!oneOf(key, {"nodes", "templates", "assets", "name", "sky", "settings"}))
+    for (auto& [key, v] : doc.items()) {
+        if (oneOf(key, {"nodes", "templates", "assets"})) continue;
+        const SceneKeyHandler* handler = findSceneKey(key);
+        if (!handler && !oneOf(key, {"name", "sky", "settings"}))
             return failAt(key, "unknown key (expected nodes, templates, assets, name, sky, settings)");
+        if (handler && handler->check) {
+            DecodeContext::Scope s(ctx_, key);
+            if (!handler->check(v, ctx_)) return false;
+        }
+        built_.settings[key] = v;
+    }
 
     if (doc.contains("assets")) {
         const Json& assets = doc["assets"];
@@ -166,7 +175,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             if (!info || info->kind != ClassInfo::Kind::Component || !info->createComponent)
                 return failAt(cp + ".class", "a registered component class", c["class"]);
             Behaviour* b = ClassRegistry::instance().addComponent(node, *info);
-            if (c.contains("fields")) work_.push_back({Pending::Fields, b, &c["fields"], cp + ".fields"});
+            work_.push_back({Pending::Fields, b, c.contains("fields") ? &c["fields"] : nullptr, cp});
         }
     }
     if (j.contains("children")) {
@@ -199,20 +208,33 @@ float SceneBuilder::progress() const {
 }
 
 bool SceneBuilder::runPending(const Pending& p) {
-    const Json& j = *p.json;
+    static const Json kNoFields = Json::object();
+    const Json& j = p.json ? *p.json : kNoFields;
     switch (p.kind) {
     case Pending::Fields:
     case Pending::AssetFields: {
         const ClassInfo* info = p.object->classInfo();
-        if (!j.is_object()) return failAt(p.path, "an object of field values", j);
+        std::string fieldsPath = p.kind == Pending::Fields ? p.path + ".fields" : p.path;
+        if (!j.is_object()) return failAt(fieldsPath, "an object of field values", j);
         void* self = info->fromObject(p.object);
         for (auto& [key, value] : j.items()) {
-            DecodeContext::Scope s(ctx_, p.path + "." + key);
+            DecodeContext::Scope s(ctx_, fieldsPath + "." + key);
             const FieldInfo* f = info->field(key);
             if (!f) return ctx_.failMessage(fmt::format("{} has no field \"{}\"", info->name, key));
             if (!f->write(self, value, ctx_)) return false;
         }
-        if (p.kind == Pending::AssetFields) static_cast<Asset*>(p.object)->loaded(assetRoot_);
+        for (const ClassInfo* c = info; c; c = c->base) {
+            for (auto& check : c->checks) {
+                std::string problem = check(c->fromObject ? c->fromObject(p.object) : self);
+                if (!problem.empty()) return failAt(p.path, info->name + ": " + problem);
+            }
+        }
+        if (p.kind == Pending::AssetFields) {
+            auto* asset = static_cast<Asset*>(p.object);
+            asset->loaded(assetRoot_);
+            DecodeContext::Scope s(ctx_, p.path);
+            return asset->validate(ctx_);
+        }
         return true;
     }
     case Pending::Instance: {

@@ -4,7 +4,8 @@
 // frames. Nothing reaches the world until the whole file has been built without error.
 //
 // File format:
-//   {"nodes": [NODE...], "templates": [NODE...], "assets": [{"id", "class", "fields"}...]}
+//   {"nodes": [NODE...], "templates": [NODE...], "assets": [{"id", "class", "fields"}...],
+//    "sky": ..., "name": ..., "settings": ...}   (keys of other modules: see SceneKeys.hpp)
 //   NODE: {"id", "name", "tag", "active", "transform": {"position", "rotation", "scale"},
 //          "components": [{"class", "fields": {...}}], "children": [NODE...],
 //          "instance": "#templateId", "set": {"[Child/Path/]Class.field": value}}
@@ -24,6 +25,8 @@ class ClassInfo;
 struct BuiltScene {
     std::vector<std::unique_ptr<Node>> roots;
     std::vector<std::unique_ptr<Node>> templates;
+    // The file's other top-level keys ("sky", "settings", ...), applied when it switches in.
+    Json settings = Json::object();
 };
 
 class SceneBuilder {

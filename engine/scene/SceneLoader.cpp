@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include "engine/scene/SceneKeys.hpp"
+
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -183,6 +185,7 @@ void SceneLoader::endOfFrame() {
 void SceneLoader::switchTo(int index, BuiltScene scene) {
     world_.clearScene();
     active_ = index;
+    applySceneKeys(world_, scene.settings);
     for (auto& t : scene.templates)
         t.release()->setParent(world_.templateRoot(), false);
     world_.beginActivationBatch();

@@ -29,6 +29,7 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     WaitKind wait = WaitKind::None;
     double until = 0;
+    std::int64_t frameBegan = 0; // a wait never ends in the frame it began in
     bool running = false;
     bool done = false;
     bool cancelled = false;

@@ -95,6 +95,7 @@ void Scheduler::stop(const std::shared_ptr<RoutineState>& state) {
 void Scheduler::beginWait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double seconds) {
     if (state->cancelled) return;
     state->wait = kind;
+    state->frameBegan = clock_.frameCount;
     if (kind == WaitKind::Scaled) state->until = clock_.time + seconds;
     if (kind == WaitKind::Real) state->until = clock_.realtimeSinceStartup + seconds;
     waiting_.push_back(state);
@@ -109,6 +110,7 @@ void Scheduler::beginWaitFor(const std::shared_ptr<RoutineState>& state,
 }
 
 bool Scheduler::ready(const RoutineState& s) const {
+    if (clock_.frameCount <= s.frameBegan) return false;
     switch (s.wait) {
     case WaitKind::Scaled:
         return clock_.time + kTimeEpsilon >= s.until;

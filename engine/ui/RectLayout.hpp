@@ -52,7 +52,8 @@ class RectLayout : public Behaviour {
     // for a screen-space one.
     std::array<Vector3, 4> worldCorners() const;
 
-    // Writes the laid-out local position into the node (the canvas does this every frame).
+    // Writes the laid-out local position into the node (the canvas does this every frame, and
+    // the layout itself whenever the node is shown).
     void sync();
 
     // The same measures for a parent rect already known (walks over a whole canvas).
@@ -60,7 +61,7 @@ class RectLayout : public Behaviour {
     Vector2 anchorReferenceIn(const Rect& parentRect) const;
     Vector2 anchoredPositionIn(const Rect& parentRect) const;
 
-    void onCreate() override { sync(); }
+    void onEnable() override { sync(); }
 
   private:
     Vector2 anchored_;

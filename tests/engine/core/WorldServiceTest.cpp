@@ -20,11 +20,19 @@ struct Starter : WorldService {
     void beginFrame() override { world.service<Latecomer>(); }
 };
 
+struct Bystander : WorldService {
+    explicit Bystander(World&) {}
+    int begins = 0;
+    void beginFrame() override { ++begins; }
+};
+
 } // namespace
 
 TEST(WorldServices, AServiceCreatedDuringAFrameJoinsItsLaterPhases) {
     TestWorld w;
     w->service<Starter>();
+    auto& bystander = w->service<Bystander>(); // a full list, so the new service makes it grow
     w.frames(1);
+    EXPECT_EQ(bystander.begins, 1);
     EXPECT_EQ(w->service<Latecomer>().ends, 1);
 }

@@ -1,7 +1,7 @@
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/SceneBuilder.hpp"
-#include "support/TestFiles.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST(Texture, PicturesKeepTheirBottomRowAtYZero) {
     EXPECT_EQ(t.getPixelBilinear(0.5f, 1).r, 1) << "v = 1 is the top of the picture";
 
     // Saved and read back, the picture is the same.
-    const std::string path = candy::test::scratchDir("texture") + "/roundtrip.png";
+    const std::string path = (candy::test::scratchDir() / "roundtrip.png").string();
     t.setPixel(0, 0, Color(0.2f, 0.4f, 0.6f, 0.8f));
     ASSERT_TRUE(t.savePng(path, error)) << error;
     Texture back;
@@ -74,7 +74,7 @@ TEST(Texture, PicturesKeepTheirBottomRowAtYZero) {
 }
 
 TEST(Texture, SceneAssetsLoadTheirFilesAndAMissingOneIsMagenta) {
-    const std::string root = candy::test::scratchDir("texture-assets");
+    const std::string root = candy::test::scratchDir().string();
     {
         Texture pic;
         pic.create(64, 32, kRed);

@@ -1,0 +1,209 @@
+#pragma once
+// Private to engine/physics: the Bullet side of the physics world. Only .cpp files of this
+// folder include it; public headers hold opaque pointers to the proxies declared here.
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/physics/Collider.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace candy {
+
+class World;
+class Node;
+class Mesh;
+class Rigidbody;
+class WheeledVehicle;
+struct BodyProxy;
+struct RaycastHit;
+struct Ray;
+enum class TriggerHits;
+
+// Centre of a volume in its node's space (meshes: the node's origin).
+Vector3 volumeCenter(const Collider& c);
+
+inline btVector3 toBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform toBt(Vector3 p, Quaternion q) {
+    return btTransform(toBt(q), toBt(p));
+}
+
+// Broadphase groups: bodies (dynamic and kinematic, with their triggers) meet everything;
+// static volumes meet only bodies. Bullet's ray callbacks use the body group, so rays reach both.
+constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+
+// What a volume's Bullet shape was built from; a change means a rebuild.
+struct ShapeKey {
+    ColliderKind kind = ColliderKind::Box;
+    Vector3 dims;  // box half extents; sphere (r); capsule (r, cylinder length, axis)
+    Vector3 scale; // meshes: the node scale baked into the vertices
+    const Mesh* mesh = nullptr;
+    std::uint32_t meshVersion = 0;
+    bool hull = false; // meshes: collide as the convex hull
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// Bullet user index of a collision object: which proxy its user pointer is.
+enum ProxyKind { kColliderObject = 1, kBodyObject = 2 };
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::uint64_t order = 0;
+    BodyProxy* owner = nullptr;
+    bool trigger = false;
+    bool hasShape = false;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    // Meshes: vertices scaled to the node, for the triangle shape and for ray hits.
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    std::vector<Vector2> uv;
+    std::unique_ptr<btTriangleIndexVertexArray> triangleArray;
+    // Own collision object: static volumes, and triggers that ride on a body.
+    std::unique_ptr<btRigidBody> object;
+    bool attached = false; // placed in the simulation (as static, solid of a body or rider)
+    int child = -1;        // index in the owner's compound (solid volumes of a body)
+    // Pose of the volume's centre: world (static) or relative to the owner's node.
+    Vector3 position;
+    Quaternion rotation;
+    bool posed = false;
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    Node* node = nullptr;
+    std::uint64_t order = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> solids; // compound children, by order
+    // One solid volume centred on the body's own node: the body uses its shape directly
+    // (a compound costs far more in every contact).
+    bool direct = false;
+    std::vector<ColliderProxy*> riders; // triggers riding on the body
+    bool compoundDirty = true;
+    bool inWorld = false;
+    bool kinematic = false;
+    // The settings last applied, to notice changes of the component's fields.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, freezeRotation = false;
+    // The node pose as it read after the last write-back; anything else means code moved it.
+    Vector3 written;
+    Quaternion writtenRotation;
+    bool hasWritten = false;
+};
+
+struct VehicleProxy {
+    WheeledVehicle* vehicle = nullptr;
+    BodyProxy* chassis = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> sim;
+    std::vector<Quaternion> wheelBase; // each wheel node's rotation relative to the chassis
+};
+
+struct PairState {
+    std::uint64_t a = 0, b = 0; // volume orders, a < b
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
+    bool operator<(const PairState& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct Contact {
+    PairState pair;
+    bool trigger = false;
+    float distance = 0;
+    Vector3 point;
+    Vector3 normal; // towards pair.pa's side
+};
+
+struct PhysicsImpl {
+    explicit PhysicsImpl(World& w);
+    ~PhysicsImpl();
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape placeholder{0.01f}; // stands in for a body without solid volumes
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders; // by order
+    std::vector<std::unique_ptr<BodyProxy>> bodies;        // by order
+    std::unordered_map<const Node*, BodyProxy*> bodyByNode;
+    std::vector<std::unique_ptr<VehicleProxy>> vehicles;
+    std::uint64_t nextOrder = 0;
+    std::uint64_t nextBodyOrder = 0;
+
+    std::vector<PairState> triggerPairs;   // touching after the last step, sorted
+    std::vector<PairState> collisionPairs; // touching after the last step, sorted
+    std::vector<Contact> contacts;         // scratch
+    bool silent = false;                   // a scene is being unloaded
+    bool dirty = true;                     // structure changed since the last sync
+    bool aabbsStale = false;               // bodies moved in a step; their bounds are the old ones
+    std::int64_t syncedFrame = -1;
+
+    // --- Registration (PhysicsWorld.cpp) ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+
+    // --- Scene to simulation (PhysicsSync.cpp) ---
+    void sync();
+    void syncIfStale();
+    void syncVolume(ColliderProxy& p);
+    void syncBodyPose(BodyProxy& b);
+    BodyProxy* ownerOf(const Node& node) const;
+    void detach(ColliderProxy& p);
+    void attach(ColliderProxy& p, BodyProxy* owner);
+    void applyBodySettings(BodyProxy& b);
+    void rebuildCompound(BodyProxy& b);
+    void takeOutOfWorld(BodyProxy& b);
+    btTransform volumeTransform(const ColliderProxy& p) const;
+    void applyForces();
+    void writeBack();
+
+    // --- Shapes (ColliderShapes.cpp) ---
+    // `convex`: meshes collide as their hull (on bodies, and as triggers).
+    ShapeKey shapeKeyOf(const Collider& c, bool convex) const;
+    void buildShape(ColliderProxy& p, const ShapeKey& key);
+
+    // --- Events (ContactEvents.cpp) ---
+    void freshTriggerContacts();
+    void gatherContacts();
+    void dispatchEvents();
+    // Drops the pairs of a volume that leaves; the trigger pairs it was in go to `left`.
+    void forgetPairs(const ColliderProxy& p, std::vector<PairState>& left);
+    void deliverExit(Collider& to, Collider& other);
+    ColliderProxy* volumeOf(const btCollisionObject* o, int childIndex) const;
+
+    // --- Queries (Raycast.cpp) ---
+    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers);
+
+    // --- Vehicles (VehicleSim.cpp) ---
+    void addVehicle(WheeledVehicle& v);
+    void removeVehicle(WheeledVehicle& v);
+    void dropVehiclesOf(BodyProxy& b);
+    void updateVehicleControls();
+    void updateWheelNodes();
+};
+
+} // namespace candy

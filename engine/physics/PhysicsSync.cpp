@@ -1,0 +1,322 @@
+// Bringing the simulation up to date with the scene before a step or a query: which body
+// each volume belongs to, rebuilt shapes and compounds, body settings and poses.
+
+#include "engine/core/World.hpp"
+#include "engine/physics/PhysicsImpl.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+#include <algorithm>
+
+namespace candy {
+
+namespace {
+
+// Linear damping per second that slows a body by 1 / (1 + drag x step) in each step.
+float dampingFor(float drag) {
+    if (drag <= 0) return 0;
+    const float step = 0.02f;
+    float perStep = 1.0f / (1.0f + drag * step);
+    return clampf(1.0f - std::pow(perStep, 1.0f / step), 0.0f, 1.0f);
+}
+
+int depthOf(const Node* n) {
+    int d = 0;
+    for (; n; n = n->parent())
+        ++d;
+    return d;
+}
+
+} // namespace
+
+void PhysicsImpl::syncIfStale() {
+    if (dirty || syncedFrame != world.clock().frameCount) sync();
+}
+
+BodyProxy* PhysicsImpl::ownerOf(const Node& node) const {
+    if (bodyByNode.empty()) return nullptr;
+    for (const Node* n = &node; n; n = n->parent()) {
+        auto it = bodyByNode.find(n);
+        if (it != bodyByNode.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsImpl::sync() {
+    for (auto& p : colliders)
+        syncVolume(*p);
+    for (auto& b : bodies) {
+        if (b->compoundDirty) rebuildCompound(*b);
+        applyBodySettings(*b);
+        syncBodyPose(*b);
+    }
+    // Triggers riding on bodies take their body's pose.
+    for (auto& p : colliders) {
+        if (!p->owner || !p->object) continue;
+        p->object->setWorldTransform(volumeTransform(*p));
+        dynamics.updateSingleAabb(p->object.get());
+    }
+    dirty = false;
+    syncedFrame = world.clock().frameCount;
+}
+
+void PhysicsImpl::syncVolume(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    Node& node = c.node();
+    BodyProxy* owner = ownerOf(node);
+
+    Vector3 position;
+    Quaternion rotation;
+    if (!owner) {
+        position = node.transformPoint(volumeCenter(c));
+        rotation = node.rotation();
+    } else if (owner->node == &node) {
+        // Exact, so that a volume centred on its body's node is seen as such.
+        position = scale(node.lossyScale(), volumeCenter(c));
+    } else {
+        Quaternion inv = owner->node->rotation().inverse();
+        position = inv * (node.transformPoint(volumeCenter(c)) - owner->node->position());
+        rotation = inv * node.rotation();
+    }
+    const bool moved = !p.posed || !(position == p.position) || !(rotation == p.rotation);
+    p.position = position;
+    p.rotation = rotation;
+    p.posed = true;
+
+    ShapeKey key = shapeKeyOf(c, owner != nullptr || c.isTrigger);
+    const bool reshaped = !(key == p.key) || (!p.hasShape && !p.attached);
+    if (reshaped || owner != p.owner || c.isTrigger != p.trigger || !p.attached) {
+        detach(p);
+        if (reshaped) buildShape(p, key);
+        p.trigger = c.isTrigger;
+        attach(p, owner);
+        return;
+    }
+    if (!moved || !p.hasShape) return;
+    if (owner && !p.trigger) {
+        if (owner->direct) owner->compoundDirty = true; // off its centre now: a compound
+        if (owner->compoundDirty) return;               // the rebuild places it
+        owner->compound->updateChildTransform(p.child, toBt(p.position, p.rotation), true);
+        if (owner->inWorld) dynamics.updateSingleAabb(owner->body.get());
+    } else if (!owner && p.object) {
+        p.object->setWorldTransform(toBt(p.position, p.rotation));
+        dynamics.updateSingleAabb(p.object.get());
+    }
+}
+
+void PhysicsImpl::detach(ColliderProxy& p) {
+    if (!p.attached) return;
+    if (p.object) {
+        dynamics.removeRigidBody(p.object.get());
+        p.object.reset();
+    }
+    if (BodyProxy* b = p.owner) {
+        auto& list = p.trigger ? b->riders : b->solids;
+        std::erase(list, &p);
+        // Out of the body's shape at once: the shape may be freed before the next sync.
+        if (!p.trigger && p.shape) {
+            if (b->direct) {
+                rebuildCompound(*b);
+            } else {
+                b->compound->removeChildShape(p.shape.get());
+                b->compoundDirty = true;
+            }
+        }
+    }
+    p.owner = nullptr;
+    p.child = -1;
+    p.attached = false;
+}
+
+void PhysicsImpl::attach(ColliderProxy& p, BodyProxy* owner) {
+    p.attached = true;
+    p.owner = owner;
+    if (!p.hasShape) return;
+    if (owner && !p.trigger) {
+        auto at = std::upper_bound(owner->solids.begin(), owner->solids.end(), p.order,
+                                   [](std::uint64_t o, const ColliderProxy* q) { return o < q->order; });
+        owner->solids.insert(at, &p);
+        owner->compoundDirty = true;
+        return;
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, p.shape.get());
+    p.object = std::make_unique<btRigidBody>(info);
+    p.object->setUserPointer(&p);
+    p.object->setUserIndex(kColliderObject);
+    int flags = p.object->getCollisionFlags();
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (owner) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    p.object->setCollisionFlags(flags);
+    p.object->setWorldTransform(volumeTransform(p));
+    if (owner) {
+        dynamics.addRigidBody(p.object.get(), kBodyGroup, kBodyGroup | kStaticGroup);
+        p.object->forceActivationState(DISABLE_DEACTIVATION);
+        owner->riders.push_back(&p);
+    } else {
+        dynamics.addRigidBody(p.object.get(), kStaticGroup, kBodyGroup);
+    }
+}
+
+btTransform PhysicsImpl::volumeTransform(const ColliderProxy& p) const {
+    btTransform local = toBt(p.position, p.rotation);
+    if (!p.owner) return local;
+    return p.owner->body->getWorldTransform() * local;
+}
+
+void PhysicsImpl::rebuildCompound(BodyProxy& b) {
+    btCompoundShape& cs = *b.compound;
+    while (cs.getNumChildShapes() > 0)
+        cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    b.direct =
+        b.solids.size() == 1 && b.solids[0]->position == Vector3() && b.solids[0]->rotation == Quaternion();
+    btCollisionShape* shape = &cs;
+    if (b.direct) {
+        b.solids[0]->child = 0;
+        shape = b.solids[0]->shape.get();
+    } else {
+        int i = 0;
+        for (ColliderProxy* s : b.solids) {
+            s->child = i++;
+            cs.addChildShape(toBt(s->position, s->rotation), s->shape.get());
+        }
+    }
+    if (b.body->getCollisionShape() != shape) {
+        b.body->setCollisionShape(shape);
+        // Contact algorithms are chosen by shape type: start the body's pairs afresh.
+        if (b.inWorld && b.body->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(),
+                                                                      &dispatcher);
+    }
+    int flags = b.body->getCollisionFlags();
+    if (b.solids.empty()) {
+        // Bullet needs a shape with bounds; this one touches nothing.
+        cs.addChildShape(btTransform::getIdentity(), &placeholder);
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else {
+        flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    b.body->setCollisionFlags(flags);
+    b.compoundDirty = false;
+    b.mass = -1; // inertia follows the shape
+    if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
+}
+
+void PhysicsImpl::takeOutOfWorld(BodyProxy& b) {
+    if (!b.inWorld) return;
+    dynamics.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsImpl::applyBodySettings(BodyProxy& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    const float mass = std::max(rb.mass, 1e-4f);
+    const bool kinematic = rb.isKinematic;
+    const bool joining = !b.inWorld || kinematic != b.kinematic;
+    auto massProps = [&] {
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        b.mass = mass;
+    };
+    if (joining) {
+        if (b.inWorld) {
+            // Switching between kinematic and dynamic keeps the motion it had (a load let go
+            // by a kinematic carrier goes on at the carrier's speed).
+            rb.velocity_ = fromBt(body.getLinearVelocity());
+            rb.angularVelocity_ = fromBt(body.getAngularVelocity());
+        }
+        takeOutOfWorld(b);
+        b.kinematic = kinematic;
+        // Mass first: it sets or clears Bullet's static flag, which decides how the body joins.
+        if (kinematic)
+            body.setMassProps(0, btVector3(0, 0, 0));
+        else
+            massProps();
+        const int flags = body.getCollisionFlags();
+        body.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                         : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        dynamics.addRigidBody(&body, kBodyGroup, kBodyGroup | kStaticGroup);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        b.inWorld = true;
+        b.hasWritten = false;
+        b.mass = -1;
+        if (!kinematic) {
+            body.setLinearVelocity(toBt(rb.velocity_));
+            body.setAngularVelocity(toBt(rb.angularVelocity_));
+        }
+    }
+    if (kinematic) return;
+    if (mass != b.mass) {
+        massProps();
+        b.useGravity = !rb.useGravity; // gravity is a force: it follows the mass
+    }
+    if (rb.useGravity != b.useGravity) {
+        b.useGravity = rb.useGravity;
+        int flags = body.getFlags();
+        body.setFlags(rb.useGravity ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(rb.useGravity ? dynamics.getGravity() : btVector3(0, 0, 0));
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        body.setDamping(dampingFor(rb.drag), dampingFor(rb.angularDrag));
+    }
+    if (rb.freezeRotation != b.freezeRotation || joining) {
+        b.freezeRotation = rb.freezeRotation;
+        body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+    }
+}
+
+void PhysicsImpl::syncBodyPose(BodyProxy& b) {
+    if (!b.inWorld) return;
+    Vector3 pos = b.node->position();
+    Quaternion rot = b.node->rotation();
+    if (b.hasWritten && pos == b.written && rot == b.writtenRotation) return;
+    btTransform t = toBt(pos, rot);
+    if (b.kinematic && b.hasWritten) {
+        // Bullet works out the kinematic body's velocity from where it was.
+        b.body->setWorldTransform(t);
+    } else {
+        b.body->setCenterOfMassTransform(t);
+    }
+    dynamics.updateSingleAabb(b.body.get());
+    b.written = pos;
+    b.writtenRotation = rot;
+    b.hasWritten = true;
+}
+
+void PhysicsImpl::applyForces() {
+    for (auto& b : bodies) {
+        Rigidbody& rb = *b->rb;
+        if (b->inWorld && !b->kinematic) {
+            btRigidBody& body = *b->body;
+            if (!(rb.force_ == Vector3())) body.applyCentralForce(toBt(rb.force_));
+            if (!(rb.torque_ == Vector3())) body.applyTorque(toBt(rb.torque_));
+            if (!(rb.impulse_ == Vector3())) body.applyCentralImpulse(toBt(rb.impulse_));
+            if (!(rb.angularImpulse_ == Vector3())) body.applyTorqueImpulse(toBt(rb.angularImpulse_));
+        }
+        rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3();
+    }
+}
+
+void PhysicsImpl::writeBack() {
+    // Parents first: a child body's world pose is set against its parent's new one.
+    std::vector<std::pair<int, BodyProxy*>> order;
+    for (auto& b : bodies)
+        if (b->inWorld && !b->kinematic) order.emplace_back(depthOf(b->node), b.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : order) {
+        const btTransform& t = b->body->getWorldTransform();
+        b->node->setPosition(fromBt(t.getOrigin()));
+        b->node->setRotation(fromBt(t.getRotation()));
+    }
+    for (auto& [depth, b] : order) {
+        b->written = b->node->position();
+        b->writtenRotation = b->node->rotation();
+        b->hasWritten = true;
+    }
+}
+
+} // namespace candy

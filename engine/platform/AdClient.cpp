@@ -1,0 +1,81 @@
+#include "engine/platform/AdClient.hpp"
+
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/ScriptRoots.hpp"
+
+#include <algorithm>
+
+namespace candy {
+
+AdClientConfig adClientConfig(const Settings& s) {
+    AdClientConfig c;
+    c.fill = s.getString("ads.fill");
+    c.loadFrames = s.getInt("ads.loadFrames");
+    c.fullscreenCloseSeconds = s.getFloat("ads.fullscreenCloseSeconds");
+    c.testBannerUnit = s.getString("ads.testUnit.banner");
+    c.testNativeUnit = s.getString("ads.testUnit.native");
+    c.testInterstitialUnit = s.getString("ads.testUnit.interstitial");
+    c.testRewardedUnit = s.getString("ads.testUnit.rewarded");
+    c.rewardType = s.getString("ads.rewardType");
+    c.rewardAmount = s.getFloat("ads.rewardAmount");
+    return c;
+}
+
+AdClient::AdClient(World& world) : world_(world), network_(std::make_shared<AdNetworkSim>(world)) {
+    network_->configure(adClientConfig(world.service<Platform>().settings()));
+    world.service<ScriptRoots>().add("ads", &network_->state(),
+                                     ClassRegistry::instance().find(typeid(AdClientState)));
+}
+
+AdClient::~AdClient() = default;
+
+std::shared_ptr<AdView> AdClient::createBannerView(std::string unit, AdSize size, AdPosition position) {
+    return network_->createView(AdFormat::Banner, std::move(unit), size, position);
+}
+
+std::shared_ptr<AdView> AdClient::createNativeExpressView(std::string unit, AdSize size,
+                                                          AdPosition position) {
+    return network_->createView(AdFormat::NativeExpress, std::move(unit), size, position);
+}
+
+std::shared_ptr<InterstitialAd> AdClient::createInterstitial(std::string unit) {
+    return network_->createInterstitial(std::move(unit));
+}
+
+const std::string& AdClient::testUnit(AdFormat format) const {
+    const AdClientConfig& c = network_->config();
+    switch (format) {
+    case AdFormat::Banner:
+        return c.testBannerUnit;
+    case AdFormat::NativeExpress:
+        return c.testNativeUnit;
+    case AdFormat::Interstitial:
+        return c.testInterstitialUnit;
+    case AdFormat::Rewarded:
+        return c.testRewardedUnit;
+    }
+    return c.testBannerUnit;
+}
+
+AdRect AdClient::closeButtonRect() const {
+    const Vector2 screen = world_.input().screenSize();
+    const float side = std::max(48.0f, screen.y * 0.12f);
+    const float margin = side * 0.25f;
+    return {screen.x - side - margin, margin, side, side};
+}
+
+AdRect AdClient::viewRect(const AdView& view) const {
+    return placeAdView(view.size(), view.position(), world_.input().screenSize());
+}
+
+void AdClient::pointerEvents() {
+    // Headless runs close full-screen ads by time; in the window the player presses the button.
+    if (world_.headless() || !fullscreenAdOpen()) return;
+    Input& input = world_.input();
+    if (input.rawPointerPressedThisFrame() && closeButtonRect().contains(input.pointerPosition()))
+        closeFullscreenAd();
+}
+
+} // namespace candy

@@ -1,0 +1,60 @@
+#pragma once
+// The simulated ad-network client, as a world service: banner and native express views,
+// interstitials and the shared rewarded video, with the same operations and events as a device's
+// client. Settings decide how it fills and how long loads take. Events are delivered at the start
+// of a frame, before any behaviour runs. A full-screen ad blocks the pointer (Input) until it
+// closes: headless by itself after a set time of real time, in the window by its close button.
+// Observable state is the script root "$ads". It starts from the settings of the world's Platform.
+
+#include "engine/core/World.hpp"
+#include "engine/platform/AdNetworkSim.hpp"
+
+#include <memory>
+
+namespace candy {
+
+class Settings;
+
+// The client's settings ("ads.*").
+AdClientConfig adClientConfig(const Settings& settings);
+
+class AdClient : public WorldService {
+  public:
+    explicit AdClient(World& world);
+    ~AdClient() override;
+
+    void configure(const AdClientConfig& config) { network_->configure(config); }
+    const AdClientConfig& config() const { return network_->config(); }
+    // "always", "never" or a pattern such as "yyn"; returns "" or what was expected.
+    std::string setFill(std::string_view text) { return network_->setFill(text); }
+
+    std::shared_ptr<AdView> createBannerView(std::string unit, AdSize size, AdPosition position);
+    std::shared_ptr<AdView> createNativeExpressView(std::string unit, AdSize size, AdPosition position);
+    std::shared_ptr<InterstitialAd> createInterstitial(std::string unit);
+    std::shared_ptr<RewardedVideoAd> rewardedVideo() { return network_->rewardedVideo(); }
+    // The network's public test unit of a format, used by development builds.
+    const std::string& testUnit(AdFormat format) const;
+
+    // --- full-screen ads ---
+    bool fullscreenAdOpen() const { return network_->fullscreenOpen(); }
+    const AdObject* fullscreenAd() const { return network_->fullscreenAd(); }
+    void closeFullscreenAd() { network_->closeFullscreen(); }
+    // The player taps the advertiser link of the full-screen ad.
+    void tapFullscreenAd() { network_->tapFullscreen(); }
+    // Where the window draws the close button; a press there closes the ad.
+    AdRect closeButtonRect() const;
+
+    // --- for the window and tests ---
+    std::vector<std::shared_ptr<AdView>> views() const { return network_->views(); }
+    AdRect viewRect(const AdView& view) const;
+    const AdClientState& state() const { return network_->state(); }
+
+    void beginFrame() override { network_->tick(); }
+    void pointerEvents() override;
+
+  private:
+    World& world_;
+    std::shared_ptr<AdNetworkSim> network_;
+};
+
+} // namespace candy

@@ -1,0 +1,239 @@
+#include "engine/platform/AdNetworkSim.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+
+#include <algorithm>
+
+namespace candy {
+
+AdNetworkSim::AdNetworkSim(World& world) : world_(world) {
+    state_.network = this;
+}
+
+void AdNetworkSim::configure(const AdClientConfig& config) {
+    // The checked values go through their setters; a bad one keeps the current value.
+    AdClientConfig next = config;
+    next.fill = config_.fill;
+    next.loadFrames = config_.loadFrames;
+    next.fullscreenCloseSeconds = config_.fullscreenCloseSeconds;
+    config_ = next;
+    auto check = [&](std::string_view name, const std::string& error) {
+        if (!error.empty()) world_.log().error("Ad client setting " + std::string(name) + ": " + error);
+    };
+    check("fill", setFill(config.fill));
+    check("loadFrames", setLoadFrames(config.loadFrames));
+    check("fullscreenCloseSeconds", setFullscreenCloseSeconds(config.fullscreenCloseSeconds));
+}
+
+std::string AdNetworkSim::setFill(std::string_view text) {
+    std::string error = fill_.set(text);
+    if (error.empty()) config_.fill = fill_.text();
+    return error;
+}
+
+std::string AdNetworkSim::setLoadFrames(int frames) {
+    if (frames < 1) return "expected at least 1 frame, got " + std::to_string(frames);
+    config_.loadFrames = frames;
+    return {};
+}
+
+std::string AdNetworkSim::setFullscreenCloseSeconds(double seconds) {
+    if (!(seconds >= 0)) return "expected 0 or more seconds";
+    config_.fullscreenCloseSeconds = seconds;
+    return {};
+}
+
+// --- objects ---
+
+std::shared_ptr<AdView> AdNetworkSim::createView(AdFormat format, std::string unit, AdSize size,
+                                                 AdPosition position) {
+    auto view = std::make_shared<AdView>(weak_from_this(), format, std::move(unit), size, position);
+    track(view);
+    return view;
+}
+
+std::shared_ptr<InterstitialAd> AdNetworkSim::createInterstitial(std::string unit) {
+    auto ad = std::make_shared<InterstitialAd>(weak_from_this(), std::move(unit));
+    track(ad);
+    return ad;
+}
+
+std::shared_ptr<RewardedVideoAd> AdNetworkSim::rewardedVideo() {
+    if (!rewarded_) {
+        rewarded_ = std::make_shared<RewardedVideoAd>(weak_from_this());
+        track(rewarded_);
+    }
+    return rewarded_;
+}
+
+void AdNetworkSim::track(const std::shared_ptr<AdObject>& object) {
+    std::erase_if(objects_, [](const std::weak_ptr<AdObject>& o) { return o.expired(); });
+    objects_.push_back(object);
+    publish();
+}
+
+std::uint64_t AdNetworkSim::startLoad(AdObject& object) {
+    const std::uint64_t ticket = ++nextTicket_;
+    loads_.push_back({object.weak_from_this(), ticket, config_.loadFrames});
+    switch (object.format()) {
+    case AdFormat::Banner:
+        ++state_.bannerRequests;
+        break;
+    case AdFormat::NativeExpress:
+        ++state_.nativeRequests;
+        break;
+    case AdFormat::Interstitial:
+        ++state_.interstitialRequests;
+        break;
+    case AdFormat::Rewarded:
+        ++state_.rewardedRequests;
+        break;
+    }
+    return ticket;
+}
+
+void AdNetworkSim::countShow(AdFormat format) {
+    switch (format) {
+    case AdFormat::Banner:
+        ++state_.bannerShows;
+        break;
+    case AdFormat::NativeExpress:
+        ++state_.nativeShows;
+        break;
+    case AdFormat::Interstitial:
+        ++state_.interstitialShows;
+        break;
+    case AdFormat::Rewarded:
+        ++state_.rewardedShows;
+        break;
+    }
+}
+
+void AdNetworkSim::raise(const std::shared_ptr<AdObject>& target, std::function<void(AdObject&)> event) {
+    events_.push_back({target, std::move(event)});
+}
+
+// --- full-screen ads ---
+
+void AdNetworkSim::openFullscreen(AdObject& object) {
+    state_.shownUnits.push_back(object.unit());
+    fullscreen_.push_back(object.shared_from_this());
+    if (fullscreen_.size() == 1) openFront();
+    publish();
+}
+
+void AdNetworkSim::openFront() {
+    openedAt_ = world_.clock().realtimeSinceStartup;
+    world_.input().setPointerBlocked(true);
+    fullscreen_.front()->opened();
+}
+
+void AdNetworkSim::closeFullscreen() {
+    if (fullscreen_.empty()) return;
+    std::shared_ptr<AdObject> ad = fullscreen_.front();
+    fullscreen_.pop_front();
+    ad->closed();
+    // Ads shown while another covered the screen come on one after the other.
+    if (!fullscreen_.empty())
+        openFront();
+    else
+        world_.input().setPointerBlocked(false);
+    publish();
+}
+
+void AdNetworkSim::tapFullscreen() {
+    if (!fullscreen_.empty()) fullscreen_.front()->tapped();
+}
+
+void AdNetworkSim::tapView(AdFormat format) {
+    std::shared_ptr<AdView> latest;
+    for (auto& view : views())
+        if (view->format() == format) latest = view;
+    if (latest) latest->tap();
+}
+
+// --- the frame ---
+
+void AdNetworkSim::tick() {
+    std::vector<std::pair<std::shared_ptr<AdObject>, std::uint64_t>> due;
+    std::erase_if(loads_, [&](PendingLoad& load) {
+        auto object = load.object.lock();
+        if (!object || object->loadTicket_ != load.ticket) return true; // released or loading again
+        if (--load.framesLeft > 0) return false;
+        due.emplace_back(std::move(object), load.ticket);
+        return true;
+    });
+    for (auto& [object, ticket] : due) {
+        const bool filled = fill_.next();
+        object->loadTicket_ = 0;
+        object->loaded_ = filled;
+        object->failed_ = !filled;
+        object->loadFinished(filled, filled ? std::string() : std::string(AdFill::kNoFillMessage));
+    }
+
+    if (world_.headless() && !fullscreen_.empty() &&
+        world_.clock().realtimeSinceStartup - openedAt_ >= config_.fullscreenCloseSeconds - 1e-9)
+        closeFullscreen();
+
+    // Handlers may raise further events (or start loads); those wait for the next frame.
+    std::vector<QueuedEvent> batch;
+    batch.swap(events_);
+    for (auto& e : batch)
+        if (auto target = e.target.lock()) e.event(*target);
+    publish();
+}
+
+std::vector<std::shared_ptr<AdView>> AdNetworkSim::views() const {
+    std::vector<std::shared_ptr<AdView>> out;
+    for (auto& weak : objects_) {
+        auto object = weak.lock();
+        if (!object) continue;
+        if (object->format() == AdFormat::Banner || object->format() == AdFormat::NativeExpress)
+            out.push_back(std::static_pointer_cast<AdView>(object));
+    }
+    return out;
+}
+
+void AdNetworkSim::publish() {
+    const Vector2 screen = world_.input().screenSize();
+    state_.views.clear();
+    state_.interstitials.clear();
+    state_.banner = {};
+    state_.native = {};
+    state_.rewarded = {};
+    for (auto& weak : objects_) {
+        auto object = weak.lock();
+        if (!object) continue;
+        if (object->format() == AdFormat::Banner || object->format() == AdFormat::NativeExpress) {
+            auto& view = static_cast<AdView&>(*object);
+            AdViewState v;
+            v.exists = true;
+            v.format = std::string(adFormatName(view.format()));
+            v.unit = view.unit();
+            const AdSize size = resolveAdSize(view.size(), screen);
+            v.width = size.width;
+            v.height = size.height;
+            v.position = view.position();
+            v.loading = view.isLoading();
+            v.loaded = view.isLoaded();
+            v.failed = view.loadFailed();
+            v.shown = view.shown();
+            v.visible = view.visible();
+            (view.format() == AdFormat::Banner ? state_.banner : state_.native) = v;
+            state_.views.push_back(std::move(v));
+        } else {
+            AdUnitState u{true, object->unit(), object->isLoading(), object->isLoaded()};
+            if (object->format() == AdFormat::Interstitial)
+                state_.interstitials.push_back(std::move(u));
+            else
+                state_.rewarded = std::move(u);
+        }
+    }
+    state_.fullscreenOpen = !fullscreen_.empty();
+    state_.fullscreenFormat =
+        fullscreen_.empty() ? "" : std::string(adFormatName(fullscreen_.front()->format()));
+    state_.fullscreenUnit = fullscreen_.empty() ? "" : fullscreen_.front()->unit();
+}
+
+} // namespace candy

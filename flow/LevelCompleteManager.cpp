@@ -1,0 +1,55 @@
+#include "flow/LevelCompleteManager.hpp"
+
+#include "adkit/VorelSdk.hpp"
+#include "engine/core/World.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "flow/SceneChain.hpp"
+
+#include <fmt/format.h>
+
+namespace candy {
+
+void LevelCompleteManager::bind(ClassBuilder<LevelCompleteManager>& c) {
+    c.op("NextLevel", &LevelCompleteManager::NextLevel);
+    c.op("Replay", &LevelCompleteManager::Replay);
+    c.op("Home", &LevelCompleteManager::Home);
+}
+
+bool LevelCompleteManager::isLastLevel() {
+    return activeScene(world()) + 1 >= sceneCount(world());
+}
+
+void LevelCompleteManager::onEnable() {
+    int b = activeScene(world());
+    // Level N is at build index N + 2, so this unlocks level N + 1.
+    storeAndSave(world(), prefs::levelKey(b - 1), 1);
+    logLine(fmt::format("Unlocking Level -----> {}", b - 2));
+    // The last level has no next level to offer.
+    if (isLastLevel()) {
+        if (Node* next = node().findInSubtree("NextButton")) next->setActive(false);
+    }
+    if (VorelSdk* sdk = adFacade(world())) {
+        sdk->ShowBanner();
+        sdk->ShowSequence(1);
+    }
+}
+
+void LevelCompleteManager::NextLevel() {
+    if (isLastLevel()) {
+        // There is no scene after the last level: the level selection shows what was won.
+        loadScene(world(), scenes::kLevelSelection);
+        return;
+    }
+    storeAndSave(world(), prefs::kLevelToLoad, activeScene(world()) + 1);
+    loadScene(world(), scenes::kLoadingScreen);
+}
+
+void LevelCompleteManager::Replay() {
+    loadScene(world(), scenes::kLoadingScreen);
+}
+
+void LevelCompleteManager::Home() {
+    loadScene(world(), scenes::kMainMenu);
+}
+
+} // namespace candy

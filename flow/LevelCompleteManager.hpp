@@ -1,0 +1,22 @@
+#pragma once
+// The level-complete screen: unlocks the next level each time it is shown, and leads on.
+
+#include "engine/core/Behaviour.hpp"
+
+namespace candy {
+
+template <class T> class ClassBuilder;
+
+class LevelCompleteManager : public Behaviour {
+  public:
+    static void bind(ClassBuilder<LevelCompleteManager>& c);
+    void onEnable() override;
+    void NextLevel();
+    void Replay();
+    void Home();
+
+  private:
+    bool isLastLevel();
+};
+
+} // namespace candy

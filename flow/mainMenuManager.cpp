@@ -1,0 +1,70 @@
+#include "flow/mainMenuManager.hpp"
+
+#include "adkit/VorelSdk.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "flow/SceneChain.hpp"
+
+#include <fmt/format.h>
+
+namespace candy {
+
+void mainMenuManager::bind(ClassBuilder<mainMenuManager>& c) {
+    c.field("ExitScreen", &mainMenuManager::ExitScreen);
+    c.op("play", &mainMenuManager::play);
+    c.op("Rate", &mainMenuManager::Rate);
+    c.op("exitButton", &mainMenuManager::exitButton);
+    c.op("yesExit", &mainMenuManager::yesExit);
+    c.op("noExit", &mainMenuManager::noExit);
+    c.op("MoreGames", &mainMenuManager::MoreGames);
+}
+
+void mainMenuManager::onCreate() {
+    world().clock().timeScale = 1;
+}
+
+void mainMenuManager::play() {
+    loadScene(world(), scenes::kLevelSelection);
+}
+
+void mainMenuManager::Rate() {
+    if (VorelSdk* sdk = adFacade(world())) world().service<Platform>().app().openURL(sdk->RateUsURL());
+}
+
+void mainMenuManager::exitButton() {
+    if (ExitScreen) ExitScreen->setActive(true);
+}
+
+void mainMenuManager::yesExit() {
+    world().service<Platform>().app().quit();
+}
+
+void mainMenuManager::noExit() {
+    if (ExitScreen) ExitScreen->setActive(false);
+}
+
+void mainMenuManager::MoreGames() {
+    Settings& s = world().service<Platform>().settings();
+    world().service<Platform>().app().openURL(
+        moreGamesURL(s.getString("store.googleHost"), s.getString("store.developerAccount")));
+}
+
+std::string mainMenuManager::moreGamesURL(const std::string& storeHost, const std::string& account) {
+    return fmt::format("https://{}/store/apps/developer?id={}&hl=en", storeHost, escapeQueryValue(account));
+}
+
+std::string escapeQueryValue(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == '~';
+        if (plain)
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
+}
+
+} // namespace candy

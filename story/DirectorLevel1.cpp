@@ -1,0 +1,133 @@
+#include "story/DirectorLevel1.hpp"
+
+#include "engine/scene/ClassRegistry.hpp"
+#include "flow/NotificationSystem.hpp"
+#include "flow/Tutorial.hpp"
+#include "story/NPCActionsManger.hpp"
+
+#include <fmt/format.h>
+
+namespace candy {
+
+namespace {
+constexpr size_t kCustomers = 5;
+} // namespace
+
+void DirectorLevel1::bind(ClassBuilder<DirectorLevel1>& c) {
+    c.field("ProActors", &DirectorLevel1::ProActors);
+    c.field("GameActors", &DirectorLevel1::GameActors);
+    c.field("expectedCandy", &DirectorLevel1::expectedCandy);
+    c.field("paused", &DirectorLevel1::paused);
+    c.field("levelComplete", &DirectorLevel1::levelComplete);
+    c.op("GiveCandy", &DirectorLevel1::GiveCandy, {"cand"});
+    c.check([](const DirectorLevel1& d) -> std::string {
+        if (d.ProActors.empty()) return "ProActors: expected the prologue's character, got an empty list";
+        if (d.GameActors.size() < kCustomers)
+            return fmt::format("GameActors: expected at least {} customers, got {}", kCustomers,
+                               d.GameActors.size());
+        return {};
+    });
+}
+
+void DirectorLevel1::onStart() {
+    expectedCandy = CandyType::blockyNone;
+    paused = false;
+    startRoutine(proLog());
+}
+
+void DirectorLevel1::GiveCandy(CandyType cand) {
+    if (cand == expectedCandy) paused = false;
+}
+
+NPCActionsManger* DirectorLevel1::customer(size_t k) const {
+    return k < GameActors.size() ? GameActors[k].get() : nullptr;
+}
+
+Routine DirectorLevel1::proLog() {
+    co_await seconds(1);
+    auto actor = [this]() { return ProActors.empty() ? nullptr : ProActors[0].get(); };
+    if (auto* a = actor()) {
+        a->append(NPCAction::Idle, 2, 0);
+        a->Talk("I want to eat this candy.");
+        a->append(NPCAction::CheckTime, 1, 0);
+        a->append(NPCAction::Idle, 2, 0);
+    }
+    co_await seconds(3);
+    if (auto* a = actor()) {
+        a->Talk("Let's go to shop.");
+        a->append(NPCAction::Rotate, 140, 60);
+        a->append(NPCAction::Move, 12, 1);
+    }
+    co_await seconds(5);
+    if (auto* a = actor()) {
+        a->append(NPCAction::Rotate, 90, 30);
+        a->append(NPCAction::Move, 19, 0.5f);
+        a->stopTalking();
+        a->append(NPCAction::Rotate, 125, 30);
+        a->append(NPCAction::Move, 3, 0.5f);
+    }
+    co_await seconds(28);
+    startRoutine(GameSetup());
+}
+
+void DirectorLevel1::ask(size_t k, const std::string& line, CandyType kind) {
+    if (auto* c = customer(k)) c->Talk(line);
+    expectedCandy = kind;
+    paused = true;
+}
+
+Routine DirectorLevel1::waitForCandy() {
+    while (paused)
+        co_await nextFrame();
+}
+
+Routine DirectorLevel1::leave(size_t k, const std::string& line) {
+    if (auto* c = customer(k)) {
+        c->append(NPCAction::Rotate, 90, 30);
+        c->Talk(line);
+        c->append(NPCAction::Move, 160, 0.5f);
+    }
+    co_await seconds(4);
+}
+
+Routine DirectorLevel1::GameSetup() {
+    if (auto* n = NotificationSystem::Instance(world())) n->Show();
+    if (auto* c = customer(0)) c->append(NPCAction::WipeMouth, 1, 0);
+    co_await seconds(5);
+
+    if (auto* t = Tutorial::Instance(world())) t->Show();
+    ask(0, "I need a donut for my 2 years old.", CandyType::Donut);
+    co_await startRoutine(waitForCandy());
+    if (auto* t = Tutorial::Instance(world())) t->Hide();
+    co_await startRoutine(leave(0, "Thanks"));
+
+    if (auto* c = customer(3)) c->append(NPCAction::Wave, 1, 0);
+    if (auto* c = customer(1)) c->append(NPCAction::Move, 1, 0.5f);
+    co_await seconds(3);
+    ask(1, "I want the purple candy.", CandyType::PurplePop);
+    co_await startRoutine(waitForCandy());
+    co_await startRoutine(leave(1, "Wow Thats Tasty \n :)"));
+
+    if (auto* c = customer(2)) c->append(NPCAction::Move, 2, 0.5f);
+    co_await seconds(3);
+    ask(2, "I need the best selling purple pop.", CandyType::PurplePop);
+    co_await startRoutine(waitForCandy());
+    co_await startRoutine(leave(2, "Well that tasted Horible."));
+
+    if (auto* c = customer(4)) c->append(NPCAction::Wave, 1, 0);
+    if (auto* c = customer(3)) c->append(NPCAction::Move, 3, 0.5f);
+    co_await seconds(3);
+    ask(3, "My teeth are dead. Donut will work.", CandyType::Donut);
+    co_await startRoutine(waitForCandy());
+    co_await startRoutine(leave(3, "Awesome"));
+
+    if (auto* c = customer(4)) c->append(NPCAction::Move, 5, 0.5f);
+    co_await seconds(3);
+    ask(4, "I want this candy.", CandyType::PurplePop);
+    co_await startRoutine(waitForCandy());
+    co_await startRoutine(leave(4, "I was in line from about an hour."));
+
+    if (levelComplete) levelComplete->setActive(true);
+}
+
+} // namespace candy

@@ -1,0 +1,37 @@
+#pragma once
+// Level 1, opening the candy shop: a prologue walks a character to the shop, then five
+// customers in turn ask for a candy, and the level ends after the fifth is served.
+
+#include "engine/core/Behaviour.hpp"
+#include "story/CandyType.hpp"
+
+#include <string>
+#include <vector>
+
+namespace candy {
+
+template <class T> class ClassBuilder;
+class NPCActionsManger;
+
+class DirectorLevel1 : public Behaviour {
+  public:
+    std::vector<Ref<NPCActionsManger>> ProActors;  // the prologue's characters; the first is used
+    std::vector<Ref<NPCActionsManger>> GameActors; // the five customers, first in line first
+    CandyType expectedCandy = CandyType::blockyNone;
+    bool paused = false; // a request is open
+    Ref<Node> levelComplete;
+
+    static void bind(ClassBuilder<DirectorLevel1>& c);
+    void onStart() override;
+    void GiveCandy(CandyType cand);
+    Routine proLog();
+    Routine GameSetup();
+
+  private:
+    NPCActionsManger* customer(size_t k) const;
+    void ask(size_t k, const std::string& line, CandyType kind);
+    Routine waitForCandy();
+    Routine leave(size_t k, const std::string& line);
+};
+
+} // namespace candy

@@ -1,0 +1,81 @@
+#include "engine/physics/WheeledVehicle.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace candy;
+using candy::test::TestWorld;
+
+namespace {
+
+struct BusScene {
+    TestWorld w;
+    Node* bus = w.node("Bus");
+    WheeledVehicle* vehicle = nullptr;
+    std::vector<Node*> wheels;
+
+    BusScene() {
+        Node* ground = w.node("Ground");
+        ground->setPosition({0, -0.5f, 0});
+        ground->addComponent<BoxCollider>()->size = {400, 1, 400};
+        bus->setPosition({0, 1, 0});
+        bus->addComponent<Rigidbody>()->mass = 800;
+        auto* body = bus->addComponent<BoxCollider>();
+        body->size = {1.8f, 0.6f, 4};
+        body->center = {0, 0.2f, 0};
+        vehicle = bus->addComponent<WheeledVehicle>();
+        for (Vector3 at : {Vector3{-0.85f, -0.3f, 1.4f}, Vector3{0.85f, -0.3f, 1.4f},
+                           Vector3{-0.85f, -0.3f, -1.4f}, Vector3{0.85f, -0.3f, -1.4f}}) {
+            Node* wheel = w.node("Wheel", bus);
+            wheel->setLocalPosition(at);
+            wheels.push_back(wheel);
+            VehicleWheel info;
+            info.node = wheel;
+            info.steers = at.z > 0;
+            vehicle->wheels.push_back(info);
+        }
+        w.seconds(1); // settle on the springs
+    }
+};
+
+} // namespace
+
+TEST(WheeledVehicle, ThrottleDrivesItForwardAndWithoutControlItStaysBraked) {
+    for (bool control : {true, false}) {
+        SCOPED_TRACE(control ? "under control" : "control off");
+        BusScene s;
+        EXPECT_LT(s.vehicle->currentSpeed(), 0.5f);
+        EXPECT_GT(s.bus->position().y, 0.5f); // standing on its wheels, not its belly
+        const Vector3 start = s.bus->position();
+        const Quaternion wheelTurn = s.wheels[0]->localRotation();
+        s.vehicle->canControl = control;
+        s.w->input().setAxis("Vertical", 1);
+        s.w.seconds(3);
+        if (control) {
+            EXPECT_GT(s.vehicle->currentSpeed(), 5);
+            EXPECT_GT(s.bus->position().z, start.z + 2);
+            // The wheels came along, and rolled.
+            EXPECT_NEAR(s.wheels[0]->localPosition().z, 1.4f, 0.05f);
+            EXPECT_GT(angleBetween(s.wheels[0]->localRotation(), wheelTurn), 1);
+        } else {
+            EXPECT_LT(s.vehicle->currentSpeed(), 0.5f);
+            EXPECT_NEAR(s.bus->position().z, start.z, 0.05f);
+        }
+    }
+}
+
+TEST(WheeledVehicle, SteeringRightTurnsItClockwiseSeenFromAbove) {
+    BusScene s;
+    s.w->input().setAxis("Vertical", 1);
+    s.w->input().setAxis("Horizontal", 1);
+    s.w.seconds(2);
+    EXPECT_GT(s.bus->position().x, 0.5f);
+    const float heading = signedAngle(s.bus->eulerAngles().y);
+    EXPECT_GT(heading, 5);
+    EXPECT_LT(heading, 180);
+    EXPECT_GT(signedAngle(s.wheels[0]->localEulerAngles().y), 5); // front wheels turned
+    EXPECT_NEAR(signedAngle(s.wheels[2]->localEulerAngles().y), 0, 1);
+}
