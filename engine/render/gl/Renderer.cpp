@@ -3,7 +3,8 @@
 #include "engine/camera/Camera.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/SkySettings.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/SkyMaterial.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
 #include "engine/render/gl/MeshCache.hpp"
@@ -26,6 +27,7 @@ struct Renderer::Parts {
     MeshPass meshPass;
     ParticleBatch particles;
     UiPass ui;
+    Material skyLook; // this frame's sky, as resolveSkyMaterial fills it
     std::uint64_t frame = 0;
     bool shadows = true;
 };
@@ -118,11 +120,11 @@ void Renderer::draw(World& world, int width, int height) {
             // The viewport clips what follows; a scissor left on would also clip the shadow map.
             glDisable(GL_SCISSOR_TEST);
         }
-        Material* sky = SkySettings::skyMaterial(world);
+        const bool sky = resolveSkyMaterial(world, p.skyLook);
         p.meshPass.drawOpaque(world, view, lightOf(world), p.meshes, p.textures, p.shadows);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(view.x, view.y, view.width, view.height);
-        if (sky) p.sky.draw(*sky, view, p.textures);
+        if (sky) p.sky.draw(p.skyLook, view, p.textures);
         p.meshPass.drawTransparent(p.textures);
         p.particles.draw(world, view);
         p.ui.drawWorld(world, view, p.textures);
