@@ -5,6 +5,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
+#include "engine/render/gl/AdOverlay.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
 #include "engine/render/gl/MeshCache.hpp"
@@ -27,6 +28,7 @@ struct Renderer::Parts {
     MeshPass meshPass;
     ParticleBatch particles;
     UiPass ui;
+    AdOverlay ads;
     Material skyLook; // this frame's sky, as resolveSkyMaterial fills it
     std::uint64_t frame = 0;
     bool shadows = true;
@@ -43,6 +45,7 @@ bool Renderer::init(const std::string& assetRoot, std::string& error) {
     Parts& p = *parts_;
     p.assetRoot = assetRoot;
     p.textures.init();
+    p.ads.init(assetRoot);
     return p.sky.init(error) && p.meshPass.init(error) && p.particles.init(error) &&
            p.ui.init(assetRoot, error);
 }
@@ -130,6 +133,7 @@ void Renderer::draw(World& world, int width, int height) {
         p.ui.drawWorld(world, view, p.textures);
     }
     p.ui.drawScreen(world, width, height, p.textures);
+    p.ui.drawScreenItems(p.ads.build(world), width, height, p.textures);
     glViewport(0, 0, width, height);
 
     p.ui.endFrame();
