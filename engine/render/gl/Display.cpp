@@ -4,6 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/KeyboardAxes.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/gl/DriverAllocations.hpp"
 #include "engine/render/gl/RenderTarget.hpp"
 #include "engine/render/gl/Renderer.hpp"
 
@@ -62,6 +63,7 @@ bool startVideo(bool hidden, std::string& error) {
 } // namespace
 
 void Display::Impl::close() {
+    [[maybe_unused]] gl::DriverAllocations driverAllocations;
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         renderer.reset();
@@ -100,6 +102,7 @@ Display::~Display() {
 }
 
 bool Display::open(const DisplayOptions& options, std::string& error) {
+    [[maybe_unused]] gl::DriverAllocations driverAllocations;
     Impl& d = *impl_;
     d.close();
     d.options = options;
@@ -246,6 +249,7 @@ bool Display::pollEvents(World& world) {
 }
 
 void Display::render(World& world) {
+    [[maybe_unused]] gl::DriverAllocations driverAllocations;
     Impl& d = *impl_;
     if (!d.window) return;
     SDL_GL_MakeCurrent(d.window, d.context);
