@@ -7,7 +7,9 @@
 //   "sky": {"material": "CandySky", "floats": {"_Rotation": 0, "_Exposure": 1.2}}
 //   "sky": "CandySky"                      (a material with no parameters set)
 //
-// A scene without "sky" has no sky material, and setting its parameters does nothing.
+// A scene may instead (or also) hold a node with SkySettings naming a Material asset, which the
+// renderer draws; setting a parameter here then writes it into that material too.
+// A scene with neither has no sky material, and setting its parameters does nothing.
 
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeInfo.hpp"
@@ -20,9 +22,9 @@ namespace candy {
 
 class Sky : public WorldService {
   public:
-    explicit Sky(World&) {}
+    explicit Sky(World& world) : world_(world) {}
 
-    bool hasMaterial() const { return !material_.empty(); }
+    bool hasMaterial() const;
     const std::string& material() const { return material_; }
     // Ignored while the scene has no sky material.
     void setFloat(std::string_view name, float value);
@@ -37,6 +39,7 @@ class Sky : public WorldService {
     void applySceneValue(const Json& value);
 
   private:
+    World& world_;
     std::string material_;
     std::map<std::string, float, std::less<>> floats_;
 };
