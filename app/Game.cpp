@@ -194,8 +194,9 @@ int Game::runWindowed(const Options& options) {
 }
 
 // Screenshots: the same fixed 1/60 s frames as a headless run, drawn by a hidden display (SDL's
-// offscreen video driver with EGL, so no X server is needed); only the last frame is drawn and
-// written as a PNG file.
+// offscreen video driver with EGL, so no X server is needed). A play script, if given, runs
+// first (to reach a screen by taps); then --after seconds of frames, of which only the last is
+// drawn and written as a PNG file.
 int Game::runScreenshot(const Options& options) {
     if (!setUpHeadless(options)) return kBadInput;
     std::string error;
@@ -210,6 +211,12 @@ int Game::runScreenshot(const Options& options) {
     if (!display.open(dopts, error)) {
         std::fprintf(stderr, "candyshop: cannot draw a screenshot: %s\n", error.c_str());
         return kBadInput;
+    }
+    if (!options.script.empty()) {
+        Options scriptOnly = options;
+        scriptOnly.seconds = 0.0;
+        const int code = runHeadless(scriptOnly);
+        if (code != kOk) return code;
     }
     const int frames = std::max(1, static_cast<int>(options.screenshotAfter * 60.0 + 0.5));
     bool drawn = false;

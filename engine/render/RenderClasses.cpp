@@ -4,7 +4,6 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Sky.hpp"
-#include "engine/render/SkySettings.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -23,7 +22,6 @@ void registerRenderSceneClasses() {
     r.addRecord<MaterialColor>("MaterialColor");
     r.add<Material>("Material");
     r.add<MeshRenderer>("MeshRenderer");
-    r.add<SkySettings>("SkySettings");
     r.add<Light>("Light");
     r.add<ParticleSystem>("ParticleSystem");
 }

@@ -21,4 +21,11 @@ Asset* AssetStore::find(const std::string& key) const {
     return it == assets_.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::pair<std::string, Asset*>> AssetStore::findNamed(std::string_view name) const {
+    std::vector<std::pair<std::string, Asset*>> out;
+    for (auto& [key, asset] : assets_)
+        if (asset->name() == name) out.emplace_back(key, asset.get());
+    return out;
+}
+
 } // namespace candy

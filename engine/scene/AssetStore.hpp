@@ -8,6 +8,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace candy {
 
@@ -19,6 +22,8 @@ class AssetStore : public WorldService {
     // The asset stored under `key`, made fresh when there is none (or when its class differs).
     Asset* obtain(const std::string& key, const ClassInfo& info, const std::string& name);
     Asset* find(const std::string& key) const;
+    // Every stored asset named `name` (its id in its scene file), by key ("file#id") in key order.
+    std::vector<std::pair<std::string, Asset*>> findNamed(std::string_view name) const;
     template <class T> T* add(const std::string& key, std::unique_ptr<T> asset);
     size_t size() const { return assets_.size(); }
 

@@ -164,6 +164,7 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
         return false;
     }
     d.renderer = std::make_unique<gl::Renderer>();
+    d.renderer->setShadows(options.shadows);
     if (!d.renderer->init(options.assetRoot, error)) {
         d.close();
         return false;
@@ -261,6 +262,10 @@ void Display::render(World& world) {
         d.target->blitToWindow(w, h);
         SDL_GL_SwapWindow(d.window);
     }
+}
+
+void Display::finish() {
+    if (impl_->context) glFinish();
 }
 
 bool Display::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

@@ -26,6 +26,7 @@ struct DisplayOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false; // offscreen rendering (screenshots without a display)
+    bool shadows = true; // the light's shadow map (off saves time on software GL)
     std::string title = "Candy Shop Builders";
     std::string assetRoot = "assets";
 };
@@ -45,6 +46,8 @@ class Display {
     // engine/input/KeyboardAxes.hpp); F11 toggles full screen. False once the window was closed.
     bool pollEvents(World& world);
     void render(World& world);
+    // Waits until the GL has finished drawing (benchmarks time whole frames with it).
+    void finish();
     // Writes the last drawn frame as a PNG file.
     bool screenshot(const std::string& path, std::string& error);
     // The last drawn frame as RGBA8 pixels, top row first; false before the first frame.

@@ -32,14 +32,20 @@ Program::~Program() {
 }
 
 bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource,
-                    std::string& error) {
+                    std::string& error, const std::string& defines) {
+    auto prepare = [&](const char* src) {
+        std::string text(src);
+        if (text.rfind("#version", 0) == 0) return text;
+        return "#version 330 core\n" + defines + text;
+    };
+    const std::string vsText = prepare(vertexSource), fsText = prepare(fragmentSource);
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, log);
+    GLuint vs = compile(GL_VERTEX_SHADER, vsText.c_str(), log);
     if (!vs) {
         error = fmt::format("{} vertex shader: {}", name, log);
         return false;
     }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fsText.c_str(), log);
     if (!fs) {
         glDeleteShader(vs);
         error = fmt::format("{} fragment shader: {}", name, log);

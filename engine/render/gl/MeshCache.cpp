@@ -65,6 +65,8 @@ void MeshCache::build(Entry& e, const Mesh& source) {
     g.indexCount = static_cast<GLsizei>(m->triangles.size());
     g.centre = (lo + hi) * 0.5f;
     g.radius = (hi - lo).length() * 0.5f;
+    const Vector3 extent = hi - lo;
+    g.flat = std::min({extent.x, extent.y, extent.z}) < 0.01f * std::max({extent.x, extent.y, extent.z});
     e.ok = true;
 }
 

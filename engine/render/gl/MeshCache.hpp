@@ -18,6 +18,9 @@ struct GpuMesh {
     // Bounding sphere in the mesh's own space, for culling.
     Vector3 centre;
     float radius = 0;
+    // No thickness (a ground plane, a quad): receives shadows but casts none, which spares the
+    // shadow map a ground-sized fill every frame.
+    bool flat = false;
 };
 
 class MeshCache {

@@ -45,14 +45,23 @@ bool MeshPass::init(std::string& error) {
     // Renderers without a material show a light grey.
     fallback_ = std::make_unique<Material>();
     fallback_->color = {0.85f, 0.85f, 0.85f, 1};
-    if (!lit_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    for (int v = 0; v < kVariants; ++v) {
+        if ((v & kShadowBit) && !(v & kLitBit)) continue;
+        std::string defines;
+        if (v & kLitBit) defines += "#define LIT\n";
+        if (v & kTexBit) defines += "#define TEX\n";
+        if (v & kShadowBit) defines += "#define SHADOW\n";
+        variants_[v] = std::make_unique<Program>();
+        if (!variants_[v]->build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, defines))
+            return false;
+    }
     if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -131,7 +140,8 @@ void MeshPass::drawShadowMap(const glm::mat4& lightViewProj) {
     glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const auto planes = frustumPlanes(lightViewProj);
     for (const Item& it : items_) {
-        if (!it.castShadows || it.material->shader != ShaderKind::Lit || it.material->color.a < 0.5f)
+        if (!it.castShadows || it.mesh->flat || it.material->shader != ShaderKind::Lit ||
+            it.material->color.a < 0.5f)
             continue;
         if (!sphereVisible(planes, it.centre, it.radius)) continue;
         glUniformMatrix4fv(shadow_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
@@ -141,27 +151,51 @@ void MeshPass::drawShadowMap(const glm::mat4& lightViewProj) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+Program& MeshPass::useVariant(const Material& m, TextureCache& textures) {
+    int v = 0;
+    if (m.shader == ShaderKind::Lit) v |= kLitBit | (shadowsOn_ ? kShadowBit : 0);
+    if (m.texture()) v |= kTexBit;
+    Program& p = *variants_[v];
+    if (current_ != &p) {
+        current_ = &p;
+        p.use();
+        // Frame-wide values, once per variant and frame.
+        if (!(framed_ & (1u << v))) {
+            framed_ |= 1u << v;
+            glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+            glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE,
+                               glm::value_ptr(frame_.lightViewProj));
+            glUniform3f(p.uniform("uLightDir"), frame_.lightDir.x, frame_.lightDir.y, frame_.lightDir.z);
+            glUniform3f(p.uniform("uLightColor"), frame_.lightColor.r, frame_.lightColor.g,
+                        frame_.lightColor.b);
+            glUniform3f(p.uniform("uAmbient"), frame_.ambient.r, frame_.ambient.g, frame_.ambient.b);
+            glUniform1i(p.uniform("uTex"), 0);
+            glUniform1i(p.uniform("uShadow"), 1);
+        }
+    }
+    (void)textures;
+    return p;
+}
+
 void MeshPass::drawItem(const Item& it, TextureCache& textures) {
     const Material& m = *it.material;
-    glUniformMatrix4fv(lit_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    Program& p = useVariant(m, textures);
+    glUniformMatrix4fv(p.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(lit_.uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-    glUniform4f(lit_.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1i(lit_.uniform("uLit"), m.shader == ShaderKind::Lit ? 1 : 0);
-    const Texture* tex = m.texture();
-    glUniform1i(lit_.uniform("uHasTex"), tex ? 1 : 0);
-    if (tex) {
+    glUniformMatrix3fv(p.uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4f(p.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    if (const Texture* tex = m.texture()) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.get(tex));
-        glUniform4f(lit_.uniform("uTexTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
+        glUniform4f(p.uniform("uTexTransform"), m.mainTextureScale.x, m.mainTextureScale.y,
                     m.mainTextureOffset.x, m.mainTextureOffset.y);
     }
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void MeshPass::draw(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
-                    TextureCache& textures, bool shadows) {
+void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                          TextureCache& textures, bool shadows) {
     collect(world, meshes);
     const auto planes = frustumPlanes(view.viewProj);
     opaque_.clear();
@@ -175,6 +209,7 @@ void MeshPass::draw(World& world, const FrameView& view, const LightSetup& light
     if (drawn_ == 0) return;
 
     const bool useShadows = shadows && light.shadows && shadowFbo_;
+    shadowsOn_ = useShadows;
     glm::mat4 lightViewProj(1.0f);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -185,17 +220,9 @@ void MeshPass::draw(World& world, const FrameView& view, const LightSetup& light
         glViewport(view.x, view.y, view.width, view.height);
     }
 
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const Vector3 dir = light.direction.normalized();
-    glUniform3f(lit_.uniform("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(lit_.uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-    glUniform3f(lit_.uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform1i(lit_.uniform("uHasShadow"), useShadows ? 1 : 0);
-    glUniform1f(lit_.uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
-    glUniform1i(lit_.uniform("uTex"), 0);
-    glUniform1i(lit_.uniform("uShadow"), 1);
+    frame_ = {view.viewProj, lightViewProj, light.direction.normalized(), light.color, light.ambient};
+    framed_ = 0;
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
     glBindSampler(1, 0);
@@ -215,9 +242,24 @@ void MeshPass::draw(World& world, const FrameView& view, const LightSetup& light
               [](const Item* a, const Item* b) { return a->distance < b->distance; });
     for (const Item* it : opaque_)
         drawItem(*it, textures);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
 
+void MeshPass::drawTransparent(TextureCache& textures) {
+    if (transparent_.empty()) return;
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item* a, const Item* b) { return a->distance > b->distance; });
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, textures.repeatSampler());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -38,9 +38,12 @@ class MeshPass {
     MeshPass& operator=(const MeshPass&) = delete;
 
     bool init(std::string& error);
-    // Walks the world and draws; `shadows` off skips the shadow map whatever the light says.
-    void draw(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
-              TextureCache& textures, bool shadows);
+    // Walks the world and draws the opaque renderers (after the light's shadow map, unless
+    // `shadows` is off); the framebuffer bound on entry is bound again for the drawing.
+    void drawOpaque(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                    TextureCache& textures, bool shadows);
+    // The see-through renderers found by the last drawOpaque, back to front.
+    void drawTransparent(TextureCache& textures);
     // Renderers drawn in the last frame (after culling), for tests and the benchmark.
     size_t drawnCount() const { return drawn_; }
 
@@ -59,15 +62,26 @@ class MeshPass {
     glm::mat4 shadowMatrix(const FrameView& view, const LightSetup& light) const;
     void drawShadowMap(const glm::mat4& lightViewProj);
     void drawItem(const Item& item, TextureCache& textures);
+    Program& useVariant(const Material& m, TextureCache& textures);
 
-    Program lit_, shadow_;
+    static constexpr int kLitBit = 4, kTexBit = 2, kShadowBit = 1, kVariants = 8;
+    std::unique_ptr<Program> variants_[kVariants];
+    Program* current_ = nullptr;
+    unsigned framed_ = 0; // variants whose frame-wide uniforms are set
+    struct FrameUniforms {
+        glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
+        Vector3 lightDir;
+        Color lightColor, ambient;
+    } frame_;
+    Program shadow_;
     std::unique_ptr<Material> fallback_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     float shadowDistance_ = 45;
     std::vector<Item> items_;
     std::vector<const Item*> opaque_, transparent_;
     size_t drawn_ = 0;
+    bool shadowsOn_ = false;
 };
 
 } // namespace candy::gl

@@ -3,7 +3,9 @@
 #include "engine/camera/Camera.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/SkySettings.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/SkyMaterial.hpp"
+#include "engine/render/gl/AdOverlay.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
 #include "engine/render/gl/MeshCache.hpp"
@@ -26,16 +28,24 @@ struct Renderer::Parts {
     MeshPass meshPass;
     ParticleBatch particles;
     UiPass ui;
+    AdOverlay ads;
+    Material skyLook; // this frame's sky, as resolveSkyMaterial fills it
     std::uint64_t frame = 0;
+    bool shadows = true;
 };
 
 Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
 Renderer::~Renderer() = default;
 
+void Renderer::setShadows(bool on) {
+    parts_->shadows = on;
+}
+
 bool Renderer::init(const std::string& assetRoot, std::string& error) {
     Parts& p = *parts_;
     p.assetRoot = assetRoot;
     p.textures.init();
+    p.ads.init(assetRoot);
     return p.sky.init(error) && p.meshPass.init(error) && p.particles.init(error) &&
            p.ui.init(assetRoot, error);
 }
@@ -93,29 +103,37 @@ void Renderer::draw(World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.2f, 0.2f, 0.25f, 1.0f);
+    Camera* cam = width > 0 && height > 0 ? Camera::main(world) : nullptr;
+    const FrameView view = cam ? viewOf(*cam, width, height) : FrameView{};
+    const bool hasView = cam && view.width > 0 && view.height > 0;
+    const bool fullView = hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
+                          view.y + view.height >= height;
+    // One clear where the camera covers the picture (a software rasteriser pays for every pixel).
+    const Color bg = fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (Camera* cam = Camera::main(world); cam && width > 0 && height > 0) {
-        const FrameView view = viewOf(*cam, width, height);
-        if (view.width > 0 && view.height > 0) {
-            glViewport(view.x, view.y, view.width, view.height);
+    if (hasView) {
+        glViewport(view.x, view.y, view.width, view.height);
+        if (!fullView) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(view.x, view.y, view.width, view.height);
-            const Color bg = cam->backgroundColor;
-            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             // The viewport clips what follows; a scissor left on would also clip the shadow map.
             glDisable(GL_SCISSOR_TEST);
-            if (Material* sky = SkySettings::skyMaterial(world)) p.sky.draw(*sky, view, p.textures);
-            p.meshPass.draw(world, view, lightOf(world), p.meshes, p.textures, true);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-            glViewport(view.x, view.y, view.width, view.height);
-            p.particles.draw(world, view);
-            p.ui.drawWorld(world, view, p.textures);
         }
+        const bool sky = resolveSkyMaterial(world, p.skyLook);
+        p.meshPass.drawOpaque(world, view, lightOf(world), p.meshes, p.textures, p.shadows);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(view.x, view.y, view.width, view.height);
+        if (sky) p.sky.draw(p.skyLook, view, p.textures);
+        p.meshPass.drawTransparent(p.textures);
+        p.particles.draw(world, view);
+        p.ui.drawWorld(world, view, p.textures);
     }
     p.ui.drawScreen(world, width, height, p.textures);
+    p.ui.drawScreenItems(p.ads.build(world), width, height, p.textures);
     glViewport(0, 0, width, height);
 
     p.ui.endFrame();

@@ -22,6 +22,7 @@ class Renderer {
     // Compiles the programs; false with the reason.
     bool init(const std::string& assetRoot, std::string& error);
     void draw(World& world, int width, int height);
+    void setShadows(bool on);
 
   private:
     struct Parts;

@@ -1,10 +1,14 @@
 #pragma once
-// Draws the scene's sky material behind everything (see ShaderKind::Sky).
+// Draws the scene's sky material behind everything (see ShaderKind::Sky). The sky's look is
+// baked into a panorama texture when the material's colours, clouds or texture change;
+// "_Rotation" only turns the dome that shows it, so a turning sky costs one texture read per
+// pixel.
 
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlProgram.hpp"
 
 #include <string>
+#include <vector>
 
 namespace candy {
 class Material;
@@ -22,11 +26,24 @@ class SkyPass {
     SkyPass& operator=(const SkyPass&) = delete;
 
     bool init(std::string& error);
+    // Call with the depth of the opaque geometry in place: the sky fills what is left.
     void draw(const Material& sky, const FrameView& view, TextureCache& textures);
+    // Panoramas baked so far (for tests of the bake rule).
+    int bakes() const { return bakes_; }
 
   private:
-    Program program_;
-    GLuint vao_ = 0;
+    void bake(const Material& sky, TextureCache& textures);
+    void buildDome();
+
+    Program bake_, draw_;
+    GLuint bakeVao_ = 0, panorama_ = 0, fbo_ = 0;
+    GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0;
+    GLsizei domeIndices_ = 0;
+    int width_ = 1024, height_ = 512;
+    std::vector<float> puffs_;
+    // What the current panorama shows: the material, its colours, clouds and texture version.
+    std::vector<float> bakedKey_;
+    int bakes_ = 0;
 };
 
 } // namespace candy::gl

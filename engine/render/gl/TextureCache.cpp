@@ -1,5 +1,7 @@
 #include "engine/render/gl/TextureCache.hpp"
 
+#include <tuple>
+
 namespace candy::gl {
 
 TextureCache::~TextureCache() {
@@ -17,9 +19,12 @@ void TextureCache::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    for (auto [sampler, wrap] : {std::pair{&repeat_, GL_REPEAT}, std::pair{&clamp_, GL_CLAMP_TO_EDGE}}) {
+    // Meshes see textures at every distance and need the mipmaps; the user interface draws
+    // near the pictures' own size, where plain bilinear filtering is sharper and cheaper.
+    for (auto [sampler, wrap, minify] : {std::tuple{&repeat_, GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR},
+                                         std::tuple{&clamp_, GL_CLAMP_TO_EDGE, GL_LINEAR}}) {
         glGenSamplers(1, sampler);
-        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, minify);
         glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);

@@ -24,7 +24,7 @@ class TextureCache {
     // The GL texture of `t`, current with its pixels; the white texture for null or empty ones.
     GLuint get(const Texture* t);
     GLuint white() const { return white_; }
-    // Samplers: repeating for meshes (tiling), clamped for the user interface.
+    // Samplers: repeating and mipmapped for meshes, clamped and bilinear for the user interface.
     GLuint repeatSampler() const { return repeat_; }
     GLuint clampSampler() const { return clamp_; }
     void sweep();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace candy::gl {
@@ -91,18 +92,36 @@ bool UiPass::init(const std::string& assetRoot, std::string& error) {
 }
 
 void UiPass::flush(TextureCache& textures) {
-    if (indices_.empty()) return;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchHasTexture_ ? batchTexture_ : textures.white());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    // Closes the batch being gathered; the draws go out together in submit().
+    const auto first = static_cast<GLsizei>(batchStart_);
+    const auto count = static_cast<GLsizei>(indices_.size() - batchStart_);
+    if (count > 0) draws_.push_back({batchHasTexture_ ? batchTexture_ : textures.white(), first, count});
+    batchStart_ = indices_.size();
+}
+
+void UiPass::submit() {
+    // One upload for the whole pass: replacing a buffer that queued draws still read would make
+    // a software rasteriser finish them first.
+    if (!draws_.empty()) {
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
+                     GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Draw& d : draws_) {
+            glBindTexture(GL_TEXTURE_2D, d.texture);
+            glDrawElements(
+                GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
+        }
+    }
+    draws_.clear();
     vertices_.clear();
     indices_.clear();
+    batchStart_ = 0;
 }
 
 void UiPass::addText(const UiDrawItem& item, const Text& text, const FrameView* view) {
@@ -151,6 +170,8 @@ void UiPass::drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& pr
     }
     vertices_.clear();
     indices_.clear();
+    draws_.clear();
+    batchStart_ = 0;
     const Canvas* billboardOf = nullptr;
     Quaternion turn;
     Vector3 pivot;
@@ -190,6 +211,7 @@ void UiPass::drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& pr
             indices_.push_back(base + i);
     }
     flush(textures);
+    submit();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

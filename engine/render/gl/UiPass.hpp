@@ -42,6 +42,7 @@ class UiPass {
                    TextureCache& textures);
     void addText(const UiDrawItem& item, const Text& text, const FrameView* view);
     void flush(TextureCache& textures);
+    void submit();
 
     Program program_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
@@ -53,6 +54,12 @@ class UiPass {
     bool batchHasTexture_ = false;
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    size_t batchStart_ = 0; // first index of the batch being gathered
+    struct Draw {
+        GLuint texture;
+        GLsizei first, count;
+    };
+    std::vector<Draw> draws_;
 };
 
 } // namespace candy::gl

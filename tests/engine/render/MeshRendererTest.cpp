@@ -1,8 +1,10 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/SkySettings.hpp"
+#include "engine/render/Sky.hpp"
+#include "engine/render/SkyMaterial.hpp"
 #include "engine/scene/Registration.hpp"
 #include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/SceneKeys.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -20,20 +22,24 @@ struct Built {
         SceneBuilder b(w.world(), "scene.json", "");
         ok = b.prepare(Json::parse(json)) && b.buildAll() && !b.failed();
         error = b.error();
-        if (ok)
-            for (auto& root : b.take().roots)
+        if (ok) {
+            BuiltScene scene = b.take();
+            for (auto& root : scene.roots)
                 root.release()->setParent(w->sceneRoot(), false);
+            applySceneKeys(w.world(), scene.settings);
+        }
     }
 };
 
 const char* kTwoBoxes = R"({
   "assets": [{"id": "red", "class": "Material", "fields": {"color": "#ff0000",
                "floats": [{"name": "_Glow", "value": 0.5}]}},
-             {"id": "sky", "class": "Material", "fields": {"shader": "Sky"}}],
+             {"id": "dusk", "class": "Material", "fields": {"shader": "Sky", "color": "#202080",
+               "floats": [{"name": "_Rotation", "value": 3}, {"name": "_Clouds", "value": 0.5}]}}],
+  "sky": {"material": "dusk", "floats": {"_Rotation": 10}},
   "nodes": [
     {"name": "A", "components": [{"class": "MeshRenderer", "fields": {"primitive": "box", "material": "#red"}}]},
-    {"name": "B", "components": [{"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#red"}}]},
-    {"name": "Sky", "components": [{"class": "SkySettings", "fields": {"material": "#sky"}}]}
+    {"name": "B", "components": [{"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#red"}}]}
   ]})";
 
 } // namespace
@@ -88,17 +94,28 @@ TEST(MeshRenderer, RendererWithoutMaterialGetsAPlainOwnOne) {
     EXPECT_EQ(m->color, Color::white());
 }
 
-TEST(SkySettings, TheSceneSkyMaterialIsFoundUntilItsNodeIsHidden) {
+TEST(SkyMaterial, TheSkyNamesAMaterialAssetOrGetsTheGamesOwnAndItsFloatsWin) {
     Built s(kTwoBoxes);
     ASSERT_TRUE(s.ok) << s.error;
-    Material* sky = SkySettings::skyMaterial(s.w.world());
-    ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(sky->shader, ShaderKind::Sky);
-    EXPECT_FALSE(sky->hasFloat("_Rotation"));
-    sky->setFloat("_Rotation", 12);
-    EXPECT_FLOAT_EQ(sky->getFloat("_Rotation"), 12);
-    s.w->find("Sky")->setActive(false);
-    EXPECT_EQ(SkySettings::skyMaterial(s.w.world()), nullptr);
+    Material look;
+    ASSERT_TRUE(resolveSkyMaterial(s.w.world(), look));
+    EXPECT_EQ(look.shader, ShaderKind::Sky);
+    EXPECT_FLOAT_EQ(look.color.b, 0x80 / 255.0f);
+    EXPECT_FLOAT_EQ(look.getFloat("_Rotation"), 10) << "the scene's sky floats are laid over the material's";
+    EXPECT_FLOAT_EQ(look.getFloat("_Clouds"), 0.5f);
+    Sky& sky = s.w->service<Sky>();
+    sky.setFloat("_Rotation", 42);
+    ASSERT_TRUE(resolveSkyMaterial(s.w.world(), look));
+    EXPECT_FLOAT_EQ(look.getFloat("_Rotation"), 42);
+
+    sky.configure("NoSuchMaterial", {{"_Rotation", 7}});
+    ASSERT_TRUE(resolveSkyMaterial(s.w.world(), look));
+    EXPECT_EQ(look.shader, ShaderKind::Sky);
+    EXPECT_GT(look.color.b, look.color.r) << "the game's own blue sky";
+    EXPECT_FLOAT_EQ(look.getFloat("_Rotation"), 7);
+
+    sky.clear();
+    EXPECT_FALSE(resolveSkyMaterial(s.w.world(), look));
 }
 
 TEST(Material, AdoptedTextureLivesAsLongAsTheMaterial) {

@@ -5,7 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/SkySettings.hpp"
+#include "engine/render/Sky.hpp"
 #include "engine/ui/UiQuery.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
@@ -98,8 +98,8 @@ TEST_F(RenderDemo, KeyElementsAppearWhereTheirRectsSay) {
 }
 
 TEST_F(RenderDemo, SkyTurnsWithItsRotationParameter) {
-    Material* sky = SkySettings::skyMaterial(w.world());
-    ASSERT_NE(sky, nullptr);
+    Sky* sky = w->findService<Sky>();
+    ASSERT_TRUE(sky && sky->hasMaterial());
     Picture a = renderFrame(display, w);
     sky->setFloat("_Rotation", 40);
     Picture b = renderFrame(display, w);

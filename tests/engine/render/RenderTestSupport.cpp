@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/scene/Registration.hpp"
+#include "engine/scene/SceneKeys.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <cstdlib>
@@ -29,6 +30,7 @@ bool loadScene(TestWorld& world, const std::string& path, std::string& error) {
         return false;
     for (auto& root : scene.roots)
         root.release()->setParent(world->sceneRoot(), false);
+    applySceneKeys(world.world(), scene.settings);
     return true;
 }
 

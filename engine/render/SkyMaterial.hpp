@@ -1,0 +1,22 @@
+#pragma once
+// What the renderer draws as the scene's sky (see Sky.hpp for how a scene names it):
+//
+// - The Sky's material name picks a Material asset of that id, preferring one declared by the
+//   scene now running; its shader should be Sky (colour at the zenith, "_HorizonColor",
+//   "_GroundColor", "_Clouds", an optional panorama texture).
+// - A name that no asset carries gets the game's own sky: bright blue over a pale horizon, with
+//   clouds.
+// - The Sky's float parameters ("_Rotation", ...) are laid over the material's own.
+//
+// No sky material: the camera clears to its background colour.
+
+#include "engine/render/Material.hpp"
+
+namespace candy {
+
+class World;
+
+// Fills `out` with the sky to draw and returns true, or returns false when the scene has none.
+bool resolveSkyMaterial(World& world, Material& out);
+
+} // namespace candy

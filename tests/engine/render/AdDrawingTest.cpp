@@ -1,0 +1,91 @@
+// The simulated ad client's views drawn offscreen: where the client places them, labelled, and a
+// full-screen ad covering the game with its close button where the client listens for presses.
+
+#include "engine/camera/Camera.hpp"
+#include "engine/platform/AdClient.hpp"
+#include "tests/engine/render/RenderTestSupport.hpp"
+
+namespace candy::test {
+
+namespace {
+
+class AdDrawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CANDY_OPEN_OFFSCREEN_DISPLAY(display, 640, 360);
+        Node* cam = w.node("Main Camera");
+        cam->setTag("MainCamera");
+        cam->addComponent<Camera>()->backgroundColor = {0, 1, 0, 1};
+    }
+    AdClient& ads() { return w->service<AdClient>(); }
+    void loaded() { w.frames(ads().config().loadFrames + 1); }
+
+    Display display;
+    TestWorld w;
+};
+
+const Rgba kGreen{0, 255, 0};
+
+} // namespace
+
+TEST_F(AdDrawing, BannerAndNativeViewsShowAtTheirRectsOnceLoadedAndGoWhenHidden) {
+    auto banner = ads().createBannerView("unit/banner", AdSize::banner(), AdPosition::Bottom);
+    auto native =
+        ads().createNativeExpressView("unit/native", AdSize::mediumRectangle(), AdPosition::TopLeft);
+    banner->load(AdRequest::plain());
+    native->load(AdRequest::plain());
+    Picture before = renderFrame(display, w);
+    EXPECT_GT(before.shareNear(0, 0, 640, 360, kGreen, 4), 0.99f) << "nothing before the loads answer";
+
+    loaded();
+    ASSERT_TRUE(banner->visible() && native->visible());
+    Picture p = renderFrame(display, w);
+    for (auto* view : {banner.get(), native.get()}) {
+        const AdRect r = ads().viewRect(*view);
+        const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+        const int x1 = static_cast<int>(r.x + r.width), y1 = static_cast<int>(r.y + r.height);
+        EXPECT_EQ(p.shareNear(x0 + 1, y0 + 1, x1 - 1, y1 - 1, kGreen, 60), 0.0f)
+            << adFormatName(view->format());
+        // Its label: some of the panel's pixels are the text's deep purple.
+        EXPECT_GT(p.shareNear(x0, y0, x1, y1, {64, 43, 107}, 30), 0.05f) << adFormatName(view->format());
+        // Just outside: the game.
+        if (y0 > 2) {
+            EXPECT_EQ(p.at((x0 + x1) / 2, y0 - 2).g, 255);
+        }
+    }
+    banner->hide();
+    Picture hidden = renderFrame(display, w);
+    const AdRect r = ads().viewRect(*banner);
+    EXPECT_GT(hidden.shareNear(static_cast<int>(r.x) + 1, static_cast<int>(r.y) + 1,
+                               static_cast<int>(r.x + r.width) - 1, static_cast<int>(r.y + r.height) - 1,
+                               kGreen, 4),
+              0.99f);
+}
+
+TEST_F(AdDrawing, FullScreenAdCoversTheGameWithItsCloseButtonWhereTheClientListens) {
+    auto ad = ads().createInterstitial("unit/interstitial");
+    ad->load(AdRequest::plain());
+    loaded();
+    ad->show();
+    w.frames(1);
+    ASSERT_TRUE(ads().fullscreenAdOpen());
+    Picture p = renderFrame(display, w);
+    EXPECT_EQ(p.shareNear(0, 0, 640, 360, kGreen, 60), 0.0f) << "the game is covered";
+    const AdRect close = ads().closeButtonRect();
+    const Rgba c =
+        p.at(static_cast<int>(close.x + close.width * 0.5f), static_cast<int>(close.y + close.height * 0.2f));
+    EXPECT_GT(c.r, 200);
+    EXPECT_LT(c.g, 110) << "a red button";
+    EXPECT_GT(p.shareNear(static_cast<int>(close.x + close.width * 0.4f),
+                          static_cast<int>(close.y + close.height * 0.4f),
+                          static_cast<int>(close.x + close.width * 0.6f),
+                          static_cast<int>(close.y + close.height * 0.6f), {255, 255, 255}, 30),
+              0.5f)
+        << "with a white cross";
+    ads().closeFullscreenAd();
+    w.frames(1);
+    Picture after = renderFrame(display, w);
+    EXPECT_GT(after.shareNear(0, 0, 640, 360, kGreen, 4), 0.99f);
+}
+
+} // namespace candy::test
