@@ -1,17 +1,10 @@
 #include "engine/render/Sky.hpp"
 
-#include "engine/render/Material.hpp"
-#include "engine/render/SkySettings.hpp"
 #include "engine/scene/SceneKeys.hpp"
 
 namespace candy {
 
-bool Sky::hasMaterial() const {
-    return !material_.empty() || SkySettings::skyMaterial(world_);
-}
-
 void Sky::setFloat(std::string_view name, float value) {
-    if (Material* m = SkySettings::skyMaterial(world_)) m->setFloat(std::string(name), value);
     if (!hasMaterial()) return;
     auto it = floats_.find(name);
     if (it != floats_.end())

@@ -7,9 +7,7 @@
 //   "sky": {"material": "CandySky", "floats": {"_Rotation": 0, "_Exposure": 1.2}}
 //   "sky": "CandySky"                      (a material with no parameters set)
 //
-// A scene may instead (or also) hold a node with SkySettings naming a Material asset, which the
-// renderer draws; setting a parameter here then writes it into that material too.
-// A scene with neither has no sky material, and setting its parameters does nothing.
+// A scene without "sky" has no sky material, and setting its parameters does nothing.
 
 #include "engine/core/World.hpp"
 #include "engine/scene/TypeInfo.hpp"
@@ -22,9 +20,9 @@ namespace candy {
 
 class Sky : public WorldService {
   public:
-    explicit Sky(World& world) : world_(world) {}
+    explicit Sky(World&) {}
 
-    bool hasMaterial() const;
+    bool hasMaterial() const { return !material_.empty(); }
     const std::string& material() const { return material_; }
     // Ignored while the scene has no sky material.
     void setFloat(std::string_view name, float value);
@@ -39,7 +37,6 @@ class Sky : public WorldService {
     void applySceneValue(const Json& value);
 
   private:
-    World& world_;
     std::string material_;
     std::map<std::string, float, std::less<>> floats_;
 };
