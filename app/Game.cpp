@@ -94,6 +94,15 @@ bool Game::restart(const Options& options, std::string& error) {
     return setUp(options, error);
 }
 
+bool Game::setUpHeadless(const Options& options) {
+    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    world_->setHeadless(true);
+    std::string error;
+    if (setUp(options, error)) return true;
+    std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+    return false;
+}
+
 bool Game::quitRequested() {
     return world_->service<Platform>().app().quitRequested();
 }
@@ -102,16 +111,7 @@ int Game::run(const Options& options) {
     world_->log().addSink(memory_);
     if (!options.screenshot.empty()) return runScreenshot(options);
     bool wantWindow = !options.headless && options.script.empty();
-    if (!wantWindow) {
-        world_->log().addSink(std::make_shared<StdoutLogSink>());
-        world_->setHeadless(true);
-        std::string error;
-        if (!setUp(options, error)) {
-            std::fprintf(stderr, "candyshop: %s\n", error.c_str());
-            return kBadInput;
-        }
-        return runHeadless(options);
-    }
+    if (!wantWindow) return setUpHeadless(options) ? runHeadless(options) : kBadInput;
     return runWindowed(options);
 }
 
@@ -174,13 +174,7 @@ int Game::runWindowed(const Options& options) {
         std::string script =
             firstExisting({"levels/demo.play", std::string(CANDY_SOURCE_DIR) + "/levels/demo.play"});
         if (demo.script.empty() && !script.empty()) demo.script = script;
-        world_->log().addSink(std::make_shared<StdoutLogSink>());
-        world_->setHeadless(true);
-        if (!setUp(demo, error)) {
-            std::fprintf(stderr, "candyshop: %s\n", error.c_str());
-            return kBadInput;
-        }
-        return runHeadless(demo);
+        return setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
     }
     world_->setHeadless(false);
     if (!setUp(options, error)) {
@@ -204,13 +198,8 @@ int Game::runWindowed(const Options& options) {
 // first (to reach a screen by taps); then --after seconds of frames, of which only the last is
 // drawn and written as a PNG file.
 int Game::runScreenshot(const Options& options) {
-    world_->log().addSink(std::make_shared<StdoutLogSink>());
-    world_->setHeadless(true);
+    if (!setUpHeadless(options)) return kBadInput;
     std::string error;
-    if (!setUp(options, error)) {
-        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
-        return kBadInput;
-    }
     Display display;
     DisplayOptions dopts;
     dopts.hidden = true;

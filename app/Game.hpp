@@ -21,6 +21,8 @@ class Game {
 
   private:
     bool setUp(const Options& options, std::string& error);
+    // Sets up a run without a window; false (with the reason printed) on bad input.
+    bool setUpHeadless(const Options& options);
     int runHeadless(const Options& options);
     int runWindowed(const Options& options);
     int runScreenshot(const Options& options);

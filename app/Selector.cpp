@@ -207,8 +207,22 @@ bool Selector::step(Selection& s, const std::string& seg, std::string& error) co
     size_t idx = 0;
     if (parseIndex(seg, idx)) return index(s, idx, error);
 
-    // Walking on from a value: through references and records.
+    // Walking on from a value: a component of a vector or colour, or through references and records.
     if (s.isValue()) {
+        static const std::string kParts[] = {"x", "y", "z", "w"};
+        static const std::string kChannels[] = {"r", "g", "b", "a"};
+        for (size_t i = 0; i < 4; ++i) {
+            if (seg != kParts[i] && seg != kChannels[i]) continue;
+            Json v = s.read();
+            if (v.is_array() && i < v.size() && v[i].is_number()) {
+                Selection next;
+                next.node = s.node;
+                next.pseudo = v[i];
+                next.pseudoName = seg;
+                s = next;
+                return true;
+            }
+        }
         if (!s.pseudoName.empty()) {
             error = fmt::format("{} has no part {}", s.pseudoName, seg);
             return false;

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws the menu and level-screen sprites of assets/sprites/ as flat, bright shapes.
 
-Run from the repository root: python3 tools/make_ui_sprites.py
+Run from the repository root: python3 tools/make_ui_sprites.py [NAME ...] (default: all)
 Pure Python (zlib only), so it runs on any machine that has python3.
 """
 import math
+import sys
 import os
 import struct
 import zlib
@@ -128,9 +129,9 @@ SPRITES["icon_check"] = (128, 128, [(polygon([(0.14, 0.52), (0.26, 0.4), (0.42, 
                                               (0.88, 0.32), (0.42, 0.8)]), WHITE)])
 SPRITES["level"] = (160, 160, button(PALETTE["orange"]))
 SPRITES["level_locked"] = (140, 140, button((150, 150, 160, 255)) + [
-    (rounded_rect(0.3, 0.44, 0.7, 0.76, 0.06), (250, 220, 90, 255)),
-    (ring(0.5, 0.44, 0.1, 0.17), (250, 220, 90, 255)),
-    (circle(0.5, 0.58, 0.05), (120, 90, 20, 255))])
+    (rounded_rect(0.36, 0.6, 0.64, 0.84, 0.05), (250, 220, 90, 255)),
+    (ring(0.5, 0.6, 0.07, 0.12), (250, 220, 90, 255)),
+    (circle(0.5, 0.71, 0.035), (120, 90, 20, 255))])
 SPRITES["panel"] = (256, 256, [(rounded_rect(0.02, 0.04, 0.98, 0.98, 0.12), (210, 150, 110, 255)),
                                (rounded_rect(0.02, 0.02, 0.98, 0.94, 0.12), (255, 248, 232, 255))])
 SPRITES["bar_back"] = (256, 48, [(rounded_rect(0.0, 0.0, 1.0, 1.0, 0.08), (120, 70, 140, 255))])
@@ -145,7 +146,10 @@ SPRITES["bubble"] = (256, 160, [(rounded_rect(0.02, 0.02, 0.98, 0.8, 0.25), WHIT
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    wanted = set(sys.argv[1:])
     for name, (w, h, layers) in SPRITES.items():
+        if wanted and name not in wanted:
+            continue
         png(os.path.join(OUT, "ui_" + name + ".png"), w, h, render(w, h, layers))
         print("ui_" + name + ".png")
 

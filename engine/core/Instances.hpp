@@ -14,7 +14,7 @@
 namespace candy {
 
 class Instances : public WorldService {
-public:
+  public:
     explicit Instances(World&) {}
 
     // The registered instance of T, or null when none was registered or it was destroyed.
@@ -29,7 +29,7 @@ public:
         if (it != refs_.end() && it->second.get() == instance) refs_.erase(it);
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, Ref<Behaviour>> refs_;
 };
 

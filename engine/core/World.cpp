@@ -348,13 +348,16 @@ void World::flushDestroys() {
             auto& list = b->node_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == b; });
         }
-        // Remove outermost nodes only; their subtrees go with them.
+        // Remove outermost nodes only; their subtrees go with them. They are picked before any
+        // is removed, as removing one frees the doomed nodes inside it.
+        std::vector<Node*> outermost;
         for (Node* n : doomed) {
             bool inner =
                 std::any_of(doomed.begin(), doomed.end(), [&](Node* o) { return o->isAncestorOf(n); });
-            if (inner) continue;
-            destroyNow(n);
+            if (!inner) outermost.push_back(n);
         }
+        for (Node* n : outermost)
+            destroyNow(n);
     }
 }
 

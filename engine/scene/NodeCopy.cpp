@@ -75,30 +75,31 @@ void NodeCopier::copyFields() {
     }
 }
 
-// Instantiation lives here because it needs the registry to copy field values.
-Node* World::instantiate(const Node& original, Node* parent, Vector3 position, Quaternion rotation) {
-    NodeCopier copier(log_);
-    auto copy = copier.copy(original);
-    Node* raw = copy.release();
-    // Attach inactive-first so that handlers run once, with the final pose in place.
+namespace {
+
+// Copies and attaches inactive-first, so that handlers run once, with the final pose in place.
+Node* attachCopy(World& world, const Node& original, Node* parent, const Vector3* position,
+                 const Quaternion* rotation) {
+    NodeCopier copier(world.log());
+    Node* raw = copier.copy(original).release();
     bool wasActive = raw->activeSelf();
     raw->setActive(false);
-    raw->setParent(parent ? parent : sceneRoot_.get(), false);
-    raw->setPosition(position);
-    raw->setRotation(rotation);
+    raw->setParent(parent ? parent : world.sceneRoot(), false);
+    if (position) raw->setPosition(*position);
+    if (rotation) raw->setRotation(*rotation);
     raw->setActive(wasActive);
     return raw;
 }
 
+} // namespace
+
+// Instantiation lives here because it needs the registry to copy field values.
+Node* World::instantiate(const Node& original, Node* parent, Vector3 position, Quaternion rotation) {
+    return attachCopy(*this, original, parent, &position, &rotation);
+}
+
 Node* World::instantiate(const Node& original, Node* parent) {
-    NodeCopier copier(log_);
-    auto copy = copier.copy(original);
-    Node* raw = copy.release();
-    bool wasActive = raw->activeSelf();
-    raw->setActive(false);
-    raw->setParent(parent ? parent : sceneRoot_.get(), false);
-    raw->setActive(wasActive);
-    return raw;
+    return attachCopy(*this, original, parent, nullptr, nullptr);
 }
 
 } // namespace candy

@@ -6,6 +6,7 @@
 #include "engine/scene/NodeCopy.hpp"
 #include "engine/scene/SceneKeys.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace candy {
@@ -82,6 +83,23 @@ bool SceneBuilder::prepare(Json document) {
             (isTemplate ? built_.templates : built_.roots).push_back(std::move(node));
         }
     }
+    // Templates are complete before instances copy them, and instances are complete before
+    // the scene's own fields refer into them.
+    auto phase = [](const Pending& p) {
+        switch (p.kind) {
+        case Pending::AssetFields:
+            return 0;
+        case Pending::Fields:
+            return p.inTemplate ? 1 : 4;
+        case Pending::Instance:
+            return 2;
+        case Pending::Overrides:
+            return 3;
+        }
+        return 4;
+    };
+    std::stable_sort(work_.begin(), work_.end(),
+                     [&](const Pending& a, const Pending& b) { return phase(a) < phase(b); });
     prepare_ok_ = true;
     return true;
 }
@@ -175,7 +193,8 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             if (!info || info->kind != ClassInfo::Kind::Component || !info->createComponent)
                 return failAt(cp + ".class", "a registered component class", c["class"]);
             Behaviour* b = ClassRegistry::instance().addComponent(node, *info);
-            work_.push_back({Pending::Fields, b, c.contains("fields") ? &c["fields"] : nullptr, cp});
+            work_.push_back(
+                {Pending::Fields, b, c.contains("fields") ? &c["fields"] : nullptr, cp, nullptr, isTemplate});
         }
     }
     if (j.contains("children")) {

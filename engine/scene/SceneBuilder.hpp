@@ -52,6 +52,7 @@ class SceneBuilder {
         const Json* json;
         std::string path;
         Node* node = nullptr;
+        bool inTemplate = false;
     };
 
     bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate);

@@ -137,3 +137,17 @@ TEST(Transform, FindByNameAndPath) {
     EXPECT_EQ(w->find("Resume", false), nullptr);
     EXPECT_EQ(resume->path(), "Canvas/Pause/Resume");
 }
+
+TEST_F(Lifecycle, DestroyingANodeAndItsChildInOneFrame) {
+    TestWorld w;
+    Node* parent = w.node("parent");
+    Node* child = w.node("child", parent);
+    child->addComponent<Tracer>();
+    // The child first: destroying the parent frees it before the outer one is looked at.
+    w->destroy(child);
+    w->destroy(parent);
+    Ref<Node> ref(parent);
+    w.frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(trace.back(), "t.destroy");
+}

@@ -24,8 +24,9 @@ class SceneLoaderTest : public ::testing::Test {
         ClassRegistry::instance().add<Counter>("LoaderTestCounter");
         const char* tmp = std::getenv("CANDY_TEST_TMP");
         // ctest runs every test in its own process, side by side: each needs its own folder.
-        dir = std::filesystem::path(tmp ? tmp : "/tmp") /
-              (std::string("scene-loader-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::path(tmp ? tmp : "/tmp") /
+            (std::string("scene-loader-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         write("scenes.json", R"({"scenes": ["a.json", "b.json", "broken.json", "missing.json"]})");
