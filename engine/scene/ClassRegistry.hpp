@@ -107,33 +107,13 @@ template <class T> class ClassBuilder {
 
     template <class R, class C, class... A>
     ClassBuilder& op(std::string name, R (C::*fn)(A...), std::vector<std::string> argNames = {}) {
-        static_assert(std::is_base_of_v<C, T>, "operation of another class");
-        OpInfo o;
-        o.name = std::move(name);
-        o.argNames = std::move(argNames);
-        o.argTypes = {&typeOf<std::decay_t<A>>()...};
-        o.call = [fn](void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result) {
-            return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
-                                                      std::index_sequence_for<A...>{});
-        };
-        info_.ops.push_back(std::move(o));
-        return *this;
+        return addOp<R, C, A...>(std::move(name), fn, std::move(argNames));
     }
 
     // Read-only operations (getters) register the same way.
     template <class R, class C, class... A>
     ClassBuilder& op(std::string name, R (C::*fn)(A...) const, std::vector<std::string> argNames = {}) {
-        static_assert(std::is_base_of_v<C, T>, "operation of another class");
-        OpInfo o;
-        o.name = std::move(name);
-        o.argNames = std::move(argNames);
-        o.argTypes = {&typeOf<std::decay_t<A>>()...};
-        o.call = [fn](void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result) {
-            return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
-                                                      std::index_sequence_for<A...>{});
-        };
-        info_.ops.push_back(std::move(o));
-        return *this;
+        return addOp<R, C, A...>(std::move(name), fn, std::move(argNames));
     }
 
     // A check of the whole object once level data has set its fields (a list shorter than the
@@ -149,6 +129,21 @@ template <class T> class ClassBuilder {
     ClassInfo& info() { return info_; }
 
   private:
+    template <class R, class C, class... A, class F>
+    ClassBuilder& addOp(std::string name, F fn, std::vector<std::string> argNames) {
+        static_assert(std::is_base_of_v<C, T>, "operation of another class");
+        OpInfo o;
+        o.name = std::move(name);
+        o.argNames = std::move(argNames);
+        o.argTypes = {&typeOf<std::decay_t<A>>()...};
+        o.call = [fn](void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result) {
+            return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
+                                                      std::index_sequence_for<A...>{});
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
     template <class R, class C, class... D, class F, size_t... I>
     static bool invokeOp(T* obj, F fn, const std::vector<Json>& args, DecodeContext& ctx, Json& result,
                          std::index_sequence<I...>) {
