@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -29,6 +30,14 @@ std::string firstExisting(std::initializer_list<std::string> candidates) {
     for (auto& c : candidates)
         if (!c.empty() && std::filesystem::exists(c)) return c;
     return {};
+}
+
+std::string temporaryDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "candyshop-demo-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    return made ? std::string(made) : std::string();
 }
 
 } // namespace
@@ -173,8 +182,19 @@ int Game::runWindowed(const Options& options) {
         demo.headless = true;
         std::string script =
             firstExisting({"levels/demo.play", std::string(CANDY_SOURCE_DIR) + "/levels/demo.play"});
-        if (demo.script.empty() && !script.empty()) demo.script = script;
-        return setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
+        std::string scratch;
+        if (demo.script.empty() && !script.empty()) {
+            demo.script = script;
+            // The demo plays with progress of its own, so the player's own record is left alone.
+            if (demo.dataDir.empty()) demo.dataDir = scratch = temporaryDataDir();
+        }
+        int code = setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
+        if (!scratch.empty()) {
+            world_.reset();
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+        }
+        return code;
     }
     world_->setHeadless(false);
     if (!setUp(options, error)) {
