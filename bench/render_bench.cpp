@@ -1,6 +1,9 @@
 // Frame time of a scene drawn at 1280x720 by a hidden display (software OpenGL, llvmpipe, where
 // no GPU is present): the world's frame plus the drawing, waited for with glFinish.
 //
+// The CPU column is the whole process's (the rasteriser's threads included): on n cores a frame
+// cannot take less than CPU / n.
+//
 // To see what two cores give:  LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/candyshop_bench
 //                              --benchmark_filter=Render
 
@@ -10,6 +13,7 @@
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace candy;
@@ -33,10 +37,10 @@ bool openDisplay(Display& display, bool shadows, benchmark::State& state) {
     return true;
 }
 
-void timeFrames(benchmark::State& state, World& world, Display& display) {
+// Frames after `warmUp` frames (the first ones upload meshes, textures and texts).
+void timeFrames(benchmark::State& state, World& world, Display& display, int warmUp = 10) {
     world.setRenderCallback([&] { display.render(world); });
-    // Warm up: uploads of meshes, textures and texts happen in the first frames.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < warmUp; ++i)
         world.step(1.0 / 60.0);
     display.finish();
     for (auto _ : state) {
@@ -66,9 +70,16 @@ void RenderDemoScene(benchmark::State& state) {
         root.release()->setParent(world.sceneRoot(), false);
     timeFrames(state, world, display);
 }
-BENCHMARK(RenderDemoScene)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderDemoScene)
+    ->ArgName("shadows")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
-// Level 1 is build index 3 of levels/scenes.json.
+// Level 1 is build index 3 of levels/scenes.json. Arguments: shadows on or off, and the seconds
+// played before timing (0: the opening, with its full-screen fade; 3: the story under way).
 void RenderLevel1(benchmark::State& state) {
     registerAllClasses();
     Display display;
@@ -85,8 +96,15 @@ void RenderLevel1(benchmark::State& state) {
         state.SkipWithError("Level 1 (build index 3) is not in levels/scenes.json yet");
         return;
     }
-    timeFrames(state, world, display);
+    timeFrames(state, world, display, std::max(10, static_cast<int>(state.range(1) * 60)));
 }
-BENCHMARK(RenderLevel1)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderLevel1)
+    ->ArgNames({"shadows", "after"})
+    ->Args({1, 0})
+    ->Args({1, 3})
+    ->Args({0, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

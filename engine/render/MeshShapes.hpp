@@ -10,11 +10,14 @@ namespace candy {
 class Mesh;
 
 // Each appends to the mesh, centred on the origin, sized by `size` (diameters along x and z,
-// full height along y); uv wraps once around (u) and runs bottom to top (v).
-void addSphere(Mesh& m, Vector3 size, int rings = 16, int sectors = 24);
-void addCylinder(Mesh& m, Vector3 size, int sectors = 24);
+// full height along y); uv wraps once around (u) and runs bottom to top (v). The default
+// tessellation is light: a level holds dozens of round things, and a software rasteriser pays
+// for every triangle twice (view and shadow map); per-vertex light keeps them looking round.
+// Sector counts stay multiples of four so that the outline touches the full width.
+void addSphere(Mesh& m, Vector3 size, int rings = 12, int sectors = 20);
+void addCylinder(Mesh& m, Vector3 size, int sectors = 20);
 // A cylinder with half-sphere ends; the height includes the ends.
-void addCapsule(Mesh& m, Vector3 size, int rings = 8, int sectors = 24);
+void addCapsule(Mesh& m, Vector3 size, int rings = 5, int sectors = 20);
 
 // Turns every triangle whose winding disagrees with its vertices' normals, so that the front of
 // each is where the normals point.

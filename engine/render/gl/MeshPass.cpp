@@ -28,6 +28,10 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
     return p;
 }
 
+// Things smaller than this (eyes, buttons) cast shadows too small to see; leaving them out of
+// the shadow map saves their triangles a second pass.
+constexpr float kSmallestCaster = 0.08f;
+
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, Vector3 c, float r) {
     for (const auto& p : planes)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
@@ -140,8 +144,8 @@ void MeshPass::drawShadowMap(const glm::mat4& lightViewProj) {
     glUniformMatrix4fv(shadow_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const auto planes = frustumPlanes(lightViewProj);
     for (const Item& it : items_) {
-        if (!it.castShadows || it.mesh->flat || it.material->shader != ShaderKind::Lit ||
-            it.material->color.a < 0.5f)
+        if (!it.castShadows || it.mesh->flat || it.radius < kSmallestCaster ||
+            it.material->shader != ShaderKind::Lit || it.material->color.a < 0.5f)
             continue;
         if (!sphereVisible(planes, it.centre, it.radius)) continue;
         glUniformMatrix4fv(shadow_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
@@ -236,8 +240,9 @@ void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup&
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // fronts wind clockwise as seen (see GlMath.hpp)
     glDisable(GL_BLEND);
-    // Front to back: hidden fragments fail the depth test before shading (a software rasteriser
-    // shades every fragment it is given).
+    // Front to back: hidden fragments fail the depth test before they are shaded (a software
+    // rasteriser shades every fragment it is given). Bound centres order a room best (tried
+    // against near and far sides of the bounds).
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Item* a, const Item* b) { return a->distance < b->distance; });
     for (const Item* it : opaque_)

@@ -181,7 +181,7 @@ void main() {
 
 // User-interface triangles: screen pixels through an orthographic projection, or world points
 // through the camera for world-space canvases.
-inline constexpr const char* kUiVertex = R"(#version 330 core
+inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -195,12 +195,20 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+// TEX: a picture times the vertex colour; without it, the vertex colour alone (fades, plain
+// panels), which spares a full-screen cover a texture read per pixel.
+inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() {
+#ifdef TEX
+    fragColor = texture(uTex, vUv) * vColor;
+#else
+    fragColor = vColor;
+#endif
+}
 )";
 
 } // namespace candy::gl::shaders

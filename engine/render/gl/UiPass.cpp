@@ -70,7 +70,9 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::init(const std::string& assetRoot, std::string& error) {
-    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!textured_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error, "#define TEX\n"))
+        return false;
+    if (!plain_.build("ui plain", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     if (!text_.init(assetRoot, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -95,7 +97,8 @@ void UiPass::flush(TextureCache& textures) {
     // Closes the batch being gathered; the draws go out together in submit().
     const auto first = static_cast<GLsizei>(batchStart_);
     const auto count = static_cast<GLsizei>(indices_.size() - batchStart_);
-    if (count > 0) draws_.push_back({batchHasTexture_ ? batchTexture_ : textures.white(), first, count});
+    if (count > 0) draws_.push_back({batchHasTexture_ ? batchTexture_ : 0u, first, count});
+    (void)textures;
     batchStart_ = indices_.size();
 }
 
@@ -111,8 +114,14 @@ void UiPass::submit() {
                      static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                      GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
+        const Program* current = nullptr;
         for (const Draw& d : draws_) {
-            glBindTexture(GL_TEXTURE_2D, d.texture);
+            const Program* wanted = d.texture ? &textured_ : &plain_;
+            if (wanted != current) {
+                wanted->use();
+                current = wanted;
+            }
+            if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
             glDrawElements(
                 GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(d.first) * sizeof(std::uint32_t)));
@@ -154,9 +163,11 @@ void UiPass::addText(const UiDrawItem& item, const Text& text, const FrameView* 
 void UiPass::drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& proj, const FrameView* view,
                        TextureCache& textures) {
     if (items.empty()) return;
-    program_.use();
-    glUniformMatrix4fv(program_.uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform1i(program_.uniform("uTex"), 0);
+    for (Program* p : {&textured_, &plain_}) {
+        p->use();
+        glUniformMatrix4fv(p->uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+        glUniform1i(p->uniform("uTex"), 0);
+    }
     glBindSampler(0, textures.clampSampler());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

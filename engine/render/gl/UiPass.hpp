@@ -44,7 +44,7 @@ class UiPass {
     void flush(TextureCache& textures);
     void submit();
 
-    Program program_;
+    Program textured_, plain_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     TextCache text_;
     std::vector<UiDrawItem> items_;
@@ -56,7 +56,7 @@ class UiPass {
     std::vector<std::uint32_t> indices_;
     size_t batchStart_ = 0; // first index of the batch being gathered
     struct Draw {
-        GLuint texture;
+        GLuint texture; // 0: plain colour
         GLsizei first, count;
     };
     std::vector<Draw> draws_;
