@@ -81,13 +81,22 @@ Routine DirectorLevel1::waitForCandy() {
         co_await nextFrame();
 }
 
-Routine DirectorLevel1::leave(size_t k, const std::string& line) {
+Routine DirectorLevel1::leave(size_t k, std::string line) {
     if (auto* c = customer(k)) {
         c->append(NPCAction::Rotate, 90, 30);
         c->Talk(line);
         c->append(NPCAction::Move, 160, 0.5f);
     }
     co_await seconds(4);
+}
+
+Routine DirectorLevel1::walkUpAndServe(size_t k, float walkSeconds, std::string request, CandyType kind,
+                                       std::string thanks) {
+    if (auto* c = customer(k)) c->append(NPCAction::Move, walkSeconds, 0.5f);
+    co_await seconds(3);
+    ask(k, request, kind);
+    co_await startRoutine(waitForCandy());
+    co_await startRoutine(leave(k, thanks));
 }
 
 Routine DirectorLevel1::GameSetup() {
@@ -102,30 +111,15 @@ Routine DirectorLevel1::GameSetup() {
     co_await startRoutine(leave(0, "Thanks"));
 
     if (auto* c = customer(3)) c->append(NPCAction::Wave, 1, 0);
-    if (auto* c = customer(1)) c->append(NPCAction::Move, 1, 0.5f);
-    co_await seconds(3);
-    ask(1, "I want the purple candy.", CandyType::PurplePop);
-    co_await startRoutine(waitForCandy());
-    co_await startRoutine(leave(1, "Wow Thats Tasty \n :)"));
-
-    if (auto* c = customer(2)) c->append(NPCAction::Move, 2, 0.5f);
-    co_await seconds(3);
-    ask(2, "I need the best selling purple pop.", CandyType::PurplePop);
-    co_await startRoutine(waitForCandy());
-    co_await startRoutine(leave(2, "Well that tasted Horible."));
-
+    co_await startRoutine(
+        walkUpAndServe(1, 1, "I want the purple candy.", CandyType::PurplePop, "Wow Thats Tasty \n :)"));
+    co_await startRoutine(walkUpAndServe(2, 2, "I need the best selling purple pop.", CandyType::PurplePop,
+                                         "Well that tasted Horible."));
     if (auto* c = customer(4)) c->append(NPCAction::Wave, 1, 0);
-    if (auto* c = customer(3)) c->append(NPCAction::Move, 3, 0.5f);
-    co_await seconds(3);
-    ask(3, "My teeth are dead. Donut will work.", CandyType::Donut);
-    co_await startRoutine(waitForCandy());
-    co_await startRoutine(leave(3, "Awesome"));
-
-    if (auto* c = customer(4)) c->append(NPCAction::Move, 5, 0.5f);
-    co_await seconds(3);
-    ask(4, "I want this candy.", CandyType::PurplePop);
-    co_await startRoutine(waitForCandy());
-    co_await startRoutine(leave(4, "I was in line from about an hour."));
+    co_await startRoutine(
+        walkUpAndServe(3, 3, "My teeth are dead. Donut will work.", CandyType::Donut, "Awesome"));
+    co_await startRoutine(walkUpAndServe(4, 5, "I want this candy.", CandyType::PurplePop,
+                                         "I was in line from about an hour."));
 
     if (levelComplete) levelComplete->setActive(true);
 }

@@ -31,7 +31,10 @@ class DirectorLevel1 : public Behaviour {
     NPCActionsManger* customer(size_t k) const;
     void ask(size_t k, const std::string& line, CandyType kind);
     Routine waitForCandy();
-    Routine leave(size_t k, const std::string& line);
+    Routine leave(size_t k, std::string line);
+    // The next customer walks up for `walkSeconds`, asks, is served and leaves.
+    Routine walkUpAndServe(size_t k, float walkSeconds, std::string request, CandyType kind,
+                           std::string thanks);
 };
 
 } // namespace candy
