@@ -18,6 +18,9 @@ struct FrameView {
     // GL viewport (origin bottom-left) and the size of the whole picture.
     int x = 0, y = 0, width = 0, height = 0;
     int screenWidth = 0, screenHeight = 0;
+    // A plain colour laid over the whole frame (a fade), alpha its share: every pass mixes its
+    // colours towards it (see Shaders.hpp).
+    Color tint{0, 0, 0, 0};
 };
 
 } // namespace candy::gl

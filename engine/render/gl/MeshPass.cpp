@@ -173,6 +173,7 @@ Program& MeshPass::useVariant(const Material& m, TextureCache& textures) {
             glUniform3f(p.uniform("uLightColor"), frame_.lightColor.r, frame_.lightColor.g,
                         frame_.lightColor.b);
             glUniform3f(p.uniform("uAmbient"), frame_.ambient.r, frame_.ambient.g, frame_.ambient.b);
+            glUniform4f(p.uniform("uTint"), frame_.tint.r, frame_.tint.g, frame_.tint.b, frame_.tint.a);
             glUniform1i(p.uniform("uTex"), 0);
             glUniform1i(p.uniform("uShadow"), 1);
         }
@@ -224,7 +225,8 @@ void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup&
         glViewport(view.x, view.y, view.width, view.height);
     }
 
-    frame_ = {view.viewProj, lightViewProj, light.direction.normalized(), light.color, light.ambient};
+    frame_ = {view.viewProj, lightViewProj, light.direction.normalized(),
+              light.color,   light.ambient, view.tint};
     framed_ = 0;
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE1);

@@ -71,7 +71,7 @@ class MeshPass {
     struct FrameUniforms {
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
         Vector3 lightDir;
-        Color lightColor, ambient;
+        Color lightColor, ambient, tint;
     } frame_;
     Program shadow_;
     std::unique_ptr<Material> fallback_;

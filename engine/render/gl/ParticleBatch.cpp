@@ -71,6 +71,7 @@ void ParticleBatch::draw(World& world, const FrameView& view) {
                  vertices_.data(), GL_STREAM_DRAW);
     program_.use();
     glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform4f(program_.uniform("uTint"), view.tint.r, view.tint.g, view.tint.b, view.tint.a);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);

@@ -94,6 +94,13 @@ LightSetup lightOf(World& world) {
     return s;
 }
 
+Color tinted(Color c, Color tint) {
+    return {c.r + (tint.r - c.r) * tint.a, c.g + (tint.g - c.g) * tint.a, c.b + (tint.b - c.b) * tint.a, c.a};
+}
+
+// A cover this opaque hides what lies under it in an 8-bit picture.
+constexpr float kOpaqueCover = 1.0f - 1.0f / 512.0f;
+
 } // namespace
 
 void Renderer::draw(World& world, int width, int height) {
@@ -103,13 +110,19 @@ void Renderer::draw(World& world, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    Camera* cam = width > 0 && height > 0 ? Camera::main(world) : nullptr;
-    const FrameView view = cam ? viewOf(*cam, width, height) : FrameView{};
+    // A fade over the whole screen is drawn as a tint of everything under it; under an opaque
+    // one nothing else needs drawing.
+    p.ui.gatherScreen(world, p.ads.build(world));
+    const Color cover = p.ui.takeScreenCover(width, height);
+    const bool covered = cover.a >= kOpaqueCover;
+    Camera* cam = width > 0 && height > 0 && !covered ? Camera::main(world) : nullptr;
+    FrameView view = cam ? viewOf(*cam, width, height) : FrameView{};
+    view.tint = cover;
     const bool hasView = cam && view.width > 0 && view.height > 0;
     const bool fullView = hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
                           view.y + view.height >= height;
     // One clear where the camera covers the picture (a software rasteriser pays for every pixel).
-    const Color bg = fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1};
+    const Color bg = tinted(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, cover);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -118,7 +131,8 @@ void Renderer::draw(World& world, int width, int height) {
         if (!fullView) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(view.x, view.y, view.width, view.height);
-            glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1.0f);
+            const Color camBg = tinted(cam->backgroundColor, cover);
+            glClearColor(camBg.r, camBg.g, camBg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             // The viewport clips what follows; a scissor left on would also clip the shadow map.
             glDisable(GL_SCISSOR_TEST);
@@ -132,8 +146,8 @@ void Renderer::draw(World& world, int width, int height) {
         p.particles.draw(world, view);
         p.ui.drawWorld(world, view, p.textures);
     }
-    p.ui.drawScreen(world, width, height, p.textures);
-    p.ui.drawScreenItems(p.ads.build(world), width, height, p.textures);
+    if (!covered) p.ui.drawScreenUnderCover(width, height, cover, p.textures);
+    p.ui.drawScreenOverCover(width, height, p.textures);
     glViewport(0, 0, width, height);
 
     p.ui.endFrame();

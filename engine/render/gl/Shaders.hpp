@@ -1,5 +1,10 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs.
+//
+// Every program that draws into the frame mixes its colour towards uTint.rgb by uTint.a: that
+// is how a full-screen fade is shown (see Renderer.cpp). Alpha blending is linear, so tinting
+// each layer gives the same picture as a cover blended over the finished frame, without a
+// software rasteriser's extra pass over every pixel. Unset, the tint is zero: no change.
 
 namespace candy::gl::shaders {
 
@@ -49,6 +54,7 @@ uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadow;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
@@ -66,6 +72,7 @@ void main() {
 #else
     fragColor = base;
 #endif
+    fragColor.rgb = mix(fragColor.rgb, uTint.rgb, uTint.a);
 }
 )";
 
@@ -83,9 +90,10 @@ void main() {}
 
 // The sky is baked into a panorama (longitude across, latitude up) whenever its material's look
 // changes: a gradient with soft round clouds, whose puffs' directions come from the CPU, or the
-// material's own panorama texture. Each frame a dome with fixed texture coordinates shows it,
-// turned about the vertical axis by the sky's rotation and pushed to the far plane: one plain
-// texture read per pixel, and only for pixels no geometry covers (it is drawn after them).
+// material's own panorama texture. Each frame one triangle over the whole view, at the far
+// plane, shows it: each pixel's direction (turned back by the sky's rotation) gives the
+// panorama's longitude and latitude. It is drawn after the geometry, so only the pixels that
+// no geometry covers are shaded; the others cost a depth test and nothing more.
 inline constexpr const char* kSkyBakeVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -129,27 +137,28 @@ void main() {
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-layout(location = 0) in vec3 aDir;
-layout(location = 1) in vec2 aUv;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform float uRotation; // degrees
-out vec2 vUv;
+uniform mat4 uClipToSky; // a point of the far plane -> the panorama's direction there
+out vec3 vDir;
 void main() {
-    // What the panorama shows at direction d appears at the direction turned back by the rotation.
-    float r = radians(uRotation);
-    vec3 d = vec3(cos(r) * aDir.x + sin(r) * aDir.z, aDir.y, -sin(r) * aDir.x + cos(r) * aDir.z);
-    vUv = aUv;
-    vec4 p = uViewProj * vec4(uCameraPos + d, 1.0);
-    gl_Position = p.xyww;
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    // The far plane's points all have the same w, so the direction is linear across the screen.
+    vec4 d = uClipToSky * vec4(p, 1.0, 1.0);
+    vDir = d.xyz / d.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+in vec3 vDir;
 uniform sampler2D uSky;
+uniform vec4 uTint;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uSky, vUv).rgb, 1.0); }
+const float PI = 3.14159265;
+void main() {
+    vec3 d = normalize(vDir);
+    vec2 uv = vec2(atan(d.x, d.z) / (2.0 * PI) + 0.5, asin(clamp(d.y, -1.0, 1.0)) / PI + 0.5);
+    fragColor = vec4(mix(texture(uSky, uv).rgb, uTint.rgb, uTint.a), 1.0);
+}
 )";
 
 // Camera-facing particle billboards built on the CPU; each is a soft round dot.
@@ -170,12 +179,13 @@ void main() {
 inline constexpr const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     float a = smoothstep(1.0, 0.6, r);
     if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    fragColor = vec4(mix(vColor.rgb, uTint.rgb, uTint.a), vColor.a * a);
 }
 )";
 
@@ -201,6 +211,7 @@ inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
 #ifdef TEX
@@ -208,6 +219,7 @@ void main() {
 #else
     fragColor = vColor;
 #endif
+    fragColor.rgb = mix(fragColor.rgb, uTint.rgb, uTint.a);
 }
 )";
 

@@ -1,11 +1,11 @@
 #include "engine/render/gl/SkyPass.hpp"
 
 #include "engine/render/Material.hpp"
-#include "engine/render/gl/GlMath.hpp"
 #include "engine/render/gl/Shaders.hpp"
 #include "engine/render/gl/TextureCache.hpp"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace candy::gl {
@@ -18,53 +18,9 @@ const Color kDefaultGround{0.55f, 0.75f, 0.45f, 1};
 } // namespace
 
 SkyPass::~SkyPass() {
-    for (GLuint vao : {bakeVao_, domeVao_})
-        if (vao) glDeleteVertexArrays(1, &vao);
-    for (GLuint buf : {domeVbo_, domeIbo_})
-        if (buf) glDeleteBuffers(1, &buf);
+    if (bakeVao_) glDeleteVertexArrays(1, &bakeVao_);
     if (panorama_) glDeleteTextures(1, &panorama_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-}
-
-void SkyPass::buildDome() {
-    // A unit sphere around the camera, its texture coordinates the panorama's longitude and
-    // latitude (with a seam column of its own so that u runs 0..1 without wrapping).
-    constexpr int kRings = 16, kSectors = 32;
-    std::vector<float> data;
-    for (int r = 0; r <= kRings; ++r) {
-        const float v = static_cast<float>(r) / kRings;
-        const float lat = (v - 0.5f) * kPi;
-        for (int s = 0; s <= kSectors; ++s) {
-            const float u = static_cast<float>(s) / kSectors;
-            const float lon = (u - 0.5f) * 2.0f * kPi;
-            data.insert(data.end(),
-                        {std::sin(lon) * std::cos(lat), std::sin(lat), std::cos(lon) * std::cos(lat), u, v});
-        }
-    }
-    std::vector<unsigned> idx;
-    for (int r = 0; r < kRings; ++r)
-        for (int s = 0; s < kSectors; ++s) {
-            const unsigned a = static_cast<unsigned>(r * (kSectors + 1) + s), b = a + 1, c = a + kSectors + 1,
-                           d = c + 1;
-            idx.insert(idx.end(), {a, c, d, a, d, b});
-        }
-    glGenVertexArrays(1, &domeVao_);
-    glGenBuffers(1, &domeVbo_);
-    glGenBuffers(1, &domeIbo_);
-    glBindVertexArray(domeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindVertexArray(0);
-    domeIndices_ = static_cast<GLsizei>(idx.size());
 }
 
 bool SkyPass::init(std::string& error) {
@@ -87,7 +43,6 @@ bool SkyPass::init(std::string& error) {
         error = "the GL driver refused the sky's framebuffer";
         return false;
     }
-    buildDome();
 
     // Seven clouds low over the horizon, each a row of five round puffs, the middle one highest.
     for (int i = 0; i < 7; ++i) {
@@ -164,22 +119,27 @@ void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& tex
         bakedKey_ = std::move(key);
     }
     draw_.use();
-    glUniformMatrix4fv(draw_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform3f(draw_.uniform("uCameraPos"), view.cameraPosition.x, view.cameraPosition.y,
-                view.cameraPosition.z);
-    glUniform1f(draw_.uniform("uRotation"), sky.getFloat("_Rotation", 0));
+    // Clip space to a world direction (the camera's turn only: the sky is infinitely far), then
+    // turned back by the sky's rotation, since what the panorama shows at direction d appears at d
+    // turned by the rotation about the vertical axis.
+    const glm::mat4 turn = glm::mat4(glm::mat3(view.view));
+    const glm::mat4 turnBack =
+        glm::rotate(glm::mat4(1.0f), -glm::radians(sky.getFloat("_Rotation", 0)), glm::vec3(0, 1, 0));
+    const glm::mat4 clipToSky = turnBack * glm::inverse(view.proj * turn);
+    glUniformMatrix4fv(draw_.uniform("uClipToSky"), 1, GL_FALSE, glm::value_ptr(clipToSky));
+    glUniform4f(draw_.uniform("uTint"), view.tint.r, view.tint.g, view.tint.b, view.tint.a);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, panorama_);
     glUniform1i(draw_.uniform("uSky"), 0);
-    // Only where no geometry was drawn: the dome lies at the far plane.
+    // Only where no geometry was drawn: the triangle lies at the far plane.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(domeVao_);
-    glDrawElements(GL_TRIANGLES, domeIndices_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(bakeVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

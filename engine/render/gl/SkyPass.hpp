@@ -1,8 +1,8 @@
 #pragma once
 // Draws the scene's sky material behind everything (see ShaderKind::Sky). The sky's look is
 // baked into a panorama texture when the material's colours, clouds or texture change;
-// "_Rotation" only turns the dome that shows it, so a turning sky costs one texture read per
-// pixel.
+// "_Rotation" only turns the direction each pixel looks it up at, so a turning sky costs one
+// texture read per pixel that shows sky.
 
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlProgram.hpp"
@@ -33,12 +33,9 @@ class SkyPass {
 
   private:
     void bake(const Material& sky, TextureCache& textures);
-    void buildDome();
 
     Program bake_, draw_;
     GLuint bakeVao_ = 0, panorama_ = 0, fbo_ = 0;
-    GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0;
-    GLsizei domeIndices_ = 0;
     int width_ = 1024, height_ = 512;
     std::vector<float> puffs_;
     // What the current panorama shows: the material, its colours, clouds and texture version.

@@ -61,6 +61,35 @@ glm::mat4 screenProjection(int width, int height) {
     return m;
 }
 
+// Whether the item is one plain colour over the whole screen: a quad without a texture whose
+// corners lie one beyond each corner of the screen (which makes it cover the screen), all of
+// one colour. Texts never are.
+bool coversScreen(const UiDrawItem& item, float width, float height, UiMesh& mesh, Color& color) {
+    if (dynamic_cast<const Text*>(item.graphic)) return false;
+    auto beyondCorners = [&](auto pointAt) {
+        bool seen[4] = {false, false, false, false};
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 p = pointAt(k);
+            const bool left = p.x <= 0.5f, right = p.x >= width - 0.5f;
+            const bool top = p.y <= 0.5f, bottom = p.y >= height - 0.5f;
+            if (!(left || right) || !(top || bottom)) return false;
+            seen[(right ? 1 : 0) + (bottom ? 2 : 0)] = true;
+        }
+        return seen[0] && seen[1] && seen[2] && seen[3];
+    };
+    // The rect first (cheap), then what the graphic really draws (a fill may show part of it).
+    if (!beyondCorners([&](int k) { return item.corners[static_cast<size_t>(k)]; })) return false;
+    mesh.clear();
+    item.graphic->buildMesh(item, mesh);
+    if (mesh.texture || mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+    if (!beyondCorners([&](int k) { return mesh.vertices[static_cast<size_t>(k)].position; })) return false;
+    const Color c = mesh.vertices[0].color;
+    for (const UiVertex& v : mesh.vertices)
+        if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+    color = c;
+    return true;
+}
+
 } // namespace
 
 UiPass::~UiPass() {
@@ -160,13 +189,14 @@ void UiPass::addText(const UiDrawItem& item, const Text& text, const FrameView* 
     batchHasTexture_ = true;
 }
 
-void UiPass::drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& proj, const FrameView* view,
-                       TextureCache& textures) {
+void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj, const FrameView* view,
+                       Color tint, TextureCache& textures) {
     if (items.empty()) return;
     for (Program* p : {&textured_, &plain_}) {
         p->use();
         glUniformMatrix4fv(p->uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
         glUniform1i(p->uniform("uTex"), 0);
+        glUniform4f(p->uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
     }
     glBindSampler(0, textures.clampSampler());
     glEnable(GL_BLEND);
@@ -228,23 +258,43 @@ void UiPass::drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& pr
     glBindVertexArray(0);
 }
 
-void UiPass::drawScreen(World& world, int width, int height, TextureCache& textures) {
-    items_.clear();
-    collectUiDrawList(world, CanvasRenderMode::ScreenSpace, items_);
-    glViewport(0, 0, width, height);
-    drawItems(items_, screenProjection(width, height), nullptr, textures);
+void UiPass::gatherScreen(World& world, const std::vector<UiDrawItem>& overlay) {
+    screenItems_.clear();
+    collectUiDrawList(world, CanvasRenderMode::ScreenSpace, screenItems_);
+    screenItems_.insert(screenItems_.end(), overlay.begin(), overlay.end());
+    coverAt_ = screenItems_.size();
 }
 
-void UiPass::drawScreenItems(const std::vector<UiDrawItem>& items, int width, int height,
-                             TextureCache& textures) {
+Color UiPass::takeScreenCover(int width, int height) {
+    for (size_t i = screenItems_.size(); i-- > 0;) {
+        Color color;
+        if (!coversScreen(screenItems_[i], static_cast<float>(width), static_cast<float>(height), mesh_,
+                          color))
+            continue;
+        screenItems_.erase(screenItems_.begin() + static_cast<std::ptrdiff_t>(i));
+        coverAt_ = i;
+        return color;
+    }
+    coverAt_ = screenItems_.size();
+    return {0, 0, 0, 0};
+}
+
+void UiPass::drawScreenUnderCover(int width, int height, Color tint, TextureCache& textures) {
     glViewport(0, 0, width, height);
-    drawItems(items, screenProjection(width, height), nullptr, textures);
+    drawItems(std::span<const UiDrawItem>(screenItems_).first(coverAt_), screenProjection(width, height),
+              nullptr, tint, textures);
+}
+
+void UiPass::drawScreenOverCover(int width, int height, TextureCache& textures) {
+    glViewport(0, 0, width, height);
+    drawItems(std::span<const UiDrawItem>(screenItems_).subspan(coverAt_), screenProjection(width, height),
+              nullptr, {0, 0, 0, 0}, textures);
 }
 
 void UiPass::drawWorld(World& world, const FrameView& view, TextureCache& textures) {
     items_.clear();
     collectUiDrawList(world, CanvasRenderMode::World, items_);
-    drawItems(items_, view.viewProj, &view, textures);
+    drawItems(items_, view.viewProj, &view, view.tint, textures);
 }
 
 } // namespace candy::gl

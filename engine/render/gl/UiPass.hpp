@@ -3,6 +3,9 @@
 // engine/ui/UiDraw.hpp), texts through the text cache. Screen-space canvases go on top of the
 // frame in screen pixels; world-space canvases (speech bubbles) are drawn in the camera's view,
 // turned about their canvas's position to face the camera, and hidden behind nearer geometry.
+//
+// A full-screen cover of one plain colour (a fade) is not drawn as a layer of its own: the
+// renderer takes it out of the screen items and has everything under it drawn tinted by it.
 
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlProgram.hpp"
@@ -10,6 +13,7 @@
 #include "engine/ui/UiDraw.hpp"
 
 #include <glm/glm.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,16 +34,22 @@ class UiPass {
     UiPass& operator=(const UiPass&) = delete;
 
     bool init(const std::string& assetRoot, std::string& error);
-    void drawScreen(World& world, int width, int height, TextureCache& textures);
+    // The frame's screen-space items: the world's canvases, then `overlay` (the ad views) on top.
+    void gatherScreen(World& world, const std::vector<UiDrawItem>& overlay);
+    // Takes the topmost full-screen cover of one plain colour out of the gathered items and
+    // returns its colour, alpha its share (alpha 0: there is none).
+    Color takeScreenCover(int width, int height);
+    // The gathered items under the cover, drawn tinted by `tint`, and those above it.
+    void drawScreenUnderCover(int width, int height, Color tint, TextureCache& textures);
+    void drawScreenOverCover(int width, int height, TextureCache& textures);
+    // Speech bubbles and other world-space canvases, tinted by the view's tint.
     void drawWorld(World& world, const FrameView& view, TextureCache& textures);
-    // Draws extra screen-space items (the ad views) with the same batching and text rules.
-    void drawScreenItems(const std::vector<UiDrawItem>& items, int width, int height, TextureCache& textures);
     void endFrame() { text_.endFrame(); }
     TextCache& text() { return text_; }
 
   private:
-    void drawItems(const std::vector<UiDrawItem>& items, const glm::mat4& proj, const FrameView* view,
-                   TextureCache& textures);
+    void drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj, const FrameView* view,
+                   Color tint, TextureCache& textures);
     void addText(const UiDrawItem& item, const Text& text, const FrameView* view);
     void flush(TextureCache& textures);
     void submit();
@@ -48,6 +58,8 @@ class UiPass {
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     TextCache text_;
     std::vector<UiDrawItem> items_;
+    std::vector<UiDrawItem> screenItems_;
+    size_t coverAt_ = 0; // screen items: [0, coverAt_) under the cover, the rest above it
     UiMesh mesh_;
     // The batch being gathered: one texture, many triangles.
     GLuint batchTexture_ = 0;

@@ -69,6 +69,42 @@ TEST_F(UiDrawing, HigherSortingOrderDrawsOnTopAndGroupAlphaFadesACanvas) {
     EXPECT_NEAR(c.b, 128, 3);
 }
 
+// A plain full-screen cover (a fade) is drawn as a tint of everything under it: the picture must
+// be the one a blended layer would give, with what lies above the cover left as it is, and a
+// full-screen image that shows only part of itself is no cover.
+TEST_F(UiDrawing, AFadeOverTheWholeScreenTintsWhatIsUnderItOnly) {
+    fullScreen("Red", 1, {1, 0, 0, 1});
+    Node* half = fullScreen("HalfBlue", 7, {0, 0, 1, 1});
+    auto* fill = half->children().front()->getComponent<Image>();
+    fill->type = ImageType::Filled;
+    fill->setFillAmount(0.5f);
+    Node* fade = fullScreen("Fade", 5, {1, 1, 1, 0.25f});
+    Node* top = fullScreen("Top", 9, {0, 1, 0, 1});
+    auto* badge = top->children().front()->getComponent<RectLayout>();
+    badge->anchorMin = {0, 0};
+    badge->anchorMax = {0, 0};
+    badge->pivot = {0, 0};
+    badge->sizeDelta = {40, 40};
+
+    Picture p = renderFrame(display, w);
+    const Rgba left = p.at(100, 90), right = p.at(260, 90), corner = p.at(10, 10);
+    EXPECT_EQ(left.r, 0) << "the half-filled image is above the fade";
+    EXPECT_EQ(left.b, 255);
+    EXPECT_NEAR(right.r, 255, 3) << "red under a quarter of white";
+    EXPECT_NEAR(right.g, 64, 3);
+    EXPECT_NEAR(right.b, 64, 3);
+    EXPECT_EQ(corner.g, 255) << "above the fade";
+    EXPECT_EQ(corner.r, 0);
+
+    // Fully opaque, the fade is all there is under the items above it.
+    fade->children().front()->getComponent<Image>()->color = {1, 1, 1, 1};
+    p = renderFrame(display, w);
+    EXPECT_GT(p.shareNear(170, 10, 310, 170, {255, 255, 255}, 2), 0.99f);
+    EXPECT_GT(p.shareNear(60, 50, 150, 170, {0, 0, 255}, 2), 0.99f);
+    EXPECT_EQ(p.at(10, 10).g, 255);
+    EXPECT_EQ(p.at(10, 10).r, 0);
+}
+
 TEST_F(UiDrawing, TexturesWrittenByTheGameAreUploadedAgainOnceApplied) {
     Node* canvas = w.node("Canvas");
     canvas->addComponent<Canvas>()->referenceResolution = {320, 180};
