@@ -40,6 +40,15 @@ std::string temporaryDataDir() {
     return made ? std::string(made) : std::string();
 }
 
+// The defaults, then the settings file, then each --set.
+bool loadSettings(const Options& options, Settings& settings, std::string& error) {
+    settings = Settings::defaults();
+    if (!options.settingsFile.empty() && !settings.loadFile(options.settingsFile, error)) return false;
+    for (auto& o : options.overrides)
+        if (!settings.applyOverride(o, error)) return false;
+    return true;
+}
+
 } // namespace
 
 bool screenPointOf(Node& node, Vector2& out) {
@@ -58,10 +67,8 @@ bool screenPointOf(Node& node, Vector2& out) {
 bool Game::setUp(const Options& options, std::string& error) {
     registerAllClasses();
 
-    Settings settings = Settings::defaults();
-    if (!options.settingsFile.empty() && !settings.loadFile(options.settingsFile, error)) return false;
-    for (auto& o : options.overrides)
-        if (!settings.applyOverride(o, error)) return false;
+    Settings settings;
+    if (!loadSettings(options, settings, error)) return false;
     if (world_->headless()) settings.set("app.openUrlInBrowser", false);
 
     std::string dataDir = resolveDataDir(settings, options.dataDir);
@@ -72,6 +79,17 @@ bool Game::setUp(const Options& options, std::string& error) {
     world_->service<AdClient>();
     world_->service<AnalyticsClient>();
 
+    if (!findFolders(options, error)) return false;
+    auto& loader = world_->service<SceneLoader>();
+    if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
+    if (!loader.loadImmediately(options.scene)) {
+        error = fmt::format("scene {} could not be loaded (see the error above)", options.scene);
+        return false;
+    }
+    return true;
+}
+
+bool Game::findFolders(const Options& options, std::string& error) {
     levelsDir_ =
         options.levelsDir.empty()
             ? firstExisting({"levels/scenes.json", std::string(CANDY_SOURCE_DIR) + "/levels/scenes.json"})
@@ -84,12 +102,6 @@ bool Game::setUp(const Options& options, std::string& error) {
     assetsDir_ = options.assetsDir.empty()
                      ? (std::filesystem::path(levelsDir_).parent_path() / "assets").string()
                      : options.assetsDir;
-    auto& loader = world_->service<SceneLoader>();
-    if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
-    if (!loader.loadImmediately(options.scene)) {
-        error = fmt::format("scene {} could not be loaded (see the error above)", options.scene);
-        return false;
-    }
     return true;
 }
 
@@ -168,13 +180,23 @@ int Game::runHeadless(const Options& options) {
 }
 
 int Game::runWindowed(const Options& options) {
+    // The window is opened before the world is set up (without one the demo runs instead), so
+    // its size, full screen and pictures come from the settings and folders read here first.
+    std::string error;
+    Settings settings;
+    if (!loadSettings(options, settings, error) || !findFolders(options, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        return kBadInput;
+    }
     Display display;
     DisplayOptions dopts;
-    if (options.windowWidth > 0) {
-        dopts.width = options.windowWidth;
-        dopts.height = options.windowHeight;
-    }
-    std::string error;
+    dopts.width =
+        options.windowWidth > 0 ? options.windowWidth : settings.getInt("window.width", dopts.width);
+    dopts.height =
+        options.windowWidth > 0 ? options.windowHeight : settings.getInt("window.height", dopts.height);
+    dopts.fullscreen = settings.getBool("window.fullscreen", false);
+    dopts.shadows = settings.getBool("window.shadows", true);
+    dopts.assetRoot = assetsDir_;
     registerAllClasses();
     if (!display.open(dopts, error)) {
         std::printf("No display available (%s): running the headless demo instead.\n", error.c_str());

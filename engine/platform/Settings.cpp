@@ -21,6 +21,8 @@ using nlohmann::json;
 // and n (no fill) such as "yyn"; loadFrames is the frames from a load request to its answer;
 // fullscreenCloseSeconds is the real time after which a headless full-screen ad closes itself;
 // the test units stand in for every unit identifier in development builds.
+// window.*: the window's size when --window is not given, whether it starts full screen, and
+// whether the light casts shadows (off spares a slow, GPU-less machine a pass a frame).
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
 // store.*: hosts of the store pages that the game opens, and the publisher's developer account
 // name that the more-games page lists.
@@ -34,6 +36,7 @@ constexpr const char* kDefaultTable = R"({
     "window.width": 1280,
     "window.height": 720,
     "window.fullscreen": false,
+    "window.shadows": true,
     "ads.fill": "always",
     "ads.loadFrames": 30,
     "ads.fullscreenCloseSeconds": 1.0,
