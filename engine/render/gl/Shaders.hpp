@@ -1,7 +1,7 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs.
 //
-// Every program that draws into the frame mixes its colour towards uTint.rgb by uTint.a: that
+// Every program that draws into the frame mixes its colours towards uTint.rgb by uTint.a: that
 // is how a full-screen fade is shown (see Renderer.cpp). Alpha blending is linear, so tinting
 // each layer gives the same picture as a cover blended over the finished frame, without a
 // software rasteriser's extra pass over every pixel. Unset, the tint is zero: no change.
@@ -12,7 +12,9 @@ namespace candy::gl::shaders {
 // branch it does not take: base colour times an optional main texture, lit per vertex by one
 // directional light with ambient light, and shaded per pixel by the light's shadow map. (Per-
 // vertex light keeps the per-pixel work small on software rasterisers; the flat, bright look of
-// the game does not need more.)
+// the game does not need more.) The colour, its light and the tint are worked out per vertex
+// (all linear, so interpolating them gives what working them out per pixel would); a pixel only
+// adds the light its shadow lets through and multiplies by the texture.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -24,18 +26,33 @@ uniform vec4 uTexTransform; // scale xy, offset zw
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir; // where the light travels
 uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uColor;
+uniform vec4 uTint;
 out vec2 vUv;
-out vec3 vDiffuse;
+out vec3 vColor;  // lit (where not shadowed) and tinted; before the texture and the tint's own share with TEX
+out vec3 vSunlit; // SHADOW: the light's share, which the shadow map takes away
 out vec3 vLightPos;
 out float vBias;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vUv = aUv * uTexTransform.xy + uTexTransform.zw;
+    vec3 base = uColor.rgb * (1.0 - uTint.a);
 #ifdef LIT
     vec3 n = normalize(uNormalMat * aNormal);
     float ndl = max(dot(n, -uLightDir), 0.0);
-    vDiffuse = uLightColor * ndl;
     vBias = 0.0015 + 0.003 * (1.0 - ndl);
+#ifdef SHADOW
+    vColor = base * uAmbient;
+    vSunlit = base * uLightColor * ndl;
+#else
+    vColor = base * (uAmbient + uLightColor * ndl);
+#endif
+#else
+    vColor = base;
+#endif
+#ifndef TEX
+    vColor += uTint.rgb * uTint.a;
 #endif
 #ifdef SHADOW
     vec4 lp = uLightViewProj * world;
@@ -47,32 +64,29 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
-in vec3 vDiffuse;
+in vec3 vColor;
+in vec3 vSunlit;
 in vec3 vLightPos;
 in float vBias;
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform vec3 uAmbient;
 uniform sampler2DShadow uShadow;
 uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
-#ifdef TEX
-    base *= texture(uTex, vUv);
-#endif
-#ifdef LIT
-    float lit = 1.0;
+    vec3 c = vColor;
+    float alpha = uColor.a;
 #ifdef SHADOW
-    // One linearly filtered comparison: the driver blends the four nearest texels. Outside the
-    // map (clamped to its edge, which nothing covers) the comparison passes.
-    lit = mix(0.35, 1.0, texture(uShadow, vec3(vLightPos.xy, vLightPos.z - vBias)));
+    // One comparison with the map; outside it (clamped to its edge, which nothing covers) the
+    // comparison passes.
+    c += vSunlit * mix(0.35, 1.0, texture(uShadow, vec3(vLightPos.xy, vLightPos.z - vBias)));
 #endif
-    fragColor = vec4(base.rgb * (uAmbient + vDiffuse * lit), base.a);
-#else
-    fragColor = base;
+#ifdef TEX
+    vec4 t = texture(uTex, vUv);
+    c = c * t.rgb + uTint.rgb * uTint.a;
+    alpha *= t.a;
 #endif
-    fragColor.rgb = mix(fragColor.rgb, uTint.rgb, uTint.a);
+    fragColor = vec4(c, alpha);
 }
 )";
 
