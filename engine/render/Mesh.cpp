@@ -25,7 +25,8 @@ void Mesh::loaded(const std::string& assetRoot) {
         std::string error;
         if (!loadObj(path, *this, error) && world()) world()->log().error("Mesh \"" + file + "\": " + error);
     } else if (primitive != MeshPrimitive::None) {
-        build(primitive, size, segments);
+        build(primitive, size, segments); // marks the change itself
+        return;
     }
     markChanged();
 }
@@ -103,6 +104,7 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
         break;
     }
     markChanged();
+    builtVersion_ = version();
 }
 
 std::unique_ptr<Mesh> Mesh::quad(Vector2 s) {

@@ -62,9 +62,13 @@ class Mesh : public Asset {
     // compare it to know when to rebuild.
     std::uint32_t version() const { return version_; }
     void markChanged() { ++version_; }
+    // Whether the mesh still holds the primitive that build() made (no change marked since), so
+    // that a renderer may draw it with fewer triangles where it is small on the screen.
+    bool holdsBuiltPrimitive() const { return primitive != MeshPrimitive::None && builtVersion_ == version_; }
 
   private:
     std::uint32_t version_ = 1;
+    std::uint32_t builtVersion_ = 0;
 };
 
 // A component that shows a mesh on its node (a renderer's mesh filter) implements this, so

@@ -7,9 +7,33 @@
 
 namespace candy::gl {
 
+namespace {
+
+// The coarse copy of a round primitive (a third of a sphere's or capsule's triangles), which
+// still looks round at the sizes it is drawn at (see MeshPass).
+bool buildCoarse(const Mesh& source, Mesh& out) {
+    switch (source.primitive) {
+    case MeshPrimitive::Sphere:
+        addSphere(out, source.size, 6, 12);
+        return true;
+    case MeshPrimitive::Capsule:
+        addCapsule(out, source.size, 3, 12);
+        return true;
+    case MeshPrimitive::Cylinder:
+        addCylinder(out, source.size, 12);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 MeshCache::~MeshCache() {
-    for (auto& [id, e] : entries_)
+    for (auto& [id, e] : entries_) {
         release(e.gpu);
+        if (e.coarse) release(*e.coarse);
+    }
 }
 
 void MeshCache::release(GpuMesh& g) {
@@ -19,10 +43,8 @@ void MeshCache::release(GpuMesh& g) {
     g = GpuMesh{};
 }
 
-void MeshCache::build(Entry& e, const Mesh& source) {
-    e.version = source.version();
-    e.ok = false;
-    if (!source.valid() || source.triangles.empty()) return;
+bool MeshCache::upload(GpuMesh& g, const Mesh& source) {
+    if (!source.valid() || source.triangles.empty()) return false;
     const Mesh* m = &source;
     Mesh withNormals;
     if (source.normals.size() != source.vertices.size()) {
@@ -41,7 +63,6 @@ void MeshCache::build(Entry& e, const Mesh& source) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-    GpuMesh& g = e.gpu;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -67,7 +88,18 @@ void MeshCache::build(Entry& e, const Mesh& source) {
     g.radius = (hi - lo).length() * 0.5f;
     const Vector3 extent = hi - lo;
     g.flat = std::min({extent.x, extent.y, extent.z}) < 0.01f * std::max({extent.x, extent.y, extent.z});
-    e.ok = true;
+    g.coarse = nullptr;
+    return true;
+}
+
+void MeshCache::build(Entry& e, const Mesh& source) {
+    e.version = source.version();
+    e.ok = upload(e.gpu, source);
+    if (e.coarse) release(*e.coarse);
+    Mesh coarse;
+    if (!e.ok || !source.holdsBuiltPrimitive() || !buildCoarse(source, coarse)) return;
+    if (!e.coarse) e.coarse = std::make_unique<GpuMesh>();
+    if (upload(*e.coarse, coarse)) e.gpu.coarse = e.coarse.get();
 }
 
 const GpuMesh* MeshCache::get(const Mesh* mesh) {
@@ -85,6 +117,7 @@ void MeshCache::sweep() {
             continue;
         }
         release(it->second.gpu);
+        if (it->second.coarse) release(*it->second.coarse);
         it = entries_.erase(it);
     }
 }

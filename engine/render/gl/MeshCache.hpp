@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace candy::gl {
@@ -21,6 +22,8 @@ struct GpuMesh {
     // No thickness (a ground plane, a quad): receives shadows but casts none, which spares the
     // shadow map a ground-sized fill every frame.
     bool flat = false;
+    // Round primitives also keep a coarser copy, for when they are small on the screen.
+    const GpuMesh* coarse = nullptr;
 };
 
 class MeshCache {
@@ -40,8 +43,10 @@ class MeshCache {
         std::uint32_t version = 0;
         bool ok = false;
         GpuMesh gpu;
+        std::unique_ptr<GpuMesh> coarse;
     };
     void build(Entry& e, const Mesh& m);
+    static bool upload(GpuMesh& g, const Mesh& m);
     static void release(GpuMesh& g);
     std::unordered_map<ObjectId, Entry> entries_;
 };

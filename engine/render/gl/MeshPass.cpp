@@ -32,6 +32,11 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
 // the shadow map saves their triangles a second pass.
 constexpr float kSmallestCaster = 0.08f;
 
+// Round primitives whose bounds are smaller than this radius on the screen, in pixels, are drawn
+// with their coarse copy (far fewer triangles, which a software rasteriser sets up one by
+// one); so are all of them in the shadow map, whose texels are larger than that anyway.
+constexpr float kCoarseBelowPixels = 32.0f;
+
 bool sphereVisible(const std::array<glm::vec4, 6>& planes, Vector3 c, float r) {
     for (const auto& p : planes)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
@@ -149,8 +154,9 @@ void MeshPass::drawShadowMap(const glm::mat4& lightViewProj) {
             continue;
         if (!sphereVisible(planes, it.centre, it.radius)) continue;
         glUniformMatrix4fv(shadow_.uniform("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        const GpuMesh* g = it.mesh->coarse ? it.mesh->coarse : it.mesh;
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -205,9 +211,12 @@ void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup&
     const auto planes = frustumPlanes(view.viewProj);
     opaque_.clear();
     transparent_.clear();
+    const float pixelsAtUnitDistance = view.proj[1][1] * 0.5f * static_cast<float>(view.height);
     for (Item& it : items_) {
         if (!sphereVisible(planes, it.centre, it.radius)) continue;
         it.distance = distance(it.centre, view.cameraPosition);
+        if (it.mesh->coarse && it.radius * pixelsAtUnitDistance < kCoarseBelowPixels * it.distance)
+            it.mesh = it.mesh->coarse;
         (it.material->color.a < 0.999f ? transparent_ : opaque_).push_back(&it);
     }
     drawn_ = opaque_.size() + transparent_.size();

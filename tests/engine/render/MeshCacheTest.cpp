@@ -1,0 +1,37 @@
+// GL copies of meshes: round primitives get a coarse copy for when they are small on the screen,
+// but only while they still hold what was built; a mesh the game has changed is drawn as it is.
+
+#include "engine/render/gl/MeshCache.hpp"
+#include "engine/render/Mesh.hpp"
+#include "tests/engine/render/RenderTestSupport.hpp"
+
+namespace candy::test {
+
+TEST(MeshCache, RoundPrimitivesHaveACoarseCopyUntilTheGameChangesThem) {
+    Display display;
+    CANDY_OPEN_OFFSCREEN_DISPLAY(display, 64, 64);
+    gl::MeshCache cache;
+
+    for (MeshPrimitive round : {MeshPrimitive::Sphere, MeshPrimitive::Capsule, MeshPrimitive::Cylinder}) {
+        Mesh m;
+        m.build(round, {1, 2, 1});
+        const gl::GpuMesh* g = cache.get(&m);
+        ASSERT_NE(g, nullptr);
+        ASSERT_NE(g->coarse, nullptr);
+        EXPECT_LT(g->coarse->indexCount, g->indexCount);
+        EXPECT_GT(g->coarse->indexCount, 0);
+
+        m.vertices[0].y += 0.5f;
+        m.markChanged();
+        g = cache.get(&m);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->coarse, nullptr) << "a changed mesh is drawn as it now is";
+    }
+
+    Mesh box;
+    box.build(MeshPrimitive::Box, {1, 1, 1});
+    ASSERT_NE(cache.get(&box), nullptr);
+    EXPECT_EQ(cache.get(&box)->coarse, nullptr) << "nothing to spare on a box";
+}
+
+} // namespace candy::test
