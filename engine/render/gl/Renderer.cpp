@@ -94,10 +94,6 @@ LightSetup lightOf(World& world) {
     return s;
 }
 
-Color tinted(Color c, Color tint) {
-    return {c.r + (tint.r - c.r) * tint.a, c.g + (tint.g - c.g) * tint.a, c.b + (tint.b - c.b) * tint.a, c.a};
-}
-
 // A cover this opaque hides what lies under it in an 8-bit picture.
 constexpr float kOpaqueCover = 1.0f - 1.0f / 512.0f;
 
@@ -122,7 +118,7 @@ void Renderer::draw(World& world, int width, int height) {
     const bool fullView = hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
                           view.y + view.height >= height;
     // One clear where the camera covers the picture (a software rasteriser pays for every pixel).
-    const Color bg = tinted(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, cover);
+    const Color bg = lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, cover, cover.a);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -131,7 +127,7 @@ void Renderer::draw(World& world, int width, int height) {
         if (!fullView) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(view.x, view.y, view.width, view.height);
-            const Color camBg = tinted(cam->backgroundColor, cover);
+            const Color camBg = lerp(cam->backgroundColor, cover, cover.a);
             glClearColor(camBg.r, camBg.g, camBg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             // The viewport clips what follows; a scissor left on would also clip the shadow map.
