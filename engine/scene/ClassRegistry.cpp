@@ -69,6 +69,7 @@ ClassInfo& ClassRegistry::make(std::string name, std::type_index type) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = type;
+    info->typeId = TypeIds::of(type);
     ClassInfo& ref = *info;
     byType_[type] = &ref;
     byName_.emplace(std::move(name), std::move(info));

@@ -50,6 +50,7 @@ class ClassInfo {
     std::string name;
     Kind kind = Kind::Component;
     std::type_index type = typeid(void);
+    TypeId typeId = TypeIds::kNone; // the class's small id, for look-ups by type
     const ClassInfo* base = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
