@@ -131,6 +131,7 @@ Node* World::find(std::string_view nameOrPath, bool includeInactive) const {
 // --- Activity ---
 
 void World::nodeActivityChanged(Node& node) {
+    hierarchyChanged();
     bool parentActive = node.parent_ ? node.parent_->activeInHierarchy_ : false;
     ++activationDepth_;
     node.refreshActivity(parentActive);
@@ -139,6 +140,7 @@ void World::nodeActivityChanged(Node& node) {
 }
 
 void World::componentAdded(Behaviour& b) {
+    hierarchyChanged();
     activationQueue_.push_back(&b);
     processActivations();
 }
@@ -167,6 +169,7 @@ void World::processActivations() {
 }
 
 void World::componentEnabledChanged(Behaviour& b) {
+    hierarchyChanged();
     bool shouldLive = b.enabled_ && b.node_->activeInHierarchy_ && b.created_;
     if (shouldLive && !b.live_) {
         activate(b);
@@ -347,6 +350,7 @@ void World::flushDestroys() {
             if (nodeDoomed) continue;
             auto& list = b->node_->components_;
             std::erase_if(list, [&](auto& p) { return p.get() == b; });
+            hierarchyChanged();
         }
         // Remove outermost nodes only; their subtrees go with them. They are picked before any
         // is removed, as removing one frees the doomed nodes inside it.
