@@ -30,6 +30,10 @@ struct FieldInfo {
     // Properties: read and write through the class's own functions, which validate.
     std::function<Json(const void*)> get;
     std::function<bool(void*, const Json&, DecodeContext&)> set;
+    // Properties, without JSON: the value as the field's own C++ type (animation writes these
+    // every frame). The setter's refusal leaves the value as it was and gives false.
+    std::function<void(const void* obj, void* value)> getValue;
+    std::function<bool(void* obj, const void* value)> setValue;
 
     Json read(const void* obj) const;
     bool write(void* obj, const Json& value, DecodeContext& ctx) const;
@@ -100,6 +104,12 @@ template <class T> class ClassBuilder {
             std::string err = setter(*static_cast<T*>(obj), v);
             if (!err.empty()) return ctx.failMessage(name + ": " + err);
             return true;
+        };
+        f.getValue = [getter](const void* obj, void* value) {
+            *static_cast<V*>(value) = getter(*static_cast<const T*>(obj));
+        };
+        f.setValue = [setter](void* obj, const void* value) {
+            return setter(*static_cast<T*>(obj), *static_cast<const V*>(value)).empty();
         };
         info_.fields.push_back(std::move(f));
         return *this;
