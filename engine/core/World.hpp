@@ -116,6 +116,11 @@ class World {
     void componentAdded(Behaviour& b);
     void componentEnabledChanged(Behaviour& b);
     std::uint64_t nextSequence() { return ++sequence_; }
+    // Bumped by every change of the node tree, of activity and of components (added, enabled or
+    // disabled, removed), so that what is built over the tree (the user interface's layout) can
+    // tell whether it still holds.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void hierarchyChanged() { ++hierarchyVersion_; }
     size_t liveUpdateCount() const { return updates_.size(); }
 
   private:
@@ -137,6 +142,7 @@ class World {
     std::unique_ptr<Input> input_;
     bool headless_ = true;
     std::uint64_t sequence_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     double fixedAccumulator_ = 0;
     int activationDepth_ = 0;
     std::vector<Behaviour*> activationQueue_;
