@@ -161,6 +161,36 @@ std::vector<Case> sceneCases() {
     };
 }
 
+std::vector<Case> settingsCases() {
+    auto withSettings = [](std::string text) {
+        return std::vector<std::pair<std::string, std::string>>{kScenes, kGoodScene, {"settings.json", text}};
+    };
+    const std::vector<std::string> useFile = headlessWith({"--settings", "{dir}/settings.json"});
+    return {
+        {"a misspelt key on the command line",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "ads.flil=never"}),
+         "Setting ads.flil=never: unknown setting \"ads.flil\" (expected a known key; did you mean "
+         "\"ads.fill\"?)",
+         2},
+        {"an unknown key in a settings file", withSettings(R"({"nope": 1})"), useFile,
+         "settings.json: unknown setting \"nope\"", 2},
+        {"a value of the wrong type for a known key", withSettings(R"({"window": {"width": "big"}})"),
+         useFile, "\"window.width\" should be a whole number that fits in 32 bits, not \"big\"", 2},
+        {"a group of settings given a value",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "window=5"}),
+         "\"window\" should be an object of the settings under it, not 5",
+         2},
+        {"a settings file nested 100,000 deep",
+         withSettings(repeat(R"({"app": )", 100000) + "1" + repeat("}", 100000)), useFile,
+         "expected at most 16 levels of nested lists and objects", 2},
+        {"a number outside the range of a double in a settings file",
+         withSettings(R"({"window": {"width": 1e999}})"), useFile,
+         "settings.json: window.width: expected a number within the range of a double, got 1e999", 2},
+    };
+}
+
 struct Run {
     int code = -1;
     std::string output;
@@ -214,4 +244,8 @@ void runCases(const std::vector<Case>& cases) {
 
 TEST(HostileInput, SceneFilesAreRefusedWithFilePathAndExpectation) {
     runCases(sceneCases());
+}
+
+TEST(HostileInput, SettingsAreRefusedNamingTheKeyAndWhatWasExpected) {
+    runCases(settingsCases());
 }
