@@ -35,21 +35,22 @@ std::int64_t BlueSums::sum(Texture& tex) {
 void BlueSums::stamp(Texture& tex, int x, int y, int w, int h, Color c) {
     Entry& e = entryFor(tex);
     const auto& px = tex.pixels();
-    const int width = tex.width();
-    const int x0 = std::max(x, 0), x1 = std::min(x + w, width);
+    const size_t width = static_cast<size_t>(tex.width());
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, tex.width());
     const int y0 = std::max(y, 0), y1 = std::min(y + h, tex.height());
-    std::int64_t delta = 0;
+    // What the stamp takes away, then what it puts in its place.
+    std::int64_t before = 0;
     for (int row = y0; row < y1; ++row) {
-        for (int col = x0; col < x1; ++col) {
-            const size_t blue =
-                (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)) * 4 + 2;
-            const int before = px[blue];
-            tex.setPixel(col, row, c);
-            delta += px[blue] - before;
-        }
+        const size_t start = (static_cast<size_t>(row) * width + static_cast<size_t>(x0)) * 4 + 2;
+        for (int col = x0; col < x1; ++col)
+            before += px[start + static_cast<size_t>(col - x0) * 4];
     }
+    tex.fillRect(x, y, w, h, c);
     tex.apply();
-    e.sum += delta;
+    const std::int64_t texels = std::max(x1 - x0, 0) * std::max(y1 - y0, 0);
+    const std::int64_t blue =
+        texels ? px[(static_cast<size_t>(y0) * width + static_cast<size_t>(x0)) * 4 + 2] : 0;
+    e.sum += blue * texels - before;
     e.version = tex.version();
 }
 
