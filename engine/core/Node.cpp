@@ -13,6 +13,7 @@ Node::~Node() {
     // Children first, then own components; the world has already run their handlers.
     children_.clear();
     components_.clear();
+    componentTypes_.clear();
 }
 
 void Node::setActive(bool active) {
@@ -163,10 +164,12 @@ Behaviour* Node::addComponent(std::unique_ptr<Behaviour> component, unsigned han
     Behaviour* b = component.get();
     b->node_ = this;
     if (!b->class_) b->class_ = ClassRegistry::instance().find(typeid(*b));
+    b->type_ = b->class_ && b->class_->type == typeid(*b) ? b->class_->typeId : TypeIds::of(typeid(*b));
     b->mask_ = handlerMask;
     b->order_ = executionOrder;
     b->seq_ = world_->nextSequence();
     components_.push_back(std::move(component));
+    componentTypes_.push_back(b->type_);
     if (activeInHierarchy_) world_->componentAdded(*b);
     return b;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/TypeIds.hpp"
 
 #include <memory>
 #include <string>
@@ -99,6 +100,7 @@ class Node : public Object {
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    std::vector<TypeId> componentTypes_; // beside components_: the class id of each
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
@@ -115,8 +117,8 @@ template <class T> T* Node::addComponent() {
 }
 
 template <class T> T* Node::getComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (T* t = detail::asComponent<T>(componentTypes_[i], components_[i].get())) return t;
     return nullptr;
 }
 
@@ -136,8 +138,8 @@ template <class T> T* Node::getComponentInParent() const {
 
 template <class T> void Node::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (T* t = detail::asComponent<T>(componentTypes_[i], components_[i].get())) out.push_back(t);
     for (auto& ch : children_)
         ch->getComponentsInChildren<T>(out, includeInactive);
 }

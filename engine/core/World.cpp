@@ -345,8 +345,13 @@ void World::flushDestroys() {
                 return n == b->node_ || n->isAncestorOf(b->node_);
             });
             if (nodeDoomed) continue;
-            auto& list = b->node_->components_;
-            std::erase_if(list, [&](auto& p) { return p.get() == b; });
+            Node& node = *b->node_;
+            for (size_t i = 0; i < node.components_.size(); ++i) {
+                if (node.components_[i].get() != b) continue;
+                node.componentTypes_.erase(node.componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+                node.components_.erase(node.components_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
         }
         // Remove outermost nodes only; their subtrees go with them. They are picked before any
         // is removed, as removing one frees the doomed nodes inside it.

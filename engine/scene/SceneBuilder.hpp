@@ -8,7 +8,7 @@
 //    "sky": ..., "name": ..., "settings": ...}   (keys of other modules: see SceneKeys.hpp)
 //   NODE: {"id", "name", "tag", "active", "transform": {"position", "rotation", "scale"},
 //          "components": [{"class", "fields": {...}}], "children": [NODE...],
-//          "instance": "#templateId", "set": {"[Child/Path/]Class.field": value}}
+//          "instance": "#templateId" or "prefabs/NAME.json", "set": {"[Child/Path/]Class.field": value}}
 
 #include "engine/scene/TypeInfo.hpp"
 
@@ -21,6 +21,7 @@ namespace candy {
 
 class World;
 class ClassInfo;
+class PrefabLibrary;
 
 struct BuiltScene {
     std::vector<std::unique_ptr<Node>> roots;
@@ -43,7 +44,10 @@ class SceneBuilder {
     float progress() const;
     bool failed() const { return ctx_.failed(); }
     const std::string& error() const { return ctx_.error(); }
-    BuiltScene take() { return std::move(built_); }
+    BuiltScene take();
+    // Builds a prefab for `library`; `chain` lists the prefabs being built around it.
+    void usePrefabs(PrefabLibrary& library, std::vector<std::string> chain);
+    const std::unordered_map<std::string, Object*>& ids() const { return ids_; }
 
   private:
     struct Pending {
@@ -61,6 +65,7 @@ class SceneBuilder {
     bool applyOverrides(Node& node, const Json& set, const std::string& path);
     bool failAt(const std::string& path, const std::string& message);
     bool failAt(const std::string& path, const std::string& expected, const Json& got);
+    PrefabLibrary& prefabs();
 
     World& world_;
     std::string file_;
@@ -72,6 +77,9 @@ class SceneBuilder {
     std::vector<Pending> work_;
     size_t done_ = 0;
     BuiltScene built_;
+    PrefabLibrary* prefabs_ = nullptr;
+    std::unique_ptr<PrefabLibrary> ownPrefabs_;
+    std::vector<std::string> prefabChain_;
 };
 
 } // namespace candy

@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 
 namespace candy {
@@ -44,6 +45,16 @@ bool EnumInfo::valueOf(std::string_view n, int& out) const {
         }
     }
     return false;
+}
+
+bool decodeEnumValue(const EnumInfo& info, const Json& j, int& out) {
+    if (j.is_string()) return info.valueOf(j.get_ref<const std::string&>(), out);
+    if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX))
+        return false;
+    const auto n = j.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX || !info.nameOf(static_cast<int>(n))) return false;
+    out = static_cast<int>(n);
+    return true;
 }
 
 const EnumInfo* findEnumInfo(std::type_index type) {

@@ -33,7 +33,7 @@ void collectUiDrawList(World& world, CanvasRenderMode mode, std::vector<UiDrawIt
             const Button* button = v.node->getComponent<Button>();
             const Color tint = button ? button->tint() : Color::white();
             for (auto& comp : v.node->components()) {
-                auto* g = dynamic_cast<const Graphic*>(comp.get());
+                auto* g = componentCast<const Graphic>(comp.get());
                 if (!g || !g->isActiveAndEnabled()) continue;
                 UiDrawItem item;
                 item.canvas = canvas;

@@ -38,7 +38,7 @@ void send(Node* node, unsigned bit, void (Behaviour::*handler)(PointerEvent&), P
 
 bool isTarget(const Node& node) {
     for (auto& comp : node.components())
-        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isRaycastable()) return true;
+        if (auto* g = componentCast<const Graphic>(comp.get()); g && g->isRaycastable()) return true;
     return false;
 }
 

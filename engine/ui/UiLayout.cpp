@@ -87,12 +87,12 @@ struct Walk {
         UiVisit v = parent;
         v.node = const_cast<Node*>(&n);
         for (auto& comp : n.components()) {
-            if (auto* c = dynamic_cast<const Canvas*>(comp.get())) {
+            if (auto* c = componentCast<const Canvas>(comp.get())) {
                 if (!isRoot && !c->enabled()) return;
                 continue;
             }
             if (!comp->enabled()) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get())) {
+            if (auto* g = componentCast<const CanvasGroup>(comp.get())) {
                 v.alpha *= g->alpha;
                 v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
                 v.interactable = v.interactable && g->interactable;

@@ -94,7 +94,9 @@ TEST(Texture, SceneAssetsLoadTheirFilesAndAMissingOneIsMagenta) {
     auto* play = dynamic_cast<Sprite*>(store.find("assets.json#play"));
     auto* corner = dynamic_cast<Sprite*>(store.find("assets.json#corner"));
     auto* gone = dynamic_cast<Texture*>(store.find("assets.json#gone"));
-    ASSERT_TRUE(play && corner && gone);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(gone, nullptr);
     EXPECT_EQ(play->nativeSize(), Vector2(64, 32));
     EXPECT_EQ(play->resolvedTexture()->getPixel(10, 10), kRed);
     EXPECT_EQ(corner->nativeSize(), Vector2(16, 16));
