@@ -12,6 +12,7 @@ Node::Node(World& world, std::string name)
 
 Node::~Node() {
     // Children first, then own components; the world has already run their handlers.
+    world_->hierarchyChanged();
     children_.clear();
     components_.clear();
     componentTypes_.clear();
@@ -79,6 +80,7 @@ size_t Node::siblingIndex() const {
 
 void Node::setSiblingIndex(size_t index) {
     if (!parent_) return;
+    world_->hierarchyChanged();
     auto& sib = parent_->children_;
     size_t from = siblingIndex();
     index = std::min(index, sib.size() - 1);

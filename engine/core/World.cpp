@@ -150,6 +150,7 @@ Node* World::find(std::string_view nameOrPath, bool includeInactive) const {
 // --- Activity ---
 
 void World::nodeActivityChanged(Node& node) {
+    hierarchyChanged();
     bool parentActive = node.parent_ ? node.parent_->activeInHierarchy_ : false;
     ++activationDepth_;
     node.refreshActivity(parentActive);
@@ -158,6 +159,7 @@ void World::nodeActivityChanged(Node& node) {
 }
 
 void World::componentAdded(Behaviour& b) {
+    hierarchyChanged();
     activationQueue_.push_back(&b);
     processActivations();
 }
@@ -186,6 +188,7 @@ void World::processActivations() {
 }
 
 void World::componentEnabledChanged(Behaviour& b) {
+    hierarchyChanged();
     bool shouldLive = b.enabled_ && b.node_->activeInHierarchy_ && b.created_;
     if (shouldLive && !b.live_) {
         activate(b);
@@ -371,6 +374,7 @@ void World::flushDestroys() {
                 node.components_.erase(node.components_.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
+            hierarchyChanged();
         }
         // Remove outermost nodes only; their subtrees go with them. They are picked before any
         // is removed, as removing one frees the doomed nodes inside it.

@@ -119,6 +119,11 @@ class World {
     // Transform versions are unique within the world, so a node made where another was never
     // shows that one's version.
     std::uint64_t nextTransformVersion() { return ++transformVersions_; }
+    // Bumped by every change of the node tree, of activity and of components (added, enabled or
+    // disabled, removed), so that what is built over the tree (the user interface's layout) can
+    // tell whether it still holds.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void hierarchyChanged() { ++hierarchyVersion_; }
     size_t liveUpdateCount() const { return updates_.size(); }
 
   private:
@@ -141,6 +146,7 @@ class World {
     bool headless_ = true;
     std::uint64_t sequence_ = 0;
     std::uint64_t transformVersions_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     double fixedAccumulator_ = 0;
     int activationDepth_ = 0;
     std::vector<Behaviour*> activationQueue_;
