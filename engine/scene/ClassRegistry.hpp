@@ -50,6 +50,9 @@ struct OpInfo {
     std::vector<const TypeInfo*> argTypes;
     // Decodes the arguments and calls; the result (or null) comes back as JSON.
     std::function<bool(void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result)> call;
+    // Decodes the arguments once into `out`, a call that then runs without JSON (action lists).
+    using Bound = std::function<void(void* obj)>;
+    std::function<bool(const std::vector<Json>& args, DecodeContext& ctx, Bound& out)> bind;
 };
 
 class ClassInfo {
@@ -163,21 +166,50 @@ template <class T> class ClassBuilder {
             return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
                                                       std::index_sequence_for<A...>{});
         };
+        // An operation that may change its arguments gets fresh copies at every call.
+        constexpr bool changesArgs =
+            ((std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) || ...);
+        o.bind = [fn](const std::vector<Json>& args, DecodeContext& ctx, OpInfo::Bound& out) {
+            return bindOp<changesArgs, std::decay_t<A>...>(fn, args, ctx, out,
+                                                           std::index_sequence_for<A...>{});
+        };
         info_.ops.push_back(std::move(o));
         return *this;
     }
 
-    template <class R, class C, class... D, class F, size_t... I>
-    static bool invokeOp(T* obj, F fn, const std::vector<Json>& args, DecodeContext& ctx, Json& result,
-                         std::index_sequence<I...>) {
+    template <class... D, size_t... I>
+    static bool decodeArgs(std::tuple<D...>& values, const std::vector<Json>& args, DecodeContext& ctx,
+                           std::index_sequence<I...>) {
         if (args.size() != sizeof...(D)) {
             return ctx.failMessage("expected " + std::to_string(sizeof...(D)) + " argument(s), got " +
                                    std::to_string(args.size()));
         }
-        std::tuple<D...> values{};
         bool ok = true;
         ((ok = ok && decodeArg(std::get<I>(values), args[I], ctx, I)), ...);
-        if (!ok) return false;
+        return ok;
+    }
+
+    template <bool changesArgs, class... D, class F, size_t... I>
+    static bool bindOp(F fn, const std::vector<Json>& args, DecodeContext& ctx, OpInfo::Bound& out,
+                       std::index_sequence<I...> seq) {
+        std::tuple<D...> values{};
+        if (!decodeArgs(values, args, ctx, seq)) return false;
+        out = [fn, values](void* obj) {
+            if constexpr (changesArgs) {
+                std::tuple<D...> fresh = values;
+                (static_cast<T*>(obj)->*fn)(std::get<I>(fresh)...);
+            } else {
+                (static_cast<T*>(obj)->*fn)(std::get<I>(values)...);
+            }
+        };
+        return true;
+    }
+
+    template <class R, class C, class... D, class F, size_t... I>
+    static bool invokeOp(T* obj, F fn, const std::vector<Json>& args, DecodeContext& ctx, Json& result,
+                         std::index_sequence<I...> seq) {
+        std::tuple<D...> values{};
+        if (!decodeArgs(values, args, ctx, seq)) return false;
         if constexpr (std::is_void_v<R>) {
             (obj->*fn)(std::get<I>(values)...);
             result = nullptr;
