@@ -11,6 +11,7 @@
 //
 // and is registered once by name: registry.add<DirectorLevel1>("DirectorLevel1").
 
+#include "engine/scene/SceneKeys.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
 #include <map>
@@ -227,9 +228,13 @@ template <class T> class ClassBuilder {
     ClassInfo& info_;
 };
 
+// The registry is the one table of the process, on purpose: it describes the program's classes
+// (C++ types, which are process-wide themselves), not the state of a world. It is filled once at
+// start-up, before any world runs, and only read afterwards, so every world (and every test)
+// sees the same classes and none can leave anything behind in it for the next. The top-level keys
+// of scene files that modules handle (SceneKeys.hpp) are kept here for the same reason.
 class ClassRegistry {
   public:
-    // The process-wide registry. Class metadata never changes after start-up registration.
     static ClassRegistry& instance();
 
     template <class T> ClassInfo& add(std::string name);
@@ -260,6 +265,16 @@ class ClassRegistry {
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
     std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+
+  public:
+    // Scene-file keys (see SceneKeys.hpp); registering a key twice keeps the first.
+    void addSceneKey(std::string key, SceneKeyHandler handler) {
+        sceneKeys_.emplace(std::move(key), std::move(handler));
+    }
+    const std::map<std::string, SceneKeyHandler, std::less<>>& sceneKeys() const { return sceneKeys_; }
+
+  private:
+    std::map<std::string, SceneKeyHandler, std::less<>> sceneKeys_;
 };
 
 template <class T> ClassInfo& ClassRegistry::add(std::string name) {
