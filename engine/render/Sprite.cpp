@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/render/PictureCache.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 namespace candy {
@@ -18,7 +19,7 @@ void Sprite::loaded(const std::string& assetRoot) {
     own_->file = file;
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
-    if (!own_->loadFile(path, error) && world())
+    if (!own_->loadFile(path, error, world() ? &world()->service<PictureCache>() : nullptr) && world())
         world()->log().error("Sprite \"" + name() + "\": cannot read " + path + ": " + error);
 }
 

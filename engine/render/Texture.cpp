@@ -1,6 +1,7 @@
 #include "engine/render/Texture.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/render/PictureCache.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <SDL.h>
@@ -46,6 +47,11 @@ bool readSurface(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>&
 
 } // namespace
 
+bool decodePictureFile(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& out,
+                       std::string& error) {
+    return readSurface(IMG_Load(path.c_str()), w, h, out, error);
+}
+
 void Texture::bind(ClassBuilder<Texture>& c) {
     c.field("file", &Texture::file);
 }
@@ -54,8 +60,22 @@ void Texture::loaded(const std::string& assetRoot) {
     if (file.empty()) return;
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
-    if (!loadFile(path, error) && world())
+    if (!loadFile(path, error, world() ? &world()->service<PictureCache>() : nullptr) && world())
         world()->log().error("Texture \"" + file + "\": cannot read " + path + ": " + error);
+}
+
+bool Texture::loadFile(const std::string& path, std::string& error, PictureCache* cache) {
+    if (!cache) return loadFile(path, error);
+    const PictureCache::Picture* p = cache->find(path, error);
+    if (!p) {
+        setMissing();
+        return false;
+    }
+    width_ = p->width;
+    height_ = p->height;
+    pixels_.assign(p->pixels.begin(), p->pixels.end());
+    apply();
+    return true;
 }
 
 bool Texture::loadFile(const std::string& path, std::string& error) {

@@ -16,6 +16,10 @@
 namespace candy {
 
 template <class T> class ClassBuilder;
+class PictureCache;
+// Decodes a picture file into RGBA8 rows, bottom row first; false with `error`.
+bool decodePictureFile(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& out,
+                       std::string& error);
 
 class Texture : public Asset {
   public:
@@ -31,6 +35,8 @@ class Texture : public Asset {
     // Replaces the pixels with a picture file or encoded bytes; false (and `error`, with the
     // magenta stand-in) when they cannot be read.
     bool loadFile(const std::string& path, std::string& error);
+    // The same through a cache of decoded pictures (null: read the file).
+    bool loadFile(const std::string& path, std::string& error, PictureCache* cache);
     bool loadEncoded(const void* data, std::size_t size, std::string& error);
     // Writes the pixels as a PNG file.
     bool savePng(const std::string& path, std::string& error) const;

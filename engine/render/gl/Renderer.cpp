@@ -5,6 +5,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/render/gl/AdOverlay.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
@@ -14,6 +15,7 @@
 #include "engine/render/gl/SkyPass.hpp"
 #include "engine/render/gl/TextureCache.hpp"
 #include "engine/render/gl/UiPass.hpp"
+#include "engine/scene/AssetStore.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,6 +33,7 @@ struct Renderer::Parts {
     AdOverlay ads;
     Material skyLook; // this frame's sky, as resolveSkyMaterial fills it
     std::uint64_t frame = 0;
+    std::uint64_t assetsSeen = ~std::uint64_t(0); // the asset store's version last uploaded
     bool shadows = true;
 };
 
@@ -94,6 +97,26 @@ LightSetup lightOf(World& world) {
     return s;
 }
 
+// Uploads the pictures of the assets a scene build has added or loaded again, in the frame they
+// were built (the loading screen's frames, for a background load), rather than when they are first
+// drawn: a level that opens under a full-screen fade would otherwise upload everything at once in
+// the frame the fade first lets it through.
+void uploadSceneTextures(World& world, TextureCache& textures, std::uint64_t& seen) {
+    const AssetStore* store = world.findService<AssetStore>();
+    if (!store || store->version() == seen) return;
+    seen = store->version();
+    store->forEach([&](Asset& asset) {
+        if (auto* t = dynamic_cast<Texture*>(&asset)) {
+            textures.get(t, TextureCache::Sampling::Mipmapped);
+        } else if (auto* s = dynamic_cast<Sprite*>(&asset)) {
+            // Sprites are the user interface's; a texture they share with meshes gets its
+            // mipmaps from the texture asset above.
+            if (const Texture* own = s->resolvedTexture(); own && !s->texture)
+                textures.get(own, TextureCache::Sampling::Plain);
+        }
+    });
+}
+
 // A cover this opaque hides what lies under it in an 8-bit picture.
 constexpr float kOpaqueCover = 1.0f - 1.0f / 512.0f;
 
@@ -101,6 +124,7 @@ constexpr float kOpaqueCover = 1.0f - 1.0f / 512.0f;
 
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
+    uploadSceneTextures(world, p.textures, p.assetsSeen);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);

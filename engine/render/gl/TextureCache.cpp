@@ -31,7 +31,7 @@ void TextureCache::init() {
     }
 }
 
-void TextureCache::upload(Entry& e, const Texture& t) {
+void TextureCache::upload(Entry& e, const Texture& t, bool mipmaps) {
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -42,18 +42,30 @@ void TextureCache::upload(Entry& e, const Texture& t) {
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    e.mipmaps = mipmaps;
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        ++mipmapsMade_;
+    }
     e.width = t.width();
     e.height = t.height();
     e.version = t.version();
     ++uploads_;
 }
 
-GLuint TextureCache::get(const Texture* t) {
+GLuint TextureCache::get(const Texture* t, Sampling sampling) {
     if (!t || t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return white_;
     Entry& e = entries_[t->id()];
     if (!e.texture) e.texture = const_cast<Texture*>(t);
-    if (!e.id || e.version != t->version()) upload(e, *t);
+    const bool mipmapped = sampling == Sampling::Mipmapped;
+    if (!e.id || e.version != t->version()) {
+        upload(e, *t, mipmapped || e.mipmaps);
+    } else if (mipmapped && !e.mipmaps) {
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        e.mipmaps = true;
+        ++mipmapsMade_;
+    }
     return e.id;
 }
 

@@ -230,7 +230,7 @@ void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj,
             item.graphic->buildMesh(item, mesh_);
             if (mesh_.vertices.empty()) continue;
             hasTex = mesh_.texture != nullptr;
-            tex = hasTex ? textures.get(mesh_.texture) : 0;
+            tex = hasTex ? textures.get(mesh_.texture, TextureCache::Sampling::Plain) : 0;
         }
         if (hasTex != batchHasTexture_ || (hasTex && tex != batchTexture_)) flush(textures);
         batchHasTexture_ = hasTex;
