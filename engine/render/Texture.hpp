@@ -9,6 +9,7 @@
 #include "engine/core/Asset.hpp"
 #include "engine/core/Math.hpp"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,18 +57,40 @@ class Texture : public Asset {
     Color getPixelBilinear(float u, float v) const;
 
     // Marks pixel changes as finished, so that the renderer uploads them again.
-    void apply() { ++version_; }
+    void apply();
     std::uint64_t version() const { return version_; }
+
+    // A rect of pixels, (x, y) its bottom-left pixel.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        bool operator==(const PixelRect&) const = default;
+    };
+    // What the applies after `version` changed: the rect around the pixels set (empty when none
+    // were), or the whole texture when that is not known (a picture loaded or made, or more
+    // applies since than are remembered). The renderer uploads only this part.
+    PixelRect changedSince(std::uint64_t version) const;
 
     // RGBA8, width * height * 4 bytes, bottom row first.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   private:
     void setMissing();
+    void changedWhole();
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    // Pixels set since the last apply (x1, y1 one past), and what the last applies changed.
+    int pendingX0_ = 0, pendingY0_ = 0, pendingX1_ = 0, pendingY1_ = 0;
+    bool pendingWhole_ = false;
+    struct Change {
+        std::uint64_t version = 0; // the version the apply made
+        PixelRect rect;
+        bool whole = true;
+    };
+    static constexpr int kChangesKept = 8;
+    std::array<Change, kChangesKept> changes_{};
 };
 
 } // namespace candy

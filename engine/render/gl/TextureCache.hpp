@@ -1,7 +1,7 @@
 #pragma once
 // GL copies of texture assets, uploaded on first use and again whenever the texture's version
-// changes (pixels written by the game, a downloaded picture). Copies of textures that no longer
-// exist are freed by sweep().
+// changes (pixels written by the game, a downloaded picture): then only the rect that changed,
+// when the size stayed. Copies of textures that no longer exist are freed by sweep().
 
 #include "engine/core/Object.hpp"
 #include "engine/render/Texture.hpp"
@@ -35,6 +35,7 @@ class TextureCache {
     // Number of uploads and of mipmap chains made so far (for tests of the upload rules).
     std::uint64_t uploads() const { return uploads_; }
     std::uint64_t mipmapsMade() const { return mipmapsMade_; }
+    std::uint64_t uploadedPixels() const { return uploadedPixels_; }
 
   private:
     struct Entry {
@@ -50,6 +51,7 @@ class TextureCache {
     GLuint white_ = 0, repeat_ = 0, clamp_ = 0;
     std::uint64_t uploads_ = 0;
     std::uint64_t mipmapsMade_ = 0;
+    std::uint64_t uploadedPixels_ = 0;
 };
 
 } // namespace candy::gl
