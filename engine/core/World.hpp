@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
+#include "engine/core/ServiceOrder.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 
@@ -101,8 +102,12 @@ class World {
     }
 
     // --- Services ---
+    // The service of that class, made on first use. Services take part in each phase of the frame
+    // in the order of EngineServiceOrder (ServiceOrder.hpp), not in the order they were made.
     template <class S> S& service();
     template <class S> S* findService() const;
+    // The services in the order they take part in each phase.
+    const std::vector<WorldService*>& servicesInOrder() const { return serviceOrder_; }
 
     // --- Used by nodes and behaviours ---
     void addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call);
@@ -121,6 +126,7 @@ class World {
   private:
     void processActivations();
     template <class F> void eachService(F&& f);
+    void addService(WorldService* service, int rank);
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void runStarts();
@@ -165,6 +171,7 @@ class World {
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
+    std::vector<int> serviceRanks_; // beside serviceOrder_
     std::function<void()> render_;
     std::function<void()> poll_;
     friend class Node;
@@ -186,7 +193,7 @@ template <class S> S& World::service() {
     if (it != services_.end()) return static_cast<S&>(*it->second);
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
-    serviceOrder_.push_back(owned.get());
+    addService(owned.get(), serviceRank<S>());
     services_.emplace(key, std::move(owned));
     return ref;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/PictureCache.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/TypeInfo.hpp"
 
 namespace candy {
 
@@ -19,8 +20,13 @@ void Sprite::loaded(const std::string& assetRoot) {
     own_->file = file;
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
-    if (!own_->loadFile(path, error, world() ? &world()->service<PictureCache>() : nullptr) && world())
-        world()->log().error("Sprite \"" + name() + "\": cannot read " + path + ": " + error);
+    fileProblem_.clear();
+    if (!own_->loadFile(path, error, world() ? &world()->service<PictureCache>() : nullptr))
+        fileProblem_ = "cannot read the picture " + path + ": " + error;
+}
+
+bool Sprite::validate(DecodeContext& ctx) {
+    return fileProblem_.empty() || ctx.failMessage(fileProblem_);
 }
 
 Texture* Sprite::resolvedTexture() const {

@@ -29,9 +29,10 @@ class Texture : public Asset {
 
     static void bind(ClassBuilder<Texture>& c);
 
-    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture
-    // and writes an error line naming the file.
+    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture,
+    // and validate() then refuses the scene that declares it, naming the file.
     void loaded(const std::string& assetRoot) override;
+    bool validate(DecodeContext& ctx) override;
 
     // Replaces the pixels with a picture file or encoded bytes; false (and `error`, with the
     // magenta stand-in) when they cannot be read.
@@ -53,6 +54,9 @@ class Texture : public Asset {
     // Out-of-range reads give the nearest edge pixel; out-of-range writes are ignored.
     Color getPixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
+    // Every pixel of the w x h rectangle with its lower left corner at (x, y), clipped to the
+    // texture, set to `c` (a brush stamp: one conversion, rows written straight).
+    void fillRect(int x, int y, int w, int h, Color c);
     // Bilinear sample at texture coordinates (u, v), each 0..1 (clamped at the edges).
     Color getPixelBilinear(float u, float v) const;
 
@@ -91,6 +95,7 @@ class Texture : public Asset {
     };
     static constexpr int kChangesKept = 8;
     std::array<Change, kChangesKept> changes_{};
+    std::string fileProblem_;
 };
 
 } // namespace candy

@@ -77,17 +77,17 @@ struct Builder {
         bool hidesBelow = false;
         for (auto& comp : n.components()) {
             Behaviour* b = comp.get();
-            if (auto* c = dynamic_cast<const Canvas*>(b)) {
+            if (auto* c = componentCast<const Canvas>(b)) {
                 if (!isRoot && !c->enabled()) hidesBelow = true;
                 continue;
             }
-            if (auto* g = dynamic_cast<const Graphic*>(b)) out.graphics.push_back(g);
+            if (auto* g = componentCast<const Graphic>(b)) out.graphics.push_back(g);
             if (!v.layout)
-                if (auto* r = dynamic_cast<const RectLayout*>(b)) v.layout = r;
+                if (auto* r = componentCast<const RectLayout>(b)) v.layout = r;
             if (!v.button)
-                if (auto* bt = dynamic_cast<const Button*>(b)) v.button = bt;
+                if (auto* bt = componentCast<const Button>(b)) v.button = bt;
             if (!b->enabled()) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(b)) {
+            if (auto* g = componentCast<const CanvasGroup>(b)) {
                 out.groups.push_back(g);
                 v.alpha *= g->alpha;
                 v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
