@@ -5,9 +5,11 @@
 #include "story/CandyChecker.hpp"
 #include "story/CandyType.hpp"
 #include "story/DirectorLevel1.hpp"
+#include "story/Level5Director.hpp"
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/leve5candyChecker.hpp"
 
 namespace candy {
 
@@ -37,6 +39,8 @@ void registerStoryClasses() {
     r.add<Candy>("Candy");
     r.add<CandyChecker>("CandyChecker");
     r.add<DirectorLevel1>("DirectorLevel1");
+    r.add<Level5Director>("Level5Director");
+    r.add<leve5candyChecker>("leve5candyChecker");
 }
 
 } // namespace candy

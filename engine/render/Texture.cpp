@@ -145,6 +145,19 @@ void Texture::setPixel(int x, int y, Color c) {
     p[3] = toByte(c.a);
 }
 
+void Texture::fillRect(int x, int y, int w, int h, Color c) {
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (int row = y0; row < y1; ++row) {
+        std::uint8_t* p =
+            &pixels_[(static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(x0)) * 4];
+        for (int col = x0; col < x1; ++col, p += 4)
+            std::memcpy(p, px, 4);
+    }
+}
+
 Color Texture::getPixelBilinear(float u, float v) const {
     // Pixel centres sit at (i + 0.5) / size.
     float fx = clamp01(u) * static_cast<float>(width_) - 0.5f;

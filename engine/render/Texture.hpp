@@ -47,6 +47,9 @@ class Texture : public Asset {
     // Out-of-range reads give the nearest edge pixel; out-of-range writes are ignored.
     Color getPixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
+    // Every pixel of the w x h rectangle with its lower left corner at (x, y), clipped to the
+    // texture, set to `c` (a brush stamp: one conversion, rows written straight).
+    void fillRect(int x, int y, int w, int h, Color c);
     // Bilinear sample at texture coordinates (u, v), each 0..1 (clamped at the edges).
     Color getPixelBilinear(float u, float v) const;
 

@@ -66,6 +66,7 @@ class SceneBuilder {
     bool prepareAsset(const Json& j, const std::string& path);
     bool runPending(const Pending& p);
     bool applyOverrides(Node& node, const Json& set, const std::string& path);
+    bool claimId(const std::string& id, const std::string& path);
     bool failAt(const std::string& path, const std::string& message);
     bool failAt(const std::string& path, const std::string& expected, const Json& got);
     PrefabLibrary& prefabs();
@@ -77,6 +78,7 @@ class SceneBuilder {
     Json doc_;
     bool prepare_ok_ = false;
     std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<std::string, std::string> idPaths_; // where each id was first given
     std::vector<Pending> work_;
     size_t done_ = 0;
     BuiltScene built_;

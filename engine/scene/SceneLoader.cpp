@@ -56,6 +56,35 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
         }
         scenes_.push_back(s.get<std::string>());
     }
+    firstLevel_ = 0;
+    lastLevel_ = -1;
+    for (auto& [key, v] : doc.items()) {
+        if (key == "scenes") continue;
+        if (key != "levels") {
+            error = fmt::format("{}: {}: unknown key (expected scenes, levels)", path, key);
+            return false;
+        }
+        auto index = [&](const char* name, int& out) {
+            if (v.contains(name) && v[name].is_number_integer() && v[name].get<int>() >= 0 &&
+                v[name].get<int>() < sceneCount()) {
+                out = v[name].get<int>();
+                return true;
+            }
+            error = fmt::format("{}: levels.{}: expected a build index from 0 to {}, got {}", path, name,
+                                sceneCount() - 1, v.is_object() ? v.value(name, Json()).dump() : v.dump());
+            return false;
+        };
+        if (!index("first", firstLevel_) || !index("last", lastLevel_)) return false;
+        if (v.size() != 2) {
+            error = fmt::format("{}: levels: expected only \"first\" and \"last\"", path);
+            return false;
+        }
+        if (firstLevel_ > lastLevel_) {
+            error = fmt::format("{}: levels: expected the first level before the last one, got {} after {}",
+                                path, firstLevel_, lastLevel_);
+            return false;
+        }
+    }
     return true;
 }
 

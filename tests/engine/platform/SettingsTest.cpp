@@ -8,23 +8,45 @@ using namespace candy;
 using nlohmann::json;
 
 TEST(Settings, GettersFallBackToTheTableDefault) {
-    Settings s = Settings::defaults();
-    EXPECT_EQ(s.getString("app.bundleIdentifier"), "com.candyshop.builders");
-    EXPECT_EQ(s.getString("app.platform"), "Android");
-    EXPECT_EQ(s.getString("app.store"), "google");
-    EXPECT_FALSE(s.getBool("app.developmentBuild"));
-    EXPECT_TRUE(s.getBool("app.openUrlInBrowser"));
-    EXPECT_EQ(s.getInt("window.width"), 1280);
-    EXPECT_EQ(s.getFloat("window.height"), 720.0f);
+    // Whatever the table holds: each key reads as its default, and still does after code set it
+    // to a value of another type; a value of its own type is read as set.
+    const json& table = Settings::defaultTable();
+    ASSERT_FALSE(table.empty());
+    for (const auto& [key, value] : table.items()) {
+        SCOPED_TRACE(key);
+        Settings s;
+        auto read = [&]() -> json {
+            if (value.is_boolean()) return s.getBool(key, !value.get<bool>());
+            if (value.is_number_integer()) return s.getInt(key, value.get<int>() + 1);
+            if (value.is_number()) return s.getFloat(key, value.get<float>() + 1);
+            if (value.is_string()) return s.getString(key, value.get<std::string>() + "?");
+            return value; // lists and objects have no getter of their own
+        };
+        EXPECT_EQ(read(), value);
+        s.set(key, value.is_string() ? json(12) : json("twelve"));
+        EXPECT_EQ(read(), value);
+        if (value.is_boolean()) {
+            s.set(key, !value.get<bool>());
+            EXPECT_EQ(s.getBool(key), !value.get<bool>());
+        } else if (value.is_number_integer()) {
+            s.set(key, value.get<int>() + 7);
+            EXPECT_EQ(s.getInt(key), value.get<int>() + 7);
+        } else if (value.is_string()) {
+            s.set(key, "other");
+            EXPECT_EQ(s.getString(key), "other");
+        }
+    }
 
-    // A value of the wrong type set by code reads as the default; unknown keys use the fallback.
-    s.set("window.width", "wide");
-    EXPECT_EQ(s.getInt("window.width"), 1280);
-    EXPECT_EQ(s.getInt("window.width", 5), 1280);
+    // Keys outside the table read as the fallback (or an empty or zero value) until set.
+    Settings s;
     EXPECT_EQ(s.getString("ads.host", "fallback"), "fallback");
+    EXPECT_EQ(s.getString("ads.host"), "");
     EXPECT_EQ(s.getInt("ads.retries"), 0);
+    EXPECT_FALSE(s.getBool("ads.enabled"));
     s.set("ads.retries", 3);
     EXPECT_EQ(s.getInt("ads.retries", 9), 3);
+    s.set("ads.retries", "three");
+    EXPECT_EQ(s.getInt("ads.retries", 9), 9);
 }
 
 TEST(Settings, FileMergesOverDefaults) {

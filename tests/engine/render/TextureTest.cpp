@@ -50,6 +50,19 @@ TEST(Texture, PixelsReadWriteAndBilinear) {
         EXPECT_NEAR(t.getPixelBilinear(c.u, c.v).r, c.r, 1e-5f) << c.u << ", " << c.v;
 }
 
+TEST(Texture, FilledRectanglesAreClippedToTheTexture) {
+    Texture t;
+    t.create(4, 3, Color::black());
+    t.fillRect(-2, 1, 4, 5, Color::white()); // columns 0-1 of rows 1-2
+    t.fillRect(3, 0, 0, 3, Color::white());  // empty
+    t.fillRect(9, 0, 2, 2, Color::white());  // outside
+    std::string rows;
+    for (int y = 2; y >= 0; --y, rows += '/')
+        for (int x = 0; x < 4; ++x)
+            rows += t.getPixel(x, y) == Color::white() ? '#' : '.';
+    EXPECT_EQ(rows, "##../##../..../");
+}
+
 TEST(Texture, PicturesKeepTheirBottomRowAtYZero) {
     Texture t;
     std::string error;
