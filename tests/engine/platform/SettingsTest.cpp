@@ -63,7 +63,8 @@ TEST(Settings, FileMergesOverDefaultsAndKeepsUnknownKeys) {
     EXPECT_EQ(s.getString("app.platform"), "iOS");
     EXPECT_TRUE(s.getBool("app.developmentBuild"));
     EXPECT_EQ(s.getInt("window.width"), 800);
-    EXPECT_EQ(s.getInt("window.height"), 720);
+    EXPECT_EQ(s.getInt("window.height"),
+              Settings::defaultTable().at("window.height").get<int>()); // not in the file
     EXPECT_EQ(s.getString("ads.host", ""), "promo.example");
     EXPECT_EQ(s.getString("ads.unit.banner", ""), "b-1");
 }
@@ -100,7 +101,7 @@ TEST(Settings, BadFileIsRefusedWithReasonAndChangesNothing) {
         EXPECT_FALSE(s.loadFile(file.string(), error));
         for (const std::string& mention : c.errorMentions)
             EXPECT_NE(error.find(mention), std::string::npos) << error;
-        EXPECT_EQ(s.getInt("window.height"), 720);
+        EXPECT_EQ(s.getInt("window.height"), Settings::defaultTable().at("window.height").get<int>());
         EXPECT_EQ(s.values(), Settings::defaultTable());
     }
     Settings s;
