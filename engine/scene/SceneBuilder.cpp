@@ -162,8 +162,12 @@ bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
     return true;
 }
 
-bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate) {
+bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate,
+                               size_t depth) {
     if (!j.is_object()) return failAt(path, "a node object", j);
+    if (depth > kMaxNodeDepth)
+        return failAt(
+            path, fmt::format("nodes nested deeper than {} levels (children of children...)", kMaxNodeDepth));
     for (auto& [key, v] : j.items()) {
         bool known = false;
         for (const char* k : kNodeKeys)
@@ -241,7 +245,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             auto child = world_.createDetachedNode("Node");
             Node* raw = child.release();
             raw->setParent(&node, false);
-            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate))
+            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate, depth + 1))
                 return false;
         }
     }

@@ -32,6 +32,9 @@ struct BuiltScene {
 
 class SceneBuilder {
   public:
+    // Node trees nest at most this deep (real levels: 5); deeper files are refused.
+    static constexpr size_t kMaxNodeDepth = 64;
+
     SceneBuilder(World& world, std::string file, std::string assetRoot);
     ~SceneBuilder();
 
@@ -59,7 +62,7 @@ class SceneBuilder {
         bool inTemplate = false;
     };
 
-    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate);
+    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate, size_t depth = 1);
     bool prepareAsset(const Json& j, const std::string& path);
     bool runPending(const Pending& p);
     bool applyOverrides(Node& node, const Json& set, const std::string& path);

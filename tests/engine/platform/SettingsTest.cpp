@@ -49,13 +49,14 @@ TEST(Settings, GettersFallBackToTheTableDefault) {
     EXPECT_EQ(s.getInt("ads.retries", 9), 9);
 }
 
-TEST(Settings, FileMergesOverDefaultsAndKeepsUnknownKeys) {
+TEST(Settings, FileMergesOverDefaults) {
     const auto file = test::scratchDir() / "settings.json";
     test::writeFile(file, R"({
         // a comment people leave in hand-edited files
         "app": {"platform": "iOS", "developmentBuild": true},
         "window.width": 800,
-        "ads": {"host": "promo.example", "unit": {"banner": "b-1"}}
+        "ads": {"units": {"google": {"banner": "b-1"}}},
+        "input": {"keys": {"Boom": {"I": 1}}}
     })");
     Settings s;
     std::string error;
@@ -65,8 +66,8 @@ TEST(Settings, FileMergesOverDefaultsAndKeepsUnknownKeys) {
     EXPECT_EQ(s.getInt("window.width"), 800);
     EXPECT_EQ(s.getInt("window.height"),
               Settings::defaultTable().at("window.height").get<int>()); // not in the file
-    EXPECT_EQ(s.getString("ads.host", ""), "promo.example");
-    EXPECT_EQ(s.getString("ads.unit.banner", ""), "b-1");
+    EXPECT_EQ(s.getString("ads.units.google.banner"), "b-1");
+    EXPECT_EQ(s.getFloat("input.keys.Boom.I"), 1.0f);
 }
 
 TEST(Settings, BadFileIsRefusedWithReasonAndChangesNothing) {
@@ -91,6 +92,19 @@ TEST(Settings, BadFileIsRefusedWithReasonAndChangesNothing) {
          R"({"window.height": 600, "app": {"platform": {"name": "iOS"}}})",
          {"app.platform", "text"}},
         {"not an object", "[600]", {"not an object.json", "object"}},
+        {"unknown key", R"({"window.height": 600, "nope": 1})", {"unknown setting \"nope\""}},
+        {"unknown nested key",
+         R"({"window.height": 600, "ads": {"host": "promo.example"}})",
+         {"unknown setting \"ads.host\""}},
+        {"a group given a value",
+         R"({"window.height": 600, "window": 5})",
+         {"\"window\" should be an object"}},
+        {"a key family given a text",
+         R"({"window.height": 600, "input": {"keys": {"Boom": {"I": "up"}}}})",
+         {"\"input.keys.Boom.I\" should be a number"}},
+        {"nested too deep",
+         R"({"window.height": 600, "app": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]})",
+         {"app[0][0]", "at most 16 levels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,9 +137,13 @@ TEST(Settings, OverrideReadsJsonElseText) {
         {"app.bundleIdentifier=123", "app.bundleIdentifier", "123"},
         {"app.dataDir=", "app.dataDir", ""},
         {"app.store=a=b", "app.store", "a=b"},
-        {"ads.hosts=[\"a\",\"b\"]", "ads.hosts", json::array({"a", "b"})},
-        {"ads.name=hello world", "ads.name", "hello world"},
-        {"ads.note=[1,", "ads.note", "[1,"},
+        {"ads.rewardType=hello world", "ads.rewardType", "hello world"},
+        {"ads.rewardType=[1,", "ads.rewardType", "[1,"},
+        {"input.keys.Boom.I=-1", "input.keys.Boom.I", -1},
+        {"ads.flil=never", "ads.flil", nullptr},
+        {"ads.hosts=[\"a\",\"b\"]", "ads.hosts", nullptr},
+        {"ads=1", "ads", nullptr},
+        {"input.keys.Boom.I=up", "input.keys.Boom.I", nullptr},
         {"window.width=wide", "window.width", nullptr},
         {"app.openUrlInBrowser=1", "app.openUrlInBrowser", nullptr},
         {"no-equals-sign", "no-equals-sign", nullptr},
