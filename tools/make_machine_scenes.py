@@ -51,6 +51,9 @@ def node(name, pos=None, rot=None, children=None, components=None, id=None, scal
 
 
 def shape(name, primitive, material, pos, scale, rot=None, shadows=True):
+    """A shape `scale` big (full sizes: the cylinder and capsule primitives are two units tall)."""
+    if primitive in ("cylinder", "capsule"):
+        scale = [scale[0], scale[1] / 2, scale[2]]
     fields = {"primitive": primitive, "material": "#" + material}
     if not shadows:
         fields["castShadows"] = False

@@ -11,7 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_ui_sprites import OUT, circle, png, polygon, rect, render, ring, rounded_rect  # noqa: E402
+from make_ui_sprites import circle, polygon, rect, ring, rounded_rect, write_all  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 GREY = (96, 104, 124, 255)
@@ -228,15 +228,5 @@ for flag, suffix in ((True, "right"), (False, "left")):
     SPRITES["joint_drill_" + suffix] = (128, 128, drill_turn_picture(flag))
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    wanted = set(sys.argv[1:])
-    for name, (w, h, layers) in SPRITES.items():
-        if wanted and name not in wanted:
-            continue
-        png(os.path.join(OUT, name + ".png"), w, h, render(w, h, layers))
-        print(name + ".png")
-
-
 if __name__ == "__main__":
-    main()
+    write_all(SPRITES)
