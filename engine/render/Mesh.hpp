@@ -19,7 +19,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 
-enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule };
+enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule, Torus };
 
 class Mesh : public Asset {
   public:
@@ -37,6 +37,8 @@ class Mesh : public Asset {
 
     static void bind(ClassBuilder<Mesh>& c);
     void loaded(const std::string& assetRoot) override;
+    // A mesh file that cannot be read refuses the scene that declares the mesh.
+    bool validate(DecodeContext& ctx) override;
 
     // A quad in the x-y plane, centred on the origin, facing -z (towards a camera that looks
     // along +z); uv (0, 0) at its lower left corner, (1, 1) at its upper right.
@@ -51,6 +53,8 @@ class Mesh : public Asset {
     static std::unique_ptr<Mesh> sphere(Vector3 size = {1, 1, 1});
     static std::unique_ptr<Mesh> cylinder(Vector3 size = {1, 2, 1});
     static std::unique_ptr<Mesh> capsule(Vector3 size = {1, 2, 1});
+    // A ring lying flat: outer diameters along x and z, the tube's thickness along y.
+    static std::unique_ptr<Mesh> torus(Vector3 size = {1, 0.4f, 1});
     // Fills this mesh with a primitive (replacing what it held).
     void build(MeshPrimitive primitive, Vector3 size, int segments = 1);
 
@@ -69,6 +73,7 @@ class Mesh : public Asset {
   private:
     std::uint32_t version_ = 1;
     std::uint32_t builtVersion_ = 0;
+    std::string fileProblem_;
 };
 
 // A component that shows a mesh on its node (a renderer's mesh filter) implements this, so

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/TypeInfo.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -54,8 +55,12 @@ void Texture::loaded(const std::string& assetRoot) {
     if (file.empty()) return;
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
-    if (!loadFile(path, error) && world())
-        world()->log().error("Texture \"" + file + "\": cannot read " + path + ": " + error);
+    fileProblem_.clear();
+    if (!loadFile(path, error)) fileProblem_ = "cannot read the picture " + path + ": " + error;
+}
+
+bool Texture::validate(DecodeContext& ctx) {
+    return fileProblem_.empty() || ctx.failMessage(fileProblem_);
 }
 
 bool Texture::loadFile(const std::string& path, std::string& error) {

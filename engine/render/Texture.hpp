@@ -24,9 +24,10 @@ class Texture : public Asset {
 
     static void bind(ClassBuilder<Texture>& c);
 
-    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture
-    // and writes an error line naming the file.
+    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture,
+    // and validate() then refuses the scene that declares it, naming the file.
     void loaded(const std::string& assetRoot) override;
+    bool validate(DecodeContext& ctx) override;
 
     // Replaces the pixels with a picture file or encoded bytes; false (and `error`, with the
     // magenta stand-in) when they cannot be read.
@@ -65,6 +66,7 @@ class Texture : public Asset {
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    std::string fileProblem_;
 };
 
 } // namespace candy
