@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 #include "flow/AsyncLevelLoad.hpp"
 #include "flow/GamePauseManagment.hpp"
+#include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelSelectionManager.hpp"
@@ -30,6 +31,7 @@ void registerFlowClasses() {
     r.add<Tutorial>("Tutorial");
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");
+    r.add<ImageManagment>("ImageManagment");
 }
 
 } // namespace candy

@@ -33,6 +33,10 @@ struct FieldInfo {
     // Properties: copies the value from one object to another as its own type (not through
     // JSON), so that references in it survive and are remapped like a stored field's.
     std::function<void(void* dst, const void* src, const Remap&)> copyValue;
+    // Properties, without JSON: the value as the field's own C++ type (animation writes these
+    // every frame). The setter's refusal leaves the value as it was and gives false.
+    std::function<void(const void* obj, void* value)> getValue;
+    std::function<bool(void* obj, const void* value)> setValue;
 
     Json read(const void* obj) const;
     bool write(void* obj, const Json& value, DecodeContext& ctx) const;
@@ -113,6 +117,12 @@ template <class T> class ClassBuilder {
             V to{};
             typeOf<V>().copy(&to, &from, remap);
             setter(*static_cast<T*>(dst), to);
+        };
+        f.getValue = [getter](const void* obj, void* value) {
+            *static_cast<V*>(value) = getter(*static_cast<const T*>(obj));
+        };
+        f.setValue = [setter](void* obj, const void* value) {
+            return setter(*static_cast<T*>(obj), *static_cast<const V*>(value)).empty();
         };
         info_.fields.push_back(std::move(f));
         return *this;

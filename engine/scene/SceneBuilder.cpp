@@ -77,6 +77,15 @@ bool SceneBuilder::failAt(const std::string& path, const std::string& expected, 
     return false;
 }
 
+// A repeated id would point references at whichever object came last: refused, naming both.
+bool SceneBuilder::claimId(const std::string& id, const std::string& path) {
+    auto [it, fresh] = idPaths_.emplace(id, path);
+    if (fresh) return true;
+    return failAt(
+        path + ".id",
+        fmt::format("expected an id used once in this file, got \"{}\" again ({} has it)", id, it->second));
+}
+
 bool SceneBuilder::prepare(Json document) {
     doc_ = std::move(document);
     const Json& doc = doc_;
@@ -146,15 +155,19 @@ bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
     const ClassInfo* info = ClassRegistry::instance().find(cls);
     if (!info || info->kind != ClassInfo::Kind::Asset)
         return failAt(path + ".class", "a registered asset class", j["class"]);
-    if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
+    if (!claimId(id, path)) return false;
     Asset* asset = world_.service<AssetStore>().obtain(file_ + "#" + id, *info, id);
     ids_[id] = asset;
     if (j.contains("fields")) work_.push_back({Pending::AssetFields, asset, &j["fields"], path + ".fields"});
     return true;
 }
 
-bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate) {
+bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate,
+                               size_t depth) {
     if (!j.is_object()) return failAt(path, "a node object", j);
+    if (depth > kMaxNodeDepth)
+        return failAt(
+            path, fmt::format("nodes nested deeper than {} levels (children of children...)", kMaxNodeDepth));
     for (auto& [key, v] : j.items()) {
         bool known = false;
         for (const char* k : kNodeKeys)
@@ -180,7 +193,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
         node.setActive(j["active"].get<bool>());
     }
     if (!id.empty()) {
-        if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
+        if (!claimId(id, path)) return false;
         ids_[id] = &node;
     }
     if (j.contains("transform")) {
@@ -232,7 +245,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             auto child = world_.createDetachedNode("Node");
             Node* raw = child.release();
             raw->setParent(&node, false);
-            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate))
+            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate, depth + 1))
                 return false;
         }
     }

@@ -32,6 +32,9 @@ struct BuiltScene {
 
 class SceneBuilder {
   public:
+    // Node trees nest at most this deep (real levels: 5); deeper files are refused.
+    static constexpr size_t kMaxNodeDepth = 64;
+
     SceneBuilder(World& world, std::string file, std::string assetRoot);
     ~SceneBuilder();
 
@@ -59,10 +62,11 @@ class SceneBuilder {
         bool inTemplate = false;
     };
 
-    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate);
+    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate, size_t depth = 1);
     bool prepareAsset(const Json& j, const std::string& path);
     bool runPending(const Pending& p);
     bool applyOverrides(Node& node, const Json& set, const std::string& path);
+    bool claimId(const std::string& id, const std::string& path);
     bool failAt(const std::string& path, const std::string& message);
     bool failAt(const std::string& path, const std::string& expected, const Json& got);
     PrefabLibrary& prefabs();
@@ -74,6 +78,7 @@ class SceneBuilder {
     Json doc_;
     bool prepare_ok_ = false;
     std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<std::string, std::string> idPaths_; // where each id was first given
     std::vector<Pending> work_;
     size_t done_ = 0;
     BuiltScene built_;

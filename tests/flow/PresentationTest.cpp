@@ -94,8 +94,14 @@ TEST(Presentation, BubbleOpensWithTheLineAndWithoutAnimatorLogsOnce) {
     auto entries = w.log().entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].text, "Hmm this --> Customer the problem");
-    // The bubble without an animator says nothing visible, and does not crash.
-    w->find("Mute")->getComponent<ThoughtBouble>()->Say("hello");
+    // The bubble without an animator or text says nothing visible, touches no other bubble's
+    // line and does not complain again: its one line was written at its start.
+    auto* mute = w->find("Mute")->getComponent<ThoughtBouble>();
+    mute->Say("hello");
+    mute->stopSaying();
+    w.frames(2);
+    EXPECT_EQ(w->find("Line")->getComponent<Text>()->text, "Wow Thats Tasty \n :)");
+    EXPECT_EQ(w.log().size(), 1u);
 }
 
 TEST(Presentation, FadeRunsOnRealTimeEvenWhilePaused) {

@@ -58,7 +58,7 @@ class Prefabs : public ::testing::Test {
 };
 
 const char* kBox = R"({
-  "assets": [{"id": "dot", "class": "Sprite", "fields": {"file": "sprites/none.png"}}],
+  "assets": [{"id": "dot", "class": "Sprite", "fields": {"pivot": [0, 0]}}],
   "nodes": [{"id": "root", "name": "Box", "tag": "PickAble", "transform": {"position": [9, 9, 9]},
     "components": [{"class": "Gumdrop", "fields": {"label": "box", "target": "#lid", "partner": "#lid/Gumdrop"}}],
     "children": [{"id": "lid", "name": "Lid", "transform": {"position": [0, 1, 0]},
