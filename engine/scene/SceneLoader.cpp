@@ -42,11 +42,6 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
         error = fmt::format("{}: (top): expected {{\"scenes\": [\"file.json\", ...]}}", path);
         return false;
     }
-    for (auto& [key, value] : doc.items()) {
-        if (key == "scenes") continue;
-        error = fmt::format("{}: {}: unknown key (expected scenes)", path, clipText(key, 40));
-        return false;
-    }
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const Json& s = doc["scenes"][i];
         if (!s.is_string()) {
@@ -61,7 +56,7 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
     for (auto& [key, v] : doc.items()) {
         if (key == "scenes") continue;
         if (key != "levels") {
-            error = fmt::format("{}: {}: unknown key (expected scenes, levels)", path, key);
+            error = fmt::format("{}: {}: unknown key (expected scenes, levels)", path, clipText(key, 40));
             return false;
         }
         auto index = [&](const char* name, int& out) {
@@ -71,7 +66,7 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
                 return true;
             }
             error = fmt::format("{}: levels.{}: expected a build index from 0 to {}, got {}", path, name,
-                                sceneCount() - 1, v.is_object() ? v.value(name, Json()).dump() : v.dump());
+                                sceneCount() - 1, jsonExcerpt(v.is_object() ? v.value(name, Json()) : v));
             return false;
         };
         if (!index("first", firstLevel_) || !index("last", lastLevel_)) return false;
