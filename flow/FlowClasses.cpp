@@ -4,6 +4,7 @@
 #include "flow/AsyncLevelLoad.hpp"
 #include "flow/CameraManager.hpp"
 #include "flow/GamePauseManagment.hpp"
+#include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelSelectionManager.hpp"
@@ -38,6 +39,7 @@ void registerFlowClasses() {
     r.add<Tutorial>("Tutorial");
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");
+    r.add<ImageManagment>("ImageManagment");
     r.add<CameraManager>("CameraManager");
     r.add<LookAtCamera>("LookAtCamera");
     r.add<Rotate>("Rotate");

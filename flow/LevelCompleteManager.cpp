@@ -16,7 +16,7 @@ void LevelCompleteManager::bind(ClassBuilder<LevelCompleteManager>& c) {
 }
 
 bool LevelCompleteManager::isLastLevel() {
-    return activeScene(world()) + 1 >= sceneCount(world());
+    return activeScene(world()) >= lastLevel(world());
 }
 
 void LevelCompleteManager::onEnable() {

@@ -18,6 +18,10 @@ int sceneCount(World& world) {
     return world.service<SceneLoader>().sceneCount();
 }
 
+int lastLevel(World& world) {
+    return world.service<SceneLoader>().lastLevel();
+}
+
 PersistentStore& store(World& world) {
     return world.service<Platform>().store();
 }

@@ -29,6 +29,8 @@ inline std::string levelKey(int level) {
 void loadScene(World& world, int buildIndex);
 int activeScene(World& world);
 int sceneCount(World& world);
+// The build index of the last level (scenes.json says which scenes are levels).
+int lastLevel(World& world);
 PersistentStore& store(World& world);
 // Stores a value and saves at once, as every progress write does.
 void storeAndSave(World& world, const std::string& key, int value);

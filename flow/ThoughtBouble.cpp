@@ -11,7 +11,9 @@ void ThoughtBouble::bind(ClassBuilder<ThoughtBouble>& c) {
     c.field("RefernceOfOBJTEX", &ThoughtBouble::RefernceOfOBJTEX);
     c.field("RefernceOfIMAGE", &ThoughtBouble::RefernceOfIMAGE);
     c.field("anim", &ThoughtBouble::anim);
+    c.field("picture", &ThoughtBouble::picture);
     c.op("Say", &ThoughtBouble::Say, {"toSay"});
+    c.op("ShowPicture", &ThoughtBouble::ShowPicture, {"sprite"});
     c.op("stopSaying", &ThoughtBouble::stopSaying);
 }
 
@@ -32,6 +34,13 @@ Animator* ThoughtBouble::animator() {
 void ThoughtBouble::Say(const std::string& toSay) {
     if (Animator* a = animator()) a->setTrigger("show");
     if (RefernceOfOBJTEX) RefernceOfOBJTEX->text = toSay;
+    if (picture) picture->node().setActive(false);
+}
+
+void ThoughtBouble::ShowPicture(Ref<Sprite> sprite) {
+    if (!picture || !sprite) return;
+    picture->sprite = sprite;
+    picture->node().setActive(true);
 }
 
 void ThoughtBouble::stopSaying() {

@@ -1,5 +1,6 @@
 #pragma once
-// A character's speech bubble: opens with a line of text, closes when asked.
+// A character's speech bubble: opens with a line of text, closes when asked. It may also show a
+// picture beside the line (what a character asks for, for a child who cannot read yet).
 
 #include "engine/core/Behaviour.hpp"
 
@@ -10,6 +11,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 class Animator;
 class Image;
+class Sprite;
 class Text;
 
 class ThoughtBouble : public Behaviour {
@@ -17,10 +19,15 @@ class ThoughtBouble : public Behaviour {
     Ref<Text> RefernceOfOBJTEX; // the text inside the bubble
     Ref<Image> RefernceOfIMAGE; // the bubble's picture (level data only)
     Ref<Animator> anim;         // fetched by code: triggers "show" and "hide"
+    Ref<Image> picture;         // optional: the picture beside the text, on a node of its own
 
     static void bind(ClassBuilder<ThoughtBouble>& c);
     void onStart() override;
+    // Opens the bubble with the line; a picture shown with the line before goes away.
     void Say(const std::string& toSay);
+    // Shows `sprite` beside the current line, until the next line (nothing without a picture
+    // slot or a sprite).
+    void ShowPicture(Ref<Sprite> sprite);
     void stopSaying();
 
   private:

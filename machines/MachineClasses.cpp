@@ -1,7 +1,35 @@
 #include "machines/MachineClasses.hpp"
 
+#include "engine/scene/ClassRegistry.hpp"
+#include "machines/BullDozerControls.hpp"
+#include "machines/CompactExcavatorControl.hpp"
+#include "machines/CraneHandleUpandDown.hpp"
+#include "machines/Driller.hpp"
+#include "machines/ExcavatorControl.hpp"
+#include "machines/ExcavatorCutterControl.hpp"
+#include "machines/Hook.hpp"
+#include "machines/Magnet.hpp"
+#include "machines/MobileCran.hpp"
+#include "machines/MobileCrane.hpp"
+#include "machines/PalletJack.hpp"
+#include "machines/RoadRoller.hpp"
+
 namespace candy {
 
-void registerMachineClasses() {}
+void registerMachineClasses() {
+    auto& r = ClassRegistry::instance();
+    r.add<ExcavatorControl>("ExcavatorControl");
+    r.add<CompactExcavatorControl>("CompactExcavatorControl");
+    r.add<ExcavatorCutterControl>("ExcavatorCutterControl");
+    r.add<MobileCrane>("MobileCrane");
+    r.add<MobileCran>("MobileCran");
+    r.add<CraneHandleUpandDown>("CraneHandleUpandDown");
+    r.add<Hook>("Hook");
+    r.add<Magnet>("Magnet");
+    r.add<BullDozerControls>("BullDozerControls");
+    r.add<RoadRoller>("RoadRoller");
+    r.add<Driller>("Driller");
+    r.add<PalletJack>("PalletJack");
+}
 
 } // namespace candy

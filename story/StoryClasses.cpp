@@ -8,10 +8,12 @@
 #include "story/DonutProcess.hpp"
 #include "story/FKMYIK.hpp"
 #include "story/LD8.hpp"
+#include "story/Level5Director.hpp"
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/leve5candyChecker.hpp"
 
 namespace candy {
 
@@ -41,6 +43,8 @@ void registerStoryClasses() {
     r.add<Candy>("Candy");
     r.add<CandyChecker>("CandyChecker");
     r.add<DirectorLevel1>("DirectorLevel1");
+    r.add<Level5Director>("Level5Director");
+    r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},
                                              {"PickDough", DonutProcess::PickDough},
                                              {"Blender", DonutProcess::Blender},

@@ -230,6 +230,17 @@ def main():
         (circle(64, 64, 34), hexcol("#4cc72e")),
         (circle(54, 52, 8), hexcol("#ffffff", 0.5)),
     ])
+    # A white sweet, outlined so that it shows on a white speech bubble.
+    render("candy_white", S, S, [
+        (rounded(polygon([(36, 64), (4, 33), (4, 95)]), 6), OUTLINE),
+        (rounded(polygon([(92, 64), (124, 33), (124, 95)]), 6), OUTLINE),
+        (circle(64, 64, 38), OUTLINE),
+        (rounded(polygon([(34, 64), (8, 38), (8, 90)]), 4), hexcol("#eeeaf6")),
+        (rounded(polygon([(94, 64), (120, 38), (120, 90)]), 4), hexcol("#eeeaf6")),
+        (circle(64, 64, 34), hexcol("#ffffff")),
+        (segment(46, 80, 82, 48, 4), hexcol("#dcd6ea")),
+        (circle(54, 52, 8), hexcol("#e8e4f2")),
+    ])
     # A little shop for the level buttons and the title.
     render("shop", 256, 256, [
         (rounded_rect(128, 160, 92, 70, 10), hexcol("#fff3d6")),

@@ -27,33 +27,75 @@ PropertyShape shapeOfKind(TypeInfo::Kind kind) {
     }
 }
 
-Json encodeFloats(TypeInfo::Kind kind, const float* v) {
+// Floats to and from a value of the field's own type, at `value`.
+void floatsToValue(TypeInfo::Kind kind, const float* v, void* value) {
     switch (kind) {
     case TypeInfo::Kind::Float:
-        return v[0];
+        *static_cast<float*>(value) = v[0];
+        break;
     case TypeInfo::Kind::Int:
-        return static_cast<int>(std::lround(v[0]));
+        *static_cast<int*>(value) = static_cast<int>(std::lround(v[0]));
+        break;
     case TypeInfo::Kind::Bool:
-        return v[0] > 0.5f;
+        *static_cast<bool*>(value) = v[0] > 0.5f;
+        break;
     case TypeInfo::Kind::Vector2:
-        return Json::array({v[0], v[1]});
+        *static_cast<Vector2*>(value) = {v[0], v[1]};
+        break;
     case TypeInfo::Kind::Vector3:
-        return Json::array({v[0], v[1], v[2]});
+        *static_cast<Vector3*>(value) = {v[0], v[1], v[2]};
+        break;
     default:
-        return Json::array({v[0], v[1], v[2], v[3]});
+        *static_cast<Color*>(value) = {v[0], v[1], v[2], v[3]};
+        break;
     }
 }
 
-void decodeFloats(TypeInfo::Kind kind, const Json& j, float* out) {
-    if (kind == TypeInfo::Kind::Bool) {
-        out[0] = j.is_boolean() && j.get<bool>() ? 1.0f : 0.0f;
-    } else if (j.is_number()) {
-        out[0] = j.get<float>();
-    } else if (j.is_array()) {
-        for (size_t i = 0; i < j.size() && i < 4; ++i)
-            out[i] = j[i].is_number() ? j[i].get<float>() : 0.0f;
+void valueToFloats(TypeInfo::Kind kind, const void* value, float* out) {
+    switch (kind) {
+    case TypeInfo::Kind::Float:
+        out[0] = *static_cast<const float*>(value);
+        break;
+    case TypeInfo::Kind::Int:
+        out[0] = static_cast<float>(*static_cast<const int*>(value));
+        break;
+    case TypeInfo::Kind::Bool:
+        out[0] = *static_cast<const bool*>(value) ? 1.0f : 0.0f;
+        break;
+    case TypeInfo::Kind::Vector2: {
+        auto p = *static_cast<const Vector2*>(value);
+        out[0] = p.x;
+        out[1] = p.y;
+        break;
+    }
+    case TypeInfo::Kind::Vector3: {
+        auto p = *static_cast<const Vector3*>(value);
+        out[0] = p.x;
+        out[1] = p.y;
+        out[2] = p.z;
+        break;
+    }
+    default: {
+        auto c = *static_cast<const Color*>(value);
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+        break;
+    }
     }
 }
+
+// Room for a value of any animatable type.
+union AnyValue {
+    float f;
+    int i;
+    bool b;
+    Vector2 v2;
+    Vector3 v3;
+    Color c;
+    AnyValue() : c() {}
+};
 
 } // namespace
 
@@ -136,41 +178,12 @@ void PropertyBinding::read(float* out) const {
     case AnimProperty::Field: {
         if (!component_) return;
         auto kind = static_cast<TypeInfo::Kind>(kind_);
-        if (!direct_) {
-            decodeFloats(kind, field_->read(self_), out);
-            return;
-        }
-        switch (kind) {
-        case TypeInfo::Kind::Float:
-            out[0] = *static_cast<const float*>(direct_);
-            break;
-        case TypeInfo::Kind::Int:
-            out[0] = static_cast<float>(*static_cast<const int*>(direct_));
-            break;
-        case TypeInfo::Kind::Bool:
-            out[0] = *static_cast<const bool*>(direct_) ? 1.0f : 0.0f;
-            break;
-        case TypeInfo::Kind::Vector2: {
-            auto p = *static_cast<const Vector2*>(direct_);
-            out[0] = p.x;
-            out[1] = p.y;
-            break;
-        }
-        case TypeInfo::Kind::Vector3: {
-            auto p = *static_cast<const Vector3*>(direct_);
-            out[0] = p.x;
-            out[1] = p.y;
-            out[2] = p.z;
-            break;
-        }
-        default: {
-            auto c = *static_cast<const Color*>(direct_);
-            out[0] = c.r;
-            out[1] = c.g;
-            out[2] = c.b;
-            out[3] = c.a;
-            break;
-        }
+        if (direct_) {
+            valueToFloats(kind, direct_, out);
+        } else if (field_->getValue) {
+            AnyValue value;
+            field_->getValue(self_, &value);
+            valueToFloats(kind, &value, out);
         }
         return;
     }
@@ -202,31 +215,13 @@ void PropertyBinding::write(const float* in) const {
     }
     if (!component_) return;
     auto kind = static_cast<TypeInfo::Kind>(kind_);
-    if (!direct_) {
+    if (direct_) {
+        floatsToValue(kind, in, direct_);
+    } else if (field_->setValue) {
         // A property validates in its setter; a refusal leaves the value as it was.
-        DecodeContext ctx;
-        field_->write(self_, encodeFloats(kind, in), ctx);
-        return;
-    }
-    switch (kind) {
-    case TypeInfo::Kind::Float:
-        *static_cast<float*>(direct_) = in[0];
-        break;
-    case TypeInfo::Kind::Int:
-        *static_cast<int*>(direct_) = static_cast<int>(std::lround(in[0]));
-        break;
-    case TypeInfo::Kind::Bool:
-        *static_cast<bool*>(direct_) = in[0] > 0.5f;
-        break;
-    case TypeInfo::Kind::Vector2:
-        *static_cast<Vector2*>(direct_) = {in[0], in[1]};
-        break;
-    case TypeInfo::Kind::Vector3:
-        *static_cast<Vector3*>(direct_) = v;
-        break;
-    default:
-        *static_cast<Color*>(direct_) = {in[0], in[1], in[2], in[3]};
-        break;
+        AnyValue value;
+        floatsToValue(kind, in, &value);
+        field_->setValue(self_, &value);
     }
 }
 

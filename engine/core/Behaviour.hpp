@@ -4,6 +4,7 @@
 
 #include "engine/core/Events.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/TypeIds.hpp"
 #include "engine/time/Routine.hpp"
 
 #include <functional>
@@ -31,6 +32,8 @@ class Behaviour : public Object {
     bool isActiveAndEnabled() const;
 
     const ClassInfo* classInfo() const override { return class_; }
+    // The id of this component's own class (see TypeIds), set when it joins a node.
+    TypeId typeId() const { return type_; }
     int executionOrder() const { return order_; }
     unsigned handlerMask() const { return mask_; }
 
@@ -87,6 +90,7 @@ class Behaviour : public Object {
 
     Node* node_ = nullptr;
     const ClassInfo* class_ = nullptr;
+    TypeId type_ = TypeIds::kNone;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -130,6 +134,32 @@ template <class T> constexpr int executionOrderOf() {
         return T::kExecutionOrder;
     else
         return 0;
+}
+
+namespace detail {
+// `b` (whose own class has id `own`) as a T, or null; no dynamic_cast once the pair is known.
+template <class T> T* asComponent(TypeId own, const Behaviour* b) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Behaviour>) {
+        return const_cast<Behaviour*>(b);
+    } else {
+        if (own == TypeIds::kNone) return dynamic_cast<U*>(const_cast<Behaviour*>(b)); // on no node yet
+        if (!TypeIds::is<U>(own, b)) return nullptr;
+        if constexpr (std::is_base_of_v<Behaviour, U>)
+            return static_cast<U*>(const_cast<Behaviour*>(b));
+        else
+            return dynamic_cast<U*>(const_cast<Behaviour*>(b)); // an interface beside Behaviour
+    }
+}
+} // namespace detail
+
+// The component as a T, or null: the type-id check of getComponent, for code that walks a
+// node's components itself.
+template <class T> T* componentCast(Behaviour* b) {
+    return b ? detail::asComponent<T>(b->typeId(), b) : nullptr;
+}
+template <class T> const T* componentCast(const Behaviour* b) {
+    return b ? detail::asComponent<T>(b->typeId(), b) : nullptr;
 }
 
 } // namespace candy

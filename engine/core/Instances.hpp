@@ -20,7 +20,7 @@ class Instances : public WorldService {
     // The registered instance of T, or null when none was registered or it was destroyed.
     template <class T> T* get() const {
         auto it = refs_.find(typeid(T));
-        return it == refs_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+        return it == refs_.end() ? nullptr : componentCast<T>(it->second.get());
     }
     template <class T> void set(T* instance) { refs_[typeid(T)] = Ref<Behaviour>(instance); }
     // Clears the registration if `instance` is the registered one.

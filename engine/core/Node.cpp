@@ -11,8 +11,10 @@ Node::Node(World& world, std::string name) : world_(&world), name_(std::move(nam
 
 Node::~Node() {
     // Children first, then own components; the world has already run their handlers.
+    world_->hierarchyChanged();
     children_.clear();
     components_.clear();
+    componentTypes_.clear();
 }
 
 void Node::setActive(bool active) {
@@ -77,6 +79,7 @@ size_t Node::siblingIndex() const {
 
 void Node::setSiblingIndex(size_t index) {
     if (!parent_) return;
+    world_->hierarchyChanged();
     auto& sib = parent_->children_;
     size_t from = siblingIndex();
     index = std::min(index, sib.size() - 1);
@@ -112,34 +115,44 @@ void Node::setParent(Node* parent, bool keepWorld) {
     parent_ = parent;
     parent->children_.push_back(std::move(self));
 
+    transformChanged();
     if (keepWorld) {
         setPosition(pos);
         setRotation(rot);
         Vector3 ps = parent_->lossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(scl.x, ps.x), div(scl.y, ps.y), div(scl.z, ps.z)};
+        changeLocal(localScale_, Vector3{div(scl.x, ps.x), div(scl.y, ps.y), div(scl.z, ps.z)});
     }
     world_->nodeActivityChanged(*this);
 }
 
-Vector3 Node::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+void Node::updateWorldPose() const {
+    if (!parent_) {
+        worldPose_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        // The same arithmetic as walking up the parents each time, so the values are the same.
+        const WorldPose& p = parent_->worldPose();
+        worldPose_.position = p.position + p.rotation * scale(p.scale, localPosition_);
+        worldPose_.rotation = p.rotation * localRotation_;
+        worldPose_.scale = scale(p.scale, localScale_);
+    }
+    worldStale_ = false;
 }
 
-Quaternion Node::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Node::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
+void Node::transformChanged() {
+    ++transformVersion_;
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (auto& ch : children_)
+        ch->transformChanged();
 }
 
 void Node::setPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    changeLocal(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Node::setRotation(Quaternion q) {
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    changeLocal(localRotation_, (parent_ ? parent_->rotation().inverse() * q : q).normalized());
 }
 
 Vector3 Node::transformPoint(Vector3 local) const {
@@ -163,10 +176,12 @@ Behaviour* Node::addComponent(std::unique_ptr<Behaviour> component, unsigned han
     Behaviour* b = component.get();
     b->node_ = this;
     if (!b->class_) b->class_ = ClassRegistry::instance().find(typeid(*b));
+    b->type_ = b->class_ && b->class_->type == typeid(*b) ? b->class_->typeId : TypeIds::of(typeid(*b));
     b->mask_ = handlerMask;
     b->order_ = executionOrder;
     b->seq_ = world_->nextSequence();
     components_.push_back(std::move(component));
+    componentTypes_.push_back(b->type_);
     if (activeInHierarchy_) world_->componentAdded(*b);
     return b;
 }

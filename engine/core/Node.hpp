@@ -3,7 +3,9 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/TypeIds.hpp"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,18 +49,23 @@ class Node : public Object {
     std::string path() const;
 
     // --- Transform ---
+    // The world pose (position, rotation, lossy scale) is kept and worked out again only after
+    // the node's own local transform, a parent's, or its parent changed.
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalPosition(Vector3 p) { changeLocal(localPosition_, p); }
+    void setLocalRotation(Quaternion q) { changeLocal(localRotation_, q.normalized()); }
+    void setLocalScale(Vector3 s) { changeLocal(localScale_, s); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalEulerAngles(Vector3 e) { changeLocal(localRotation_, Quaternion::euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    Vector3 position() const { return worldPose().position; }
+    Quaternion rotation() const { return worldPose().rotation; }
+    Vector3 lossyScale() const { return worldPose().scale; }
+    // Goes up whenever the world pose may have changed. What saw the same number before may skip
+    // the node (physics and the renderer do); read it before reading the pose.
+    std::uint64_t transformVersion() const { return transformVersion_; }
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -89,6 +96,25 @@ class Node : public Object {
     friend class World;
     void refreshActivity(bool parentActive);
 
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::one();
+    };
+    const WorldPose& worldPose() const {
+        if (worldStale_) updateWorldPose();
+        return worldPose_;
+    }
+    void updateWorldPose() const;
+    template <class V> void changeLocal(V& local, const V& value) {
+        // Bit for bit, so that writing what is there already moves nothing.
+        if (std::memcmp(&local, &value, sizeof(V)) == 0) return;
+        local = value;
+        transformChanged();
+    }
+    // The node and everything under it must work out their world poses again.
+    void transformChanged();
+
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
@@ -99,9 +125,14 @@ class Node : public Object {
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    std::vector<TypeId> componentTypes_; // beside components_: the class id of each
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    mutable WorldPose worldPose_;
+    // A stale node's children are stale too, so marking stops at the first stale one.
+    mutable bool worldStale_ = true;
+    std::uint64_t transformVersion_ = 0;
 };
 
 } // namespace candy
@@ -115,8 +146,8 @@ template <class T> T* Node::addComponent() {
 }
 
 template <class T> T* Node::getComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (T* t = detail::asComponent<T>(componentTypes_[i], components_[i].get())) return t;
     return nullptr;
 }
 
@@ -136,8 +167,8 @@ template <class T> T* Node::getComponentInParent() const {
 
 template <class T> void Node::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (T* t = detail::asComponent<T>(componentTypes_[i], components_[i].get())) out.push_back(t);
     for (auto& ch : children_)
         ch->getComponentsInChildren<T>(out, includeInactive);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include "engine/input/Input.hpp"
+#include "engine/input/KeyboardAxes.hpp"
 
 #include <algorithm>
 
@@ -38,10 +39,25 @@ void BehaviourList::compact() {
 
 // --- World ---
 
-// By index: a handler may create a service (a scene switch, an asset store) while the pass runs.
+// A handler may create a service (a scene switch, an asset store) while the pass runs: one placed
+// after the running service takes part in this pass, one placed before it from the next.
 template <class F> void World::eachService(F&& f) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i)
-        f(*serviceOrder_[i]);
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) {
+        WorldService* running = serviceOrder_[i];
+        const size_t count = serviceOrder_.size();
+        f(*running);
+        if (serviceOrder_.size() != count)
+            i = static_cast<size_t>(std::find(serviceOrder_.begin(), serviceOrder_.end(), running) -
+                                    serviceOrder_.begin());
+    }
+}
+
+void World::addService(WorldService* service, int rank) {
+    // After every service of the same or an earlier place: ties keep the order they were made in.
+    const auto at = std::upper_bound(serviceRanks_.begin(), serviceRanks_.end(), rank);
+    const auto index = at - serviceRanks_.begin();
+    serviceRanks_.insert(at, rank);
+    serviceOrder_.insert(serviceOrder_.begin() + index, service);
 }
 
 World::World() : input_(std::make_unique<Input>()) {
@@ -55,6 +71,8 @@ World::World() : input_(std::make_unique<Input>()) {
     sceneRoot_ = makeRoot("<scene>", true);
     persistentRoot_ = makeRoot("<persistent>", true);
     templateRoot_ = makeRoot("<templates>", false);
+    // Keys reach the named axes in every world, with or without a window.
+    service<KeyboardAxes>();
 }
 
 World::~World() {
@@ -68,6 +86,7 @@ World::~World() {
     sceneRoot_.reset();
     templateRoot_.reset();
     serviceOrder_.clear();
+    serviceRanks_.clear();
     services_.clear();
 }
 
@@ -131,6 +150,7 @@ Node* World::find(std::string_view nameOrPath, bool includeInactive) const {
 // --- Activity ---
 
 void World::nodeActivityChanged(Node& node) {
+    hierarchyChanged();
     bool parentActive = node.parent_ ? node.parent_->activeInHierarchy_ : false;
     ++activationDepth_;
     node.refreshActivity(parentActive);
@@ -139,6 +159,7 @@ void World::nodeActivityChanged(Node& node) {
 }
 
 void World::componentAdded(Behaviour& b) {
+    hierarchyChanged();
     activationQueue_.push_back(&b);
     processActivations();
 }
@@ -167,6 +188,7 @@ void World::processActivations() {
 }
 
 void World::componentEnabledChanged(Behaviour& b) {
+    hierarchyChanged();
     bool shouldLive = b.enabled_ && b.node_->activeInHierarchy_ && b.created_;
     if (shouldLive && !b.live_) {
         activate(b);
@@ -345,8 +367,14 @@ void World::flushDestroys() {
                 return n == b->node_ || n->isAncestorOf(b->node_);
             });
             if (nodeDoomed) continue;
-            auto& list = b->node_->components_;
-            std::erase_if(list, [&](auto& p) { return p.get() == b; });
+            Node& node = *b->node_;
+            for (size_t i = 0; i < node.components_.size(); ++i) {
+                if (node.components_[i].get() != b) continue;
+                node.componentTypes_.erase(node.componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+                node.components_.erase(node.components_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+            hierarchyChanged();
         }
         // Remove outermost nodes only; their subtrees go with them. They are picked before any
         // is removed, as removing one frees the doomed nodes inside it.

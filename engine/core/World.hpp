@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Node.hpp"
+#include "engine/core/ServiceOrder.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 
@@ -101,8 +102,12 @@ class World {
     }
 
     // --- Services ---
+    // The service of that class, made on first use. Services take part in each phase of the frame
+    // in the order of EngineServiceOrder (ServiceOrder.hpp), not in the order they were made.
     template <class S> S& service();
     template <class S> S* findService() const;
+    // The services in the order they take part in each phase.
+    const std::vector<WorldService*>& servicesInOrder() const { return serviceOrder_; }
 
     // --- Used by nodes and behaviours ---
     void addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call);
@@ -111,11 +116,17 @@ class World {
     void componentAdded(Behaviour& b);
     void componentEnabledChanged(Behaviour& b);
     std::uint64_t nextSequence() { return ++sequence_; }
+    // Bumped by every change of the node tree, of activity and of components (added, enabled or
+    // disabled, removed), so that what is built over the tree (the user interface's layout) can
+    // tell whether it still holds.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void hierarchyChanged() { ++hierarchyVersion_; }
     size_t liveUpdateCount() const { return updates_.size(); }
 
   private:
     void processActivations();
     template <class F> void eachService(F&& f);
+    void addService(WorldService* service, int rank);
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void runStarts();
@@ -131,6 +142,7 @@ class World {
     std::unique_ptr<Input> input_;
     bool headless_ = true;
     std::uint64_t sequence_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     double fixedAccumulator_ = 0;
     int activationDepth_ = 0;
     std::vector<Behaviour*> activationQueue_;
@@ -159,6 +171,7 @@ class World {
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
+    std::vector<int> serviceRanks_; // beside serviceOrder_
     std::function<void()> render_;
     std::function<void()> poll_;
     friend class Node;
@@ -180,7 +193,7 @@ template <class S> S& World::service() {
     if (it != services_.end()) return static_cast<S&>(*it->second);
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
-    serviceOrder_.push_back(owned.get());
+    addService(owned.get(), serviceRank<S>());
     services_.emplace(key, std::move(owned));
     return ref;
 }

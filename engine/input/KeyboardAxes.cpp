@@ -5,11 +5,23 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <map>
 
 namespace candy {
 
-KeyboardAxes::KeyboardAxes(World& world) : world_(world), bindings_(defaultBindings()) {}
+KeyboardAxes::KeyboardAxes(World& world) : world_(world), bindings_(defaultBindings()) {
+    indexAxes();
+}
+
+void KeyboardAxes::indexAxes() {
+    axes_.clear();
+    axisOfBinding_.clear();
+    for (const KeyAxisBinding& b : bindings_) {
+        auto it = std::find(axes_.begin(), axes_.end(), b.axis);
+        axisOfBinding_.push_back(static_cast<std::size_t>(it - axes_.begin()));
+        if (it == axes_.end()) axes_.push_back(b.axis);
+    }
+    sums_.assign(axes_.size(), 0.0f);
+}
 
 std::vector<KeyAxisBinding> KeyboardAxes::defaultBindings() {
     return {
@@ -24,6 +36,7 @@ void KeyboardAxes::bind(const std::string& key, const std::string& axis, float v
                            [&](const KeyAxisBinding& b) { return b.key == key && b.axis == axis; });
     if (value == 0) {
         if (it != bindings_.end()) bindings_.erase(it);
+        indexAxes();
         return;
     }
     value = clampf(value, -1.0f, 1.0f);
@@ -31,6 +44,7 @@ void KeyboardAxes::bind(const std::string& key, const std::string& axis, float v
         it->value = value;
     else
         bindings_.push_back({key, axis, value});
+    indexAxes();
 }
 
 bool KeyboardAxes::applySettings(const Settings& settings, std::string& error) {
@@ -54,13 +68,11 @@ bool KeyboardAxes::applySettings(const Settings& settings, std::string& error) {
 void KeyboardAxes::beginFrame() {
     Input& input = world_.input();
     // Sum per axis first, so that an axis whose keys are all up goes back to 0.
-    std::map<std::string, float, std::less<>> sums;
-    for (const KeyAxisBinding& b : bindings_) {
-        float& sum = sums[b.axis];
-        if (input.keyHeld(b.key)) sum += b.value;
-    }
-    for (const auto& [axis, sum] : sums)
-        input.setAxis(axis, sum, Input::kKeyboard);
+    std::fill(sums_.begin(), sums_.end(), 0.0f);
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        if (input.keyHeld(bindings_[i].key)) sums_[axisOfBinding_[i]] += bindings_[i].value;
+    for (std::size_t a = 0; a < axes_.size(); ++a)
+        input.setAxis(axes_[a], sums_[a], Input::kKeyboard);
 }
 
 } // namespace candy

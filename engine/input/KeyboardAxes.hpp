@@ -38,8 +38,15 @@ class KeyboardAxes : public WorldService {
     void beginFrame() override;
 
   private:
+    void indexAxes();
+
     World& world_;
     std::vector<KeyAxisBinding> bindings_;
+    // The distinct bound axes, each binding's index into them, and each axis's sum this frame:
+    // rebuilt when a binding changes, so that a frame allocates nothing.
+    std::vector<std::string> axes_;
+    std::vector<std::size_t> axisOfBinding_;
+    std::vector<float> sums_;
 };
 
 } // namespace candy

@@ -13,7 +13,7 @@ void MeshCollider::bind(ClassBuilder<MeshCollider>& c) {
 Mesh* MeshCollider::usedMesh() const {
     if (Mesh* m = mesh.get()) return m;
     for (auto& comp : node().components())
-        if (auto* source = dynamic_cast<const MeshSource*>(comp.get())) return source->sourceMesh();
+        if (auto* source = componentCast<const MeshSource>(comp.get())) return source->sourceMesh();
     return nullptr;
 }
 

@@ -85,6 +85,10 @@ struct ColliderProxy {
     Vector3 position;
     Quaternion rotation;
     bool posed = false;
+    // What the pose was worked out from; the same again means the same pose.
+    const BodyProxy* posedOwner = nullptr;
+    std::uint64_t posedVersion = 0, posedOwnerVersion = 0;
+    Vector3 posedCenter;
 };
 
 struct BodyProxy {
@@ -107,6 +111,7 @@ struct BodyProxy {
     // The node pose as it read after the last write-back; anything else means code moved it.
     Vector3 written;
     Quaternion writtenRotation;
+    std::uint64_t writtenVersion = 0; // the node's transform version at that moment
     bool hasWritten = false;
 };
 

@@ -64,23 +64,34 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
     Node& node = c.node();
     BodyProxy* owner = ownerOf(node);
 
-    Vector3 position;
-    Quaternion rotation;
-    if (!owner) {
-        position = node.transformPoint(volumeCenter(c));
-        rotation = node.rotation();
-    } else if (owner->node == &node) {
-        // Exact, so that a volume centred on its body's node is seen as such.
-        position = scale(node.lossyScale(), volumeCenter(c));
-    } else {
-        Quaternion inv = owner->node->rotation().inverse();
-        position = inv * (node.transformPoint(volumeCenter(c)) - owner->node->position());
-        rotation = inv * node.rotation();
+    const Vector3 center = volumeCenter(c);
+    const std::uint64_t version = node.transformVersion();
+    const std::uint64_t ownerVersion = owner ? owner->node->transformVersion() : 0;
+    bool moved = false;
+    if (!p.posed || owner != p.posedOwner || version != p.posedVersion ||
+        ownerVersion != p.posedOwnerVersion || !(center == p.posedCenter)) {
+        Vector3 position;
+        Quaternion rotation;
+        if (!owner) {
+            position = node.transformPoint(center);
+            rotation = node.rotation();
+        } else if (owner->node == &node) {
+            // Exact, so that a volume centred on its body's node is seen as such.
+            position = scale(node.lossyScale(), center);
+        } else {
+            Quaternion inv = owner->node->rotation().inverse();
+            position = inv * (node.transformPoint(center) - owner->node->position());
+            rotation = inv * node.rotation();
+        }
+        moved = !p.posed || !(position == p.position) || !(rotation == p.rotation);
+        p.position = position;
+        p.rotation = rotation;
+        p.posed = true;
+        p.posedOwner = owner;
+        p.posedVersion = version;
+        p.posedOwnerVersion = ownerVersion;
+        p.posedCenter = center;
     }
-    const bool moved = !p.posed || !(position == p.position) || !(rotation == p.rotation);
-    p.position = position;
-    p.rotation = rotation;
-    p.posed = true;
 
     ShapeKey key = shapeKeyOf(c, owner != nullptr || c.isTrigger);
     const bool reshaped = !(key == p.key) || (!p.hasShape && !p.attached);
@@ -270,8 +281,11 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
 
 void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     if (!b.inWorld) return;
+    const std::uint64_t version = b.node->transformVersion();
+    if (b.hasWritten && version == b.writtenVersion) return; // nothing moved the node
     Vector3 pos = b.node->position();
     Quaternion rot = b.node->rotation();
+    b.writtenVersion = version;
     if (b.hasWritten && pos == b.written && rot == b.writtenRotation) return;
     btTransform t = toBt(pos, rot);
     if (b.kinematic && b.hasWritten) {
@@ -313,6 +327,7 @@ void PhysicsImpl::writeBack() {
         b->node->setRotation(fromBt(t.getRotation()));
     }
     for (auto& [depth, b] : order) {
+        b->writtenVersion = b->node->transformVersion();
         b->written = b->node->position();
         b->writtenRotation = b->node->rotation();
         b->hasWritten = true;

@@ -177,10 +177,11 @@ void AdNetworkSim::tick() {
         closeFullscreen();
 
     // Handlers may raise further events (or start loads); those wait for the next frame.
-    std::vector<QueuedEvent> batch;
+    std::vector<QueuedEvent>& batch = dispatching_;
     batch.swap(events_);
     for (auto& e : batch)
         if (auto target = e.target.lock()) e.event(*target);
+    batch.clear();
     publish();
 }
 
@@ -195,45 +196,75 @@ std::vector<std::shared_ptr<AdView>> AdNetworkSim::views() const {
     return out;
 }
 
+namespace {
+
+// Values are written into the state's own strings and lists, which keep their room from frame to
+// frame: publishing an unchanged state allocates nothing.
+void assignView(AdViewState& v, const AdView& view, Vector2 screen) {
+    v.exists = true;
+    v.format.assign(adFormatName(view.format()));
+    v.unit.assign(view.unit());
+    const AdSize size = resolveAdSize(view.size(), screen);
+    v.width = size.width;
+    v.height = size.height;
+    v.position = view.position();
+    v.loading = view.isLoading();
+    v.loaded = view.isLoaded();
+    v.failed = view.loadFailed();
+    v.shown = view.shown();
+    v.visible = view.visible();
+}
+
+void clearView(AdViewState& v) {
+    std::string format = std::move(v.format), unit = std::move(v.unit);
+    format.clear();
+    unit.clear();
+    v = AdViewState();
+    v.format = std::move(format);
+    v.unit = std::move(unit);
+}
+
+void assignUnit(AdUnitState& u, const AdObject& object) {
+    u.exists = true;
+    u.unit.assign(object.unit());
+    u.loading = object.isLoading();
+    u.loaded = object.isLoaded();
+}
+
+} // namespace
+
 void AdNetworkSim::publish() {
     const Vector2 screen = world_.input().screenSize();
-    state_.views.clear();
-    state_.interstitials.clear();
-    state_.banner = {};
-    state_.native = {};
-    state_.rewarded = {};
+    size_t views = 0, interstitials = 0;
+    clearView(state_.banner);
+    clearView(state_.native);
+    state_.rewarded.exists = state_.rewarded.loading = state_.rewarded.loaded = false;
+    state_.rewarded.unit.clear();
     for (auto& weak : objects_) {
         auto object = weak.lock();
         if (!object) continue;
         if (object->format() == AdFormat::Banner || object->format() == AdFormat::NativeExpress) {
             auto& view = static_cast<AdView&>(*object);
-            AdViewState v;
-            v.exists = true;
-            v.format = std::string(adFormatName(view.format()));
-            v.unit = view.unit();
-            const AdSize size = resolveAdSize(view.size(), screen);
-            v.width = size.width;
-            v.height = size.height;
-            v.position = view.position();
-            v.loading = view.isLoading();
-            v.loaded = view.isLoaded();
-            v.failed = view.loadFailed();
-            v.shown = view.shown();
-            v.visible = view.visible();
-            (view.format() == AdFormat::Banner ? state_.banner : state_.native) = v;
-            state_.views.push_back(std::move(v));
+            if (views == state_.views.size()) state_.views.emplace_back();
+            AdViewState& v = state_.views[views++];
+            assignView(v, view, screen);
+            assignView(view.format() == AdFormat::Banner ? state_.banner : state_.native, view, screen);
+        } else if (object->format() == AdFormat::Interstitial) {
+            if (interstitials == state_.interstitials.size()) state_.interstitials.emplace_back();
+            assignUnit(state_.interstitials[interstitials++], *object);
         } else {
-            AdUnitState u{true, object->unit(), object->isLoading(), object->isLoaded()};
-            if (object->format() == AdFormat::Interstitial)
-                state_.interstitials.push_back(std::move(u));
-            else
-                state_.rewarded = std::move(u);
+            assignUnit(state_.rewarded, *object);
         }
     }
+    state_.views.resize(views);
+    state_.interstitials.resize(interstitials);
     state_.fullscreenOpen = !fullscreen_.empty();
-    state_.fullscreenFormat =
-        fullscreen_.empty() ? "" : std::string(adFormatName(fullscreen_.front()->format()));
-    state_.fullscreenUnit = fullscreen_.empty() ? "" : fullscreen_.front()->unit();
+    state_.fullscreenFormat.clear();
+    state_.fullscreenUnit.clear();
+    if (!fullscreen_.empty()) {
+        state_.fullscreenFormat.assign(adFormatName(fullscreen_.front()->format()));
+        state_.fullscreenUnit.assign(fullscreen_.front()->unit());
+    }
 }
 
 } // namespace candy

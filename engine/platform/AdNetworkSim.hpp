@@ -89,6 +89,7 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     std::deque<std::shared_ptr<AdObject>> fullscreen_; // front is on screen, the rest wait their turn
     double openedAt_ = 0;
     std::vector<QueuedEvent> events_;
+    std::vector<QueuedEvent> dispatching_;         // the batch being delivered (kept for its room)
     std::vector<std::weak_ptr<AdObject>> objects_; // in creation order
     std::shared_ptr<RewardedVideoAd> rewarded_;
     AdClientState state_;

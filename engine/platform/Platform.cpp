@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.hpp"
 
+#include "engine/input/KeyboardAxes.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 
@@ -14,6 +15,9 @@ void Platform::install(Settings settings, const std::string& dataDir) {
                                                world_.log());
     app_ = std::make_unique<AppServices>(*settings_, world_.log());
     appView_.app = app_.get();
+    // Key bindings from the settings, with or without a window.
+    std::string error;
+    if (!world_.service<KeyboardAxes>().applySettings(*settings_, error)) world_.log().error(error);
     world_.service<ScriptRoots>().add("app", &appView_,
                                       ClassRegistry::instance().find(typeid(AppServicesView)));
 }

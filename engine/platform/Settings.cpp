@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.hpp"
 
+#include "engine/scene/JsonText.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,12 +9,16 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace candy {
 
 namespace {
 
 using nlohmann::json;
+
+// Settings files nest little (the deepest known key has four parts).
+constexpr std::size_t kMaxSettingsDepth = 16;
 
 // Every known setting with its default. The default's JSON type is the type the key must keep.
 // app.dataDir: empty means $XDG_DATA_HOME/candyshop, else ~/.local/share/candyshop.
@@ -90,31 +96,91 @@ const char* typeName(const json& defaultValue) {
 }
 
 std::string typeError(const std::string& key, const json& defaultValue, const json& v) {
-    std::string shown = v.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    return fmt::format("\"{}\" should be {}, not {}", key, typeName(defaultValue), shown);
+    return fmt::format("\"{}\" should be {}, not {}", clipText(key, 80), typeName(defaultValue),
+                       jsonExcerpt(v, 40));
 }
 
-// Flattens `source` into dotted keys of `out`, checking known keys' types. Stops at the first
-// bad value.
+// Families of keys that a module reads by prefix rather than one by one; each value a number.
+// input.keys.<Axis>.<Key>: a keyboard key's value on a named axis (see KeyboardAxes).
+constexpr std::string_view kNumberFamilies[] = {"input.keys."};
+
+bool inFamily(std::string_view key) {
+    for (std::string_view f : kNumberFamilies)
+        if (key.substr(0, f.size()) == f) return true;
+    return false;
+}
+
+// Whether `key` is a group that known keys sit under ("window" for window.width).
+bool isGroup(const std::string& key) {
+    const std::string lead = key + ".";
+    for (const auto& [known, v] : Settings::defaultTable().items())
+        if (known.compare(0, lead.size(), lead) == 0) return true;
+    for (std::string_view f : kNumberFamilies)
+        if (f.substr(0, lead.size()) == lead || lead.substr(0, f.size()) == f) return true;
+    return false;
+}
+
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string unknownKey(const std::string& key) {
+    std::string best;
+    size_t bestDistance = 4;
+    if (key.size() <= 64) {
+        for (const auto& [known, v] : Settings::defaultTable().items()) {
+            const size_t d = editDistance(key, known);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = known;
+            }
+        }
+    }
+    if (!best.empty())
+        return fmt::format("unknown setting \"{}\" (expected a known key; did you mean \"{}\"?)",
+                           clipText(key, 80), best);
+    return fmt::format("unknown setting \"{}\" (expected a known key under app., window., ads., store. or "
+                       "input.keys.)",
+                       clipText(key, 80));
+}
+
+// Flattens `source` into dotted keys of `out`, checking every key and its value's type. Stops
+// at the first bad one.
 bool mergeFlat(const json& source, const std::string& prefix, json& out, std::string& error) {
     const json& table = Settings::defaultTable();
     for (const auto& [name, value] : source.items()) {
         const std::string key = prefix.empty() ? name : prefix + "." + name;
-        const auto known = table.find(key);
-        if (known == table.end()) {
-            if (value.is_object()) {
-                if (!mergeFlat(value, key, out, error)) return false;
-            } else {
-                out[key] = value;
+        if (const auto known = table.find(key); known != table.end()) {
+            if (!fitsType(*known, value)) {
+                error = typeError(key, *known, value);
+                return false;
             }
-            continue;
-        }
-        if (!fitsType(*known, value)) {
-            error = typeError(key, *known, value);
+            out[key] = value;
+        } else if (value.is_object() && isGroup(key)) {
+            if (!mergeFlat(value, key, out, error)) return false;
+        } else if (inFamily(key) && value.is_number()) {
+            out[key] = value;
+        } else if (inFamily(key) || isGroup(key)) {
+            error = fmt::format("\"{}\" should be {}, not {}", clipText(key, 80),
+                                inFamily(key) ? "a number" : "an object of the settings under it",
+                                jsonExcerpt(value, 40));
+            return false;
+        } else {
+            error = unknownKey(key);
             return false;
         }
-        out[key] = value;
     }
     return true;
 }
@@ -138,20 +204,6 @@ template <class T> T read(const json& values, std::string_view key, T fallback) 
     if (auto v = readAs<T>(values, key)) return *v;
     if (auto v = readAs<T>(Settings::defaultTable(), key)) return *v;
     return fallback;
-}
-
-// nlohmann reports the byte where parsing stopped; people want the line.
-int lineOfByte(const std::string& text, std::size_t byte) {
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    return 1 +
-           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
-// The reason part of a nlohmann message, without its "[json.exception...] parse error at ..." lead.
-std::string parseReason(const std::string& what) {
-    const auto lead = what.find("parse error");
-    const auto colon = what.find(": ", lead == std::string::npos ? 0 : lead);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
 } // namespace
@@ -180,14 +232,12 @@ bool Settings::loadFile(const std::string& path, std::string& error) {
     }
 
     json parsed;
-    try {
-        parsed = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        error = fmt::format("Settings file {}, line {}: not valid JSON: {}", path, lineOfByte(text, e.byte),
-                            parseReason(e.what()));
-        return false;
-    } catch (const json::exception& e) {
-        error = fmt::format("Settings file {}: not valid JSON: {}", path, parseReason(e.what()));
+    JsonTextError bad;
+    if (!parseJsonText(text, kMaxSettingsDepth, parsed, bad, /*comments=*/true)) {
+        if (bad.syntax)
+            error = fmt::format("Settings file {}, line {}: not valid JSON: {}", path, bad.line, bad.what);
+        else
+            error = fmt::format("Settings file {}: {}: {}", path, bad.path, bad.what);
         return false;
     }
     if (!parsed.is_object()) {
@@ -208,24 +258,26 @@ bool Settings::loadFile(const std::string& path, std::string& error) {
 bool Settings::applyOverride(std::string_view keyEqualsValue, std::string& error) {
     const auto equals = keyEqualsValue.find('=');
     if (equals == std::string_view::npos || equals == 0) {
-        error = fmt::format("Setting \"{}\" should look like key=value", keyEqualsValue);
+        error = fmt::format("Setting \"{}\" should look like key=value", clipText(keyEqualsValue, 120));
         return false;
     }
     const std::string key(keyEqualsValue.substr(0, equals));
     const std::string_view text = keyEqualsValue.substr(equals + 1);
 
-    json value = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    json value;
+    JsonTextError notJson;
+    const bool isJson = parseJsonText(text, kMaxSettingsDepth, value, notJson);
     const auto known = defaultTable().find(key);
     // "--set app.bundleIdentifier=123" means the text 123, not a number the key cannot hold.
     const bool wantsText = known != defaultTable().end() && known->is_string();
-    if (value.is_discarded() || (wantsText && !value.is_string())) value = std::string(text);
+    if (!isJson || (wantsText && !value.is_string())) value = std::string(text);
 
     json single = json::object();
     single[key] = std::move(value);
     json merged = values_;
     std::string why;
     if (!mergeFlat(single, "", merged, why)) {
-        error = fmt::format("Setting {}: {}", keyEqualsValue, why);
+        error = fmt::format("Setting {}: {}", clipText(keyEqualsValue, 120), why);
         return false;
     }
     values_ = std::move(merged);

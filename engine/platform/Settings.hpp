@@ -2,7 +2,9 @@
 // The game's settings: one JSON file over a built-in table of defaults, then command-line
 // overrides. Values are held flat under dotted keys ("window.width"); a settings file may nest
 // them ({"window": {"width": 800}}). Every key of the built-in table has a default and a type
-// that files and overrides must keep; keys outside the table are kept as given for later readers.
+// that files and overrides must keep; a key outside the table (a typo, most often) is refused,
+// except under the families that modules read by prefix (input.keys.*, numbers). Files nest at
+// most 16 levels.
 
 #include <nlohmann/json.hpp>
 

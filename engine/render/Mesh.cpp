@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/MeshShapes.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/TypeInfo.hpp"
 
 #include <algorithm>
 
@@ -23,12 +24,17 @@ void Mesh::loaded(const std::string& assetRoot) {
     if (!file.empty()) {
         const std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
         std::string error;
-        if (!loadObj(path, *this, error) && world()) world()->log().error("Mesh \"" + file + "\": " + error);
+        fileProblem_.clear();
+        if (!loadObj(path, *this, error)) fileProblem_ = error;
     } else if (primitive != MeshPrimitive::None) {
         build(primitive, size, segments); // marks the change itself
         return;
     }
     markChanged();
+}
+
+bool Mesh::validate(DecodeContext& ctx) {
+    return fileProblem_.empty() || ctx.failMessage(fileProblem_);
 }
 
 bool Mesh::valid() const {

@@ -37,6 +37,8 @@ class Mesh : public Asset {
 
     static void bind(ClassBuilder<Mesh>& c);
     void loaded(const std::string& assetRoot) override;
+    // A mesh file that cannot be read refuses the scene that declares the mesh.
+    bool validate(DecodeContext& ctx) override;
 
     // A quad in the x-y plane, centred on the origin, facing -z (towards a camera that looks
     // along +z); uv (0, 0) at its lower left corner, (1, 1) at its upper right.
@@ -71,6 +73,7 @@ class Mesh : public Asset {
   private:
     std::uint32_t version_ = 1;
     std::uint32_t builtVersion_ = 0;
+    std::string fileProblem_;
 };
 
 // A component that shows a mesh on its node (a renderer's mesh filter) implements this, so

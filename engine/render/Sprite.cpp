@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/TypeInfo.hpp"
 
 namespace candy {
 
@@ -18,8 +19,12 @@ void Sprite::loaded(const std::string& assetRoot) {
     own_->file = file;
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
-    if (!own_->loadFile(path, error) && world())
-        world()->log().error("Sprite \"" + name() + "\": cannot read " + path + ": " + error);
+    fileProblem_.clear();
+    if (!own_->loadFile(path, error)) fileProblem_ = "cannot read the picture " + path + ": " + error;
+}
+
+bool Sprite::validate(DecodeContext& ctx) {
+    return fileProblem_.empty() || ctx.failMessage(fileProblem_);
 }
 
 Texture* Sprite::resolvedTexture() const {

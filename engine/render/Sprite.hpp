@@ -23,6 +23,8 @@ class Sprite : public Asset {
 
     static void bind(ClassBuilder<Sprite>& c);
     void loaded(const std::string& assetRoot) override;
+    // A picture file that cannot be read refuses the scene that declares the sprite.
+    bool validate(DecodeContext& ctx) override;
 
     // The texture shown: the referenced one, else the sprite's own picture (null if neither).
     Texture* resolvedTexture() const;
@@ -38,6 +40,7 @@ class Sprite : public Asset {
 
   private:
     std::unique_ptr<Texture> own_;
+    std::string fileProblem_;
 };
 
 } // namespace candy

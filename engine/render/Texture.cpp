@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/TypeInfo.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -54,8 +55,12 @@ void Texture::loaded(const std::string& assetRoot) {
     if (file.empty()) return;
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
-    if (!loadFile(path, error) && world())
-        world()->log().error("Texture \"" + file + "\": cannot read " + path + ": " + error);
+    fileProblem_.clear();
+    if (!loadFile(path, error)) fileProblem_ = "cannot read the picture " + path + ": " + error;
+}
+
+bool Texture::validate(DecodeContext& ctx) {
+    return fileProblem_.empty() || ctx.failMessage(fileProblem_);
 }
 
 bool Texture::loadFile(const std::string& path, std::string& error) {
@@ -138,6 +143,19 @@ void Texture::setPixel(int x, int y, Color c) {
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
     p[3] = toByte(c.a);
+}
+
+void Texture::fillRect(int x, int y, int w, int h, Color c) {
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (int row = y0; row < y1; ++row) {
+        std::uint8_t* p =
+            &pixels_[(static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(x0)) * 4];
+        for (int col = x0; col < x1; ++col, p += 4)
+            std::memcpy(p, px, 4);
+    }
 }
 
 Color Texture::getPixelBilinear(float u, float v) const {

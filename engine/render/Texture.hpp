@@ -24,9 +24,10 @@ class Texture : public Asset {
 
     static void bind(ClassBuilder<Texture>& c);
 
-    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture
-    // and writes an error line naming the file.
+    // Reads `file` under `assetRoot`. A missing or broken file leaves a 1x1 magenta texture,
+    // and validate() then refuses the scene that declares it, naming the file.
     void loaded(const std::string& assetRoot) override;
+    bool validate(DecodeContext& ctx) override;
 
     // Replaces the pixels with a picture file or encoded bytes; false (and `error`, with the
     // magenta stand-in) when they cannot be read.
@@ -46,6 +47,9 @@ class Texture : public Asset {
     // Out-of-range reads give the nearest edge pixel; out-of-range writes are ignored.
     Color getPixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
+    // Every pixel of the w x h rectangle with its lower left corner at (x, y), clipped to the
+    // texture, set to `c` (a brush stamp: one conversion, rows written straight).
+    void fillRect(int x, int y, int w, int h, Color c);
     // Bilinear sample at texture coordinates (u, v), each 0..1 (clamped at the edges).
     Color getPixelBilinear(float u, float v) const;
 
@@ -62,6 +66,7 @@ class Texture : public Asset {
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    std::string fileProblem_;
 };
 
 } // namespace candy

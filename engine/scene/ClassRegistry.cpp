@@ -14,6 +14,13 @@ bool FieldInfo::write(void* obj, const Json& value, DecodeContext& ctx) const {
     return type->decode(access(obj), value, ctx);
 }
 
+void FieldInfo::copy(void* dst, const void* src, const Remap& remap) const {
+    if (access)
+        type->copy(access(dst), access(const_cast<void*>(src)), remap);
+    else if (copyValue)
+        copyValue(dst, src, remap);
+}
+
 const FieldInfo* ClassInfo::field(std::string_view n) const {
     for (const ClassInfo* c = this; c; c = c->base)
         for (auto& f : c->fields)
@@ -69,6 +76,7 @@ ClassInfo& ClassRegistry::make(std::string name, std::type_index type) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = type;
+    info->typeId = TypeIds::of(type);
     ClassInfo& ref = *info;
     byType_[type] = &ref;
     byName_.emplace(std::move(name), std::move(info));
@@ -137,14 +145,8 @@ Json encodeRecord(const ClassInfo& info, const void* src) {
 }
 
 void copyRecord(const ClassInfo& info, void* dst, const void* src, const Remap& remap) {
-    for (const FieldInfo* f : info.allFields()) {
-        if (f->access) {
-            f->type->copy(f->access(dst), f->access(const_cast<void*>(src)), remap);
-        } else if (f->get && f->set) {
-            DecodeContext ctx;
-            f->set(dst, f->get(src), ctx);
-        }
-    }
+    for (const FieldInfo* f : info.allFields())
+        f->copy(dst, src, remap);
 }
 
 } // namespace candy

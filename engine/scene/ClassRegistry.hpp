@@ -30,9 +30,18 @@ struct FieldInfo {
     // Properties: read and write through the class's own functions, which validate.
     std::function<Json(const void*)> get;
     std::function<bool(void*, const Json&, DecodeContext&)> set;
+    // Properties: copies the value from one object to another as its own type (not through
+    // JSON), so that references in it survive and are remapped like a stored field's.
+    std::function<void(void* dst, const void* src, const Remap&)> copyValue;
+    // Properties, without JSON: the value as the field's own C++ type (animation writes these
+    // every frame). The setter's refusal leaves the value as it was and gives false.
+    std::function<void(const void* obj, void* value)> getValue;
+    std::function<bool(void* obj, const void* value)> setValue;
 
     Json read(const void* obj) const;
     bool write(void* obj, const Json& value, DecodeContext& ctx) const;
+    // Copies this field of `src` into `dst`, mapping references through `remap`.
+    void copy(void* dst, const void* src, const Remap& remap) const;
 };
 
 struct OpInfo {
@@ -50,6 +59,7 @@ class ClassInfo {
     std::string name;
     Kind kind = Kind::Component;
     std::type_index type = typeid(void);
+    TypeId typeId = TypeIds::kNone; // the class's small id, for look-ups by type
     const ClassInfo* base = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
@@ -100,6 +110,19 @@ template <class T> class ClassBuilder {
             std::string err = setter(*static_cast<T*>(obj), v);
             if (!err.empty()) return ctx.failMessage(name + ": " + err);
             return true;
+        };
+        // A property the class refuses to take (state it sets itself) is left as the copy has it.
+        f.copyValue = [getter, setter](void* dst, const void* src, const Remap& remap) {
+            V from = getter(*static_cast<const T*>(src));
+            V to{};
+            typeOf<V>().copy(&to, &from, remap);
+            setter(*static_cast<T*>(dst), to);
+        };
+        f.getValue = [getter](const void* obj, void* value) {
+            *static_cast<V*>(value) = getter(*static_cast<const T*>(obj));
+        };
+        f.setValue = [setter](void* obj, const void* value) {
+            return setter(*static_cast<T*>(obj), *static_cast<const V*>(value)).empty();
         };
         info_.fields.push_back(std::move(f));
         return *this;

@@ -64,14 +64,8 @@ void NodeCopier::copyFields() {
         const ClassInfo* info = src->classInfo();
         void* s = info->fromObject(const_cast<Behaviour*>(src));
         void* d = info->fromObject(dst);
-        for (const FieldInfo* f : info->allFields()) {
-            if (f->access) {
-                f->type->copy(f->access(d), f->access(s), remap);
-            } else if (f->get && f->set) {
-                DecodeContext ctx;
-                f->set(d, f->get(s), ctx);
-            }
-        }
+        for (const FieldInfo* f : info->allFields())
+            f->copy(d, s, remap);
     }
 }
 

@@ -18,6 +18,11 @@ class NodeCopier {
     std::unique_ptr<Node> copy(const Node& original);
     // Copies the components and children of `original` onto an existing node.
     void copyInto(const Node& original, Node& target);
+    // The copy made of `original` by the last copy (itself when it was not copied).
+    Object* copyOf(Object* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? original : it->second;
+    }
 
   private:
     void cloneStructure(const Node& from, Node& to);

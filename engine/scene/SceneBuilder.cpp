@@ -4,9 +4,11 @@
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/NodeCopy.hpp"
+#include "engine/scene/Prefabs.hpp"
 #include "engine/scene/SceneKeys.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace candy {
@@ -29,11 +31,37 @@ SceneBuilder::SceneBuilder(World& world, std::string file, std::string assetRoot
     ctx_.file = file_;
     ctx_.resolveId = [this](std::string_view id) -> Object* {
         auto it = ids_.find(std::string(id));
-        return it == ids_.end() ? nullptr : it->second;
+        if (it != ids_.end()) return it->second;
+        // "#instance.innerId": an object inside a prefab's copy.
+        size_t dot = id.find('.');
+        auto inst = dot == std::string_view::npos ? ids_.end() : ids_.find(std::string(id.substr(0, dot)));
+        auto* node = inst == ids_.end() || !prefabs_ ? nullptr : dynamic_cast<Node*>(inst->second);
+        return node ? prefabs_->inside(*node, id.substr(dot + 1)) : nullptr;
     };
 }
 
 SceneBuilder::~SceneBuilder() = default;
+
+BuiltScene SceneBuilder::take() {
+    if (ownPrefabs_)
+        for (auto& n : ownPrefabs_->takeNodes())
+            built_.templates.push_back(std::move(n));
+    return std::move(built_);
+}
+
+void SceneBuilder::usePrefabs(PrefabLibrary& library, std::vector<std::string> chain) {
+    prefabs_ = &library;
+    prefabChain_ = std::move(chain);
+}
+
+PrefabLibrary& SceneBuilder::prefabs() {
+    if (!prefabs_) {
+        std::string dir = std::filesystem::path(file_).parent_path().string();
+        ownPrefabs_ = std::make_unique<PrefabLibrary>(world_, dir.empty() ? "." : dir, assetRoot_);
+        prefabs_ = ownPrefabs_.get();
+    }
+    return *prefabs_;
+}
 
 bool SceneBuilder::failAt(const std::string& path, const std::string& message) {
     ctx_.push(path);
@@ -47,6 +75,15 @@ bool SceneBuilder::failAt(const std::string& path, const std::string& expected, 
     ctx_.fail(expected, got);
     ctx_.pop();
     return false;
+}
+
+// A repeated id would point references at whichever object came last: refused, naming both.
+bool SceneBuilder::claimId(const std::string& id, const std::string& path) {
+    auto [it, fresh] = idPaths_.emplace(id, path);
+    if (fresh) return true;
+    return failAt(
+        path + ".id",
+        fmt::format("expected an id used once in this file, got \"{}\" again ({} has it)", id, it->second));
 }
 
 bool SceneBuilder::prepare(Json document) {
@@ -118,15 +155,19 @@ bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
     const ClassInfo* info = ClassRegistry::instance().find(cls);
     if (!info || info->kind != ClassInfo::Kind::Asset)
         return failAt(path + ".class", "a registered asset class", j["class"]);
-    if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
+    if (!claimId(id, path)) return false;
     Asset* asset = world_.service<AssetStore>().obtain(file_ + "#" + id, *info, id);
     ids_[id] = asset;
     if (j.contains("fields")) work_.push_back({Pending::AssetFields, asset, &j["fields"], path + ".fields"});
     return true;
 }
 
-bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate) {
+bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate,
+                               size_t depth) {
     if (!j.is_object()) return failAt(path, "a node object", j);
+    if (depth > kMaxNodeDepth)
+        return failAt(
+            path, fmt::format("nodes nested deeper than {} levels (children of children...)", kMaxNodeDepth));
     for (auto& [key, v] : j.items()) {
         bool known = false;
         for (const char* k : kNodeKeys)
@@ -152,7 +193,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
         node.setActive(j["active"].get<bool>());
     }
     if (!id.empty()) {
-        if (ids_.count(id)) return failAt(path + ".id", fmt::format("the id \"{}\" is used twice", id));
+        if (!claimId(id, path)) return false;
         ids_[id] = &node;
     }
     if (j.contains("transform")) {
@@ -204,7 +245,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             auto child = world_.createDetachedNode("Node");
             Node* raw = child.release();
             raw->setParent(&node, false);
-            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate))
+            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate, depth + 1))
                 return false;
         }
     }
@@ -258,12 +299,18 @@ bool SceneBuilder::runPending(const Pending& p) {
     }
     case Pending::Instance: {
         DecodeContext::Scope s(ctx_, p.path);
+        const bool prefab = PrefabLibrary::namesPrefab(j);
         Ref<Node> tpl;
-        if (!typeOf<Ref<Node>>().decode(&tpl, j, ctx_)) return false;
-        bool isTemplate = false;
-        for (auto& t : built_.templates)
-            isTemplate = isTemplate || t.get() == tpl.get();
-        if (!isTemplate) return ctx_.fail("a reference to one of this file's templates", j);
+        if (prefab) {
+            tpl = Ref<Node>(prefabs().obtain(j, prefabChain_, ctx_));
+            if (!tpl) return false;
+        } else {
+            if (!typeOf<Ref<Node>>().decode(&tpl, j, ctx_)) return false;
+            bool isTemplate = false;
+            for (auto& t : built_.templates)
+                isTemplate = isTemplate || t.get() == tpl.get();
+            if (!isTemplate) return ctx_.fail("a reference to one of this file's templates", j);
+        }
         // The instance keeps its own name, transform and active flag; it takes the rest.
         std::string name = p.node->name();
         bool active = p.node->activeSelf();
@@ -276,6 +323,7 @@ bool SceneBuilder::runPending(const Pending& p) {
         p.node->setLocalPosition(pos);
         p.node->setLocalRotation(rot);
         p.node->setLocalScale(scl);
+        if (prefab) prefabs().remember(*p.node, *tpl, copier);
         return true;
     }
     case Pending::Overrides:

@@ -8,7 +8,7 @@
 //    "sky": ..., "name": ..., "settings": ...}   (keys of other modules: see SceneKeys.hpp)
 //   NODE: {"id", "name", "tag", "active", "transform": {"position", "rotation", "scale"},
 //          "components": [{"class", "fields": {...}}], "children": [NODE...],
-//          "instance": "#templateId", "set": {"[Child/Path/]Class.field": value}}
+//          "instance": "#templateId" or "prefabs/NAME.json", "set": {"[Child/Path/]Class.field": value}}
 
 #include "engine/scene/TypeInfo.hpp"
 
@@ -21,6 +21,7 @@ namespace candy {
 
 class World;
 class ClassInfo;
+class PrefabLibrary;
 
 struct BuiltScene {
     std::vector<std::unique_ptr<Node>> roots;
@@ -31,6 +32,9 @@ struct BuiltScene {
 
 class SceneBuilder {
   public:
+    // Node trees nest at most this deep (real levels: 5); deeper files are refused.
+    static constexpr size_t kMaxNodeDepth = 64;
+
     SceneBuilder(World& world, std::string file, std::string assetRoot);
     ~SceneBuilder();
 
@@ -43,7 +47,10 @@ class SceneBuilder {
     float progress() const;
     bool failed() const { return ctx_.failed(); }
     const std::string& error() const { return ctx_.error(); }
-    BuiltScene take() { return std::move(built_); }
+    BuiltScene take();
+    // Builds a prefab for `library`; `chain` lists the prefabs being built around it.
+    void usePrefabs(PrefabLibrary& library, std::vector<std::string> chain);
+    const std::unordered_map<std::string, Object*>& ids() const { return ids_; }
 
   private:
     struct Pending {
@@ -55,12 +62,14 @@ class SceneBuilder {
         bool inTemplate = false;
     };
 
-    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate);
+    bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate, size_t depth = 1);
     bool prepareAsset(const Json& j, const std::string& path);
     bool runPending(const Pending& p);
     bool applyOverrides(Node& node, const Json& set, const std::string& path);
+    bool claimId(const std::string& id, const std::string& path);
     bool failAt(const std::string& path, const std::string& message);
     bool failAt(const std::string& path, const std::string& expected, const Json& got);
+    PrefabLibrary& prefabs();
 
     World& world_;
     std::string file_;
@@ -69,9 +78,13 @@ class SceneBuilder {
     Json doc_;
     bool prepare_ok_ = false;
     std::unordered_map<std::string, Object*> ids_;
+    std::unordered_map<std::string, std::string> idPaths_; // where each id was first given
     std::vector<Pending> work_;
     size_t done_ = 0;
     BuiltScene built_;
+    PrefabLibrary* prefabs_ = nullptr;
+    std::unique_ptr<PrefabLibrary> ownPrefabs_;
+    std::vector<std::string> prefabChain_;
 };
 
 } // namespace candy

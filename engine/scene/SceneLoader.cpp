@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.hpp"
 
+#include "engine/scene/JsonText.hpp"
 #include "engine/scene/SceneKeys.hpp"
 
 #include <fmt/format.h>
@@ -16,19 +17,14 @@ bool readJsonFile(const std::string& path, Json& out, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Work out the line from the byte offset the parser reports.
-        size_t at = std::min(static_cast<size_t>(e.byte), text.size());
-        int line = 1;
-        for (size_t i = 0; i + 1 < at; ++i)
-            line += text[i] == '\n';
-        error = fmt::format("{}: line {}: expected valid JSON ({})", path, line, e.what());
-        return false;
-    }
-    return true;
+    const std::string text = ss.str();
+    JsonTextError e;
+    if (parseJsonText(text, kMaxSceneFileDepth, out, e)) return true;
+    if (e.syntax)
+        error = fmt::format("{}: line {}: expected valid JSON ({})", path, e.line, e.what);
+    else
+        error = fmt::format("{}: {}: {}", path, e.path, e.what);
+    return false;
 }
 
 SceneLoader::~SceneLoader() {
@@ -49,10 +45,40 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const Json& s = doc["scenes"][i];
         if (!s.is_string()) {
-            error = fmt::format("{}: scenes[{}]: expected a scene file name, got {}", path, i, s.dump());
+            error =
+                fmt::format("{}: scenes[{}]: expected a scene file name, got {}", path, i, jsonExcerpt(s));
             return false;
         }
         scenes_.push_back(s.get<std::string>());
+    }
+    firstLevel_ = 0;
+    lastLevel_ = -1;
+    for (auto& [key, v] : doc.items()) {
+        if (key == "scenes") continue;
+        if (key != "levels") {
+            error = fmt::format("{}: {}: unknown key (expected scenes, levels)", path, clipText(key, 40));
+            return false;
+        }
+        auto index = [&](const char* name, int& out) {
+            if (v.contains(name) && v[name].is_number_integer() && v[name].get<int>() >= 0 &&
+                v[name].get<int>() < sceneCount()) {
+                out = v[name].get<int>();
+                return true;
+            }
+            error = fmt::format("{}: levels.{}: expected a build index from 0 to {}, got {}", path, name,
+                                sceneCount() - 1, jsonExcerpt(v.is_object() ? v.value(name, Json()) : v));
+            return false;
+        };
+        if (!index("first", firstLevel_) || !index("last", lastLevel_)) return false;
+        if (v.size() != 2) {
+            error = fmt::format("{}: levels: expected only \"first\" and \"last\"", path);
+            return false;
+        }
+        if (firstLevel_ > lastLevel_) {
+            error = fmt::format("{}: levels: expected the first level before the last one, got {} after {}",
+                                path, firstLevel_, lastLevel_);
+            return false;
+        }
     }
     return true;
 }

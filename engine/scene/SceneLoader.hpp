@@ -33,6 +33,11 @@ class SceneLoader : public WorldService {
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     int activeSceneIndex() const { return active_; }
     std::string scenePath(int index) const;
+    // The build indices of the levels, from the optional {"levels": {"first": F, "last": L}} of
+    // scenes.json (every scene when it is not given); scenes after the last level are extras.
+    int firstLevel() const { return firstLevel_; }
+    int lastLevel() const { return lastLevel_ < 0 ? sceneCount() - 1 : lastLevel_; }
+    bool isLevel(int index) const { return index >= firstLevel() && index <= lastLevel(); }
     const std::string& levelsDir() const { return levelsDir_; }
 
     // Loads now and switches immediately (start-up and tests). False with the error logged.
@@ -66,6 +71,8 @@ class SceneLoader : public WorldService {
     std::string assetRoot_;
     std::vector<std::string> scenes_;
     int active_ = -1;
+    int firstLevel_ = 0;
+    int lastLevel_ = -1;
     size_t budget_ = 64;
     std::unique_ptr<Async> async_;
     bool pending_ = false;

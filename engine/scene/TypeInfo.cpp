@@ -1,32 +1,44 @@
 #include "engine/scene/TypeInfo.hpp"
 
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/JsonText.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
+#include <limits>
 
 namespace candy {
+
+namespace {
+
+// Error texts stay one readable line, whatever names and values the file holds.
+constexpr size_t kMaxPathText = 300;
+constexpr size_t kMaxMessageText = 600;
+
+} // namespace
 
 std::string DecodeContext::path() const {
     std::string p;
     for (auto& seg : path_) {
+        if (seg.empty()) continue;
         if (!p.empty() && seg.front() != '[') p += '.';
         p += seg;
     }
-    return p.empty() ? "(top)" : p;
+    return p.empty() ? "(top)" : clipMiddle(p, kMaxPathText);
 }
 
 bool DecodeContext::fail(std::string_view expected, const Json& got) {
     if (!error_.empty()) return false;
-    std::string text = got.dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    error_ = fmt::format("{}: {}: expected {}, got {}", file, path(), expected, text);
+    error_ = fmt::format("{}: {}: expected {}, got {}", file, path(), clipText(expected, kMaxMessageText),
+                         jsonExcerpt(got));
     return false;
 }
 
 bool DecodeContext::failMessage(std::string_view message) {
     if (!error_.empty()) return false;
-    error_ = fmt::format("{}: {}: {}", file, path(), message);
+    error_ = fmt::format("{}: {}: {}", file, path(), clipText(message, kMaxMessageText));
     return false;
 }
 
@@ -44,6 +56,16 @@ bool EnumInfo::valueOf(std::string_view n, int& out) const {
         }
     }
     return false;
+}
+
+bool decodeEnumValue(const EnumInfo& info, const Json& j, int& out) {
+    if (j.is_string()) return info.valueOf(j.get_ref<const std::string&>(), out);
+    if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX))
+        return false;
+    const auto n = j.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX || !info.nameOf(static_cast<int>(n))) return false;
+    out = static_cast<int>(n);
+    return true;
 }
 
 const EnumInfo* findEnumInfo(std::type_index type) {
@@ -86,12 +108,19 @@ Object* findComponentOn(Node& node, std::string_view className, const std::funct
 
 namespace {
 
+// A finite number that a float holds (1e39 would become infinity).
+bool readFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!readFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -128,8 +157,8 @@ bool decodeValue(int& v, const Json& j, DecodeContext& ctx) {
 }
 
 bool decodeValue(float& v, const Json& j, DecodeContext& ctx) {
-    if (!j.is_number()) return ctx.fail("a number", j);
-    v = j.get<float>();
+    if (!readFloat(j, v))
+        return ctx.fail(j.is_number() ? "a number that fits a float (at most 3.4e38)" : "a number", j);
     return true;
 }
 
@@ -155,7 +184,9 @@ bool decodeValue(Vector3& v, const Json& j, DecodeContext& ctx) {
 
 bool decodeValue(Color& v, const Json& j, DecodeContext& ctx) {
     float f[4] = {1, 1, 1, 1};
-    if (j.is_array() && (j.size() == 3 || j.size() == 4) && readFloats(j, f, j.size())) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        if (!readFloats(j, f, j.size()) || std::any_of(f, f + 4, [](float c) { return c < 0 || c > 1; }))
+            return ctx.fail("a colour [r, g, b, a] with every channel from 0 to 1", j);
         v = {f[0], f[1], f[2], f[3]};
         return true;
     }

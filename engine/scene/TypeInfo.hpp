@@ -161,6 +161,8 @@ CANDY_SCALAR_TYPE(Color, Color, "a colour [r, g, b, a] or \"#rrggbb\"")
 // ---- enumerations ----
 
 const EnumInfo* findEnumInfo(std::type_index type);
+// A member given by its name or by its integer value; false when it names no member.
+bool decodeEnumValue(const EnumInfo& info, const Json& j, int& out);
 
 template <class E> class EnumType final : public TypeInfo {
   public:
@@ -177,7 +179,7 @@ template <class E> class EnumType final : public TypeInfo {
     bool decode(void* dst, const Json& j, DecodeContext& ctx) const override {
         const EnumInfo* info = enumInfo();
         int v = 0;
-        if (info && j.is_string() && info->valueOf(j.get<std::string>(), v)) {
+        if (info && decodeEnumValue(*info, j, v)) {
             *static_cast<E*>(dst) = static_cast<E>(v);
             return true;
         }

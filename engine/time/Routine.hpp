@@ -10,6 +10,8 @@
 //
 // A routine runs at once up to its first wait. A stopped routine never runs its remaining steps.
 
+#include "engine/time/RoutineMemory.hpp"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -40,7 +42,13 @@ struct RoutineState {
 class Routine {
   public:
     struct promise_type {
-        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        std::shared_ptr<RoutineState> state =
+            std::allocate_shared<RoutineState>(routineMemory::Allocator<RoutineState>());
+        // Frames come from the routine free lists (RoutineMemory.hpp).
+        static void* operator new(std::size_t size) { return routineMemory::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            routineMemory::release(frame, size);
+        }
         Routine get_return_object() {
             state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
             return Routine(state);

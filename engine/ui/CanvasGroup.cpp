@@ -14,7 +14,7 @@ namespace {
 template <class F> void eachGroup(const Node& node, F&& f) {
     for (const Node* n = &node; n; n = n->parent())
         for (auto& comp : n->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get()); g && g->enabled()) f(*g);
+            if (auto* g = componentCast<const CanvasGroup>(comp.get()); g && g->enabled()) f(*g);
 }
 } // namespace
 

@@ -48,6 +48,19 @@ Vector2 RectLayout::anchoredPositionIn(const Rect& parentRect) const {
     return anchored_;
 }
 
+Rect RectLayout::rectIn(const Rect& parentRect) const {
+    const Vector2 size = sizeIn(parentRect);
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectLayout::syncIn(const Rect& parentRect) {
+    anchored_ = anchoredPositionIn(parentRect);
+    const Vector2 at = anchorReferenceIn(parentRect) + anchored_;
+    node().setLocalPosition({at.x, at.y, node().localPosition().z});
+    written_ = at;
+    synced_ = true;
+}
+
 namespace {
 Rect parentRect(const Node& n) {
     return n.parent() ? uiLocalRect(*n.parent()) : Rect();

@@ -52,14 +52,18 @@ class RectLayout : public Behaviour {
     // for a screen-space one.
     std::array<Vector3, 4> worldCorners() const;
 
-    // Writes the laid-out local position into the node (the canvas does this every frame, and
-    // the layout itself whenever the node is shown).
+    // Writes the laid-out local position into the node (the event system does this at the start
+    // of a frame in which its canvas's layout changed, and the layout itself whenever the node is
+    // shown).
     void sync();
 
     // The same measures for a parent rect already known (walks over a whole canvas).
     Vector2 sizeIn(const Rect& parentRect) const;
     Vector2 anchorReferenceIn(const Rect& parentRect) const;
     Vector2 anchoredPositionIn(const Rect& parentRect) const;
+    Rect rectIn(const Rect& parentRect) const;
+    // sync() for a node that is not a root canvas, under a parent rect already known.
+    void syncIn(const Rect& parentRect);
 
     void onEnable() override { sync(); }
 

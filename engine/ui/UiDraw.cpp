@@ -4,7 +4,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiEventSystem.hpp"
-#include "engine/ui/UiLayout.hpp"
+#include "engine/ui/UiLayoutCache.hpp"
 
 namespace candy {
 
@@ -26,29 +26,30 @@ void addUiQuad(const UiDrawItem& item, float fx0, float fy0, float fx1, float fy
 void collectUiDrawList(World& world, CanvasRenderMode mode, std::vector<UiDrawItem>& out) {
     const UiEventSystem* events = world.findService<UiEventSystem>();
     if (!events) return;
-    for (Canvas* canvas : events->canvasesInOrder()) {
-        if (canvas->renderMode != mode || !canvas->isShown()) continue;
-        const float scale = canvas->scaleFactor();
-        uiWalk(*canvas, [&](const UiVisit& v) {
-            const Button* button = v.node->getComponent<Button>();
-            const Color tint = button ? button->tint() : Color::white();
-            for (auto& comp : v.node->components()) {
-                auto* g = dynamic_cast<const Graphic*>(comp.get());
-                if (!g || !g->isActiveAndEnabled()) continue;
+    for (const UiCanvasLayout* layout : events->layouts()) {
+        const Canvas* canvas = layout->canvas;
+        // A root canvas is shown when it is active and enabled.
+        if (canvas->renderMode != mode || !canvas->isActiveAndEnabled()) continue;
+        for (const UiLaidOut& v : layout->nodes) {
+            if (!v.shown) continue;
+            const Color tint = v.button ? v.button->tint() : Color::white();
+            for (std::uint32_t i = 0; i < v.graphicCount; ++i) {
+                const Graphic* g = layout->graphics[v.firstGraphic + i];
+                if (!g->isActiveAndEnabled()) continue;
                 UiDrawItem item;
                 item.canvas = canvas;
                 item.graphic = g;
-                item.scale = scale;
+                item.scale = layout->scale;
                 item.color = {g->color.r * tint.r, g->color.g * tint.g, g->color.b * tint.b,
                               g->color.a * tint.a * v.alpha};
                 if (item.color.a <= 0) continue;
                 const Rect& r = v.rect;
                 const Vector2 pts[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
-                for (int i = 0; i < 4; ++i)
-                    item.corners[i] = uiOutputToWorld(*canvas, v.toOutput.apply(pts[i]));
+                for (int k = 0; k < 4; ++k)
+                    item.corners[k] = uiOutputToWorld(*canvas, v.toOutput.apply(pts[k]));
                 out.push_back(item);
             }
-        });
+        }
     }
 }
 

@@ -36,65 +36,71 @@ void send(Node* node, unsigned bit, void (Behaviour::*handler)(PointerEvent&), P
         if (Behaviour* b = t.get(); b && handles(*b, bit)) (b->*handler)(ev);
 }
 
-bool isTarget(const Node& node) {
-    for (auto& comp : node.components())
-        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isRaycastable()) return true;
+bool isTarget(const UiCanvasLayout& c, const UiLaidOut& n) {
+    for (std::uint32_t i = 0; i < n.graphicCount; ++i)
+        if (c.graphics[n.firstGraphic + i]->isRaycastable()) return true;
     return false;
 }
 
 } // namespace
 
 void UiEventSystem::addCanvas(Canvas* canvas) {
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    for (auto& c : canvases_)
-        if (c.get() == canvas) return;
-    canvases_.emplace_back(canvas);
+    layout_.addCanvas(canvas);
 }
 
 std::vector<Canvas*> UiEventSystem::canvasesInOrder() const {
     std::vector<Canvas*> out;
-    for (auto& r : canvases_)
+    for (auto& r : layout_.canvases())
         if (Canvas* c = r.get(); c && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return std::pair(a->sortingOrder, a->creationOrder()) <
-               std::pair(b->sortingOrder, b->creationOrder());
-    });
+    std::sort(out.begin(), out.end(), UiLayoutCache::drawsBefore);
     return out;
 }
 
 Node* UiEventSystem::hitTest(Vector2 screen) const {
-    auto canvases = canvasesInOrder();
+    ++hitTests_;
+    const auto& canvases = layout_.current();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const Canvas* canvas = *it;
-        if (!canvas->isScreenSpace() || !canvas->isShown()) continue;
-        Node* top = nullptr;
-        uiWalk(*canvas, [&](const UiVisit& v) {
-            if (!v.blocksRaycasts || !isTarget(*v.node)) return;
-            Affine2 inv;
-            if (v.toOutput.inverse(inv) && v.rect.contains(inv.apply(screen)))
-                top = v.node; // later is on top
-        });
-        if (top) return top;
+        const UiCanvasLayout& c = **it;
+        // A root canvas is shown when it is active and enabled.
+        if (!c.canvas->isScreenSpace() || !c.canvas->isActiveAndEnabled()) continue;
+        for (auto n = c.nodes.rbegin(); n != c.nodes.rend(); ++n) // later is on top
+            if (n->shown && n->blocksRaycasts && n->invertible && isTarget(c, *n) &&
+                n->rect.contains(n->fromOutput.apply(screen)))
+                return n->node;
     }
     return nullptr;
 }
 
+Node* UiEventSystem::pointerHit() {
+    const Vector2 pos = world_.input().pointerPosition();
+    layout_.current();
+    if (!lastHitValid_ || !(pos == lastHitAt_) || layout_.epoch() != lastHitEpoch_) {
+        lastHit_ = Ref<Node>(hitTest(pos));
+        lastHitAt_ = pos;
+        lastHitEpoch_ = layout_.epoch();
+        lastHitValid_ = true;
+    }
+    return lastHit_.get();
+}
+
 void UiEventSystem::beginFrame() {
-    for (Canvas* c : canvasesInOrder())
-        if (c->node().activeInHierarchy()) c->syncLayout();
     Input& in = world_.input();
-    in.setPointerOverUi(hitTest(in.pointerPosition()) != nullptr || (pressing_ && pressOnUi_));
+    in.setPointerOverUi(pointerHit() != nullptr || (pressing_ && pressOnUi_));
 }
 
 void UiEventSystem::updateHover(Node* hit, PointerEvent& ev) {
-    // Handlers may change the tree, so both lists are kept as handles.
-    std::vector<Ref<Node>> now;
+    // Handlers may change the tree, so both lists are kept as handles (in members, so that their
+    // room is kept from frame to frame).
+    std::vector<Ref<Node>>& now = hoverScratch_;
+    now.clear();
     for (Node* n = hit; n && n->parent(); n = n->parent())
         now.emplace_back(n);
+    if (now == hovered_) return; // nothing entered or left
     auto contains = [](const std::vector<Ref<Node>>& list, const Node* n) {
         return std::any_of(list.begin(), list.end(), [&](const Ref<Node>& r) { return r.get() == n; });
     };
-    std::vector<Ref<Node>> before = std::move(hovered_);
+    std::vector<Ref<Node>>& before = hoverBefore_;
+    before.swap(hovered_);
     hovered_ = now;
     for (auto& r : before)
         if (Node* n = r.get(); n && !contains(now, n))
@@ -116,7 +122,7 @@ void UiEventSystem::pointerEvents() {
     Input& in = world_.input();
     const Vector2 pos = in.pointerPosition();
     // A handle: a handler may destroy what was hit before the later events look at it.
-    Ref<Node> hit(hitTest(pos));
+    const Ref<Node> hit(pointerHit());
 
     PointerEvent ev;
     ev.position = pos;

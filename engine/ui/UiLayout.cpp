@@ -2,7 +2,6 @@
 
 #include "engine/core/Node.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectLayout.hpp"
 
 #include <cmath>
@@ -51,64 +50,29 @@ Rect canvasRect(const Canvas& c, const RectLayout* r) {
 Rect rectIn(const Node& node, const Rect& parentRect) {
     const RectLayout* r = node.getComponent<RectLayout>();
     if (const Canvas* c = rootCanvasOn(node)) return canvasRect(*c, r);
-    if (!r) return {};
-    const Vector2 size = r->sizeIn(parentRect);
-    return {-r->pivot.x * size.x, -r->pivot.y * size.y, size.x, size.y};
+    return r ? r->rectIn(parentRect) : Rect();
 }
 
 Affine2 placementIn(const Node& node, const Rect& parentRect) {
-    Vector2 p{node.localPosition().x, node.localPosition().y};
-    if (const RectLayout* r = node.getComponent<RectLayout>(); r && !rootCanvasOn(node))
-        p = r->anchorReferenceIn(parentRect) + r->anchoredPositionIn(parentRect);
-    const Quaternion q = node.localRotation();
-    const Vector3 s = node.localScale();
-    const Vector3 ex = q * Vector3(s.x, 0, 0);
-    const Vector3 ey = q * Vector3(0, s.y, 0);
-    return {ex.x, ex.y, ey.x, ey.y, p.x, p.y};
+    const RectLayout* r = node.getComponent<RectLayout>();
+    return uiPlacementIn(node, r && !rootCanvasOn(node) ? r : nullptr, parentRect);
 }
 
 Rect parentRectOf(const Node& node) {
     return node.parent() ? uiLocalRect(*node.parent()) : Rect();
 }
 
-Affine2 rootOutput(const Canvas& c) {
-    if (c.isScreenSpace()) {
-        const float s = c.scaleFactor();
-        return Affine2::scaling(s, s);
-    }
-    return Affine2::scaling(1, -1); // layout is y down, the canvas node's plane y up
-}
-
-struct Walk {
-    const std::function<void(const UiVisit&)>& visit;
-
-    void node(const Node& n, const UiVisit& parent, bool isRoot) {
-        if (!n.activeInHierarchy()) return;
-        UiVisit v = parent;
-        v.node = const_cast<Node*>(&n);
-        for (auto& comp : n.components()) {
-            if (auto* c = dynamic_cast<const Canvas*>(comp.get())) {
-                if (!isRoot && !c->enabled()) return;
-                continue;
-            }
-            if (!comp->enabled()) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get())) {
-                v.alpha *= g->alpha;
-                v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
-                v.interactable = v.interactable && g->interactable;
-            }
-        }
-        if (!isRoot) {
-            v.toOutput = parent.toOutput * placementIn(n, parent.rect);
-            v.rect = rectIn(n, parent.rect);
-        }
-        visit(v);
-        for (auto& ch : n.children())
-            node(*ch, v, false);
-    }
-};
-
 } // namespace
+
+Affine2 uiPlacementIn(const Node& node, const RectLayout* r, const Rect& parentRect) {
+    Vector2 p{node.localPosition().x, node.localPosition().y};
+    if (r) p = r->anchorReferenceIn(parentRect) + r->anchoredPositionIn(parentRect);
+    const Quaternion q = node.localRotation();
+    const Vector3 s = node.localScale();
+    const Vector3 ex = q * Vector3(s.x, 0, 0);
+    const Vector3 ey = q * Vector3(0, s.y, 0);
+    return {ex.x, ex.y, ey.x, ey.y, p.x, p.y};
+}
 
 Rect uiLocalRect(const Node& node) {
     if (const Canvas* c = rootCanvasOn(node)) return canvasRect(*c, node.getComponent<RectLayout>());
@@ -126,7 +90,7 @@ bool uiOutputTransform(const Node& node, Affine2& out) {
     std::vector<const Node*> chain;
     for (const Node* n = &node; n && n != &root->node(); n = n->parent())
         chain.push_back(n);
-    out = rootOutput(*root);
+    out = uiRootOutput(*root);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         out = out * uiLocalTransform(**it);
     return true;
@@ -137,11 +101,16 @@ Vector3 uiOutputToWorld(const Canvas& root, Vector2 p) {
     return root.node().transformPoint({p.x, p.y, 0});
 }
 
-void uiWalk(const Canvas& root, const std::function<void(const UiVisit&)>& visit) {
-    UiVisit start;
-    start.toOutput = rootOutput(root);
-    start.rect = uiLocalRect(root.node());
-    Walk{visit}.node(root.node(), start, true);
+Affine2 uiRootOutput(const Canvas& c) {
+    if (c.isScreenSpace()) {
+        const float s = c.scaleFactor();
+        return Affine2::scaling(s, s);
+    }
+    return Affine2::scaling(1, -1); // layout is y down, the canvas node's plane y up
+}
+
+Rect uiRootRect(const Canvas& c, const RectLayout* r) {
+    return canvasRect(c, r);
 }
 
 } // namespace candy

@@ -12,12 +12,12 @@
 #include "engine/core/Rect.hpp"
 
 #include <array>
-#include <functional>
 
 namespace candy {
 
 class Canvas;
 class Node;
+class RectLayout;
 
 // A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
 struct Affine2 {
@@ -42,6 +42,10 @@ Rect uiLocalRect(const Node& node);
 // The node's placement in its parent's layout space: laid-out position, then rotation and scale.
 Affine2 uiLocalTransform(const Node& node);
 
+// The same for a node that is not a root canvas, with its RectLayout (or null) and its parent's
+// rect already known (walks over a whole canvas).
+Affine2 uiPlacementIn(const Node& node, const RectLayout* layout, const Rect& parentRect);
+
 // From the node's own units to its root canvas's output (screen pixels, or the world canvas's
 // plane); false when the node is on no canvas.
 bool uiOutputTransform(const Node& node, Affine2& out);
@@ -49,19 +53,9 @@ bool uiOutputTransform(const Node& node, Affine2& out);
 // Maps a point of a root canvas's output to the world (identity, z = 0, for screen space).
 Vector3 uiOutputToWorld(const Canvas& root, Vector2 output);
 
-// What a walk over a canvas reports for each active node.
-struct UiVisit {
-    Node* node = nullptr;
-    Affine2 toOutput; // node units -> canvas output
-    Rect rect;        // the node's own rect (uiLocalRect)
-    float alpha = 1;  // product of the enabled canvas groups' alphas above and on the node
-    bool blocksRaycasts = true;
-    bool interactable = true;
-};
-
-// Visits the root canvas's node and its active descendants in hierarchy order (a parent before
-// its children, siblings in order, so later visits draw on top). A disabled nested canvas hides
-// its subtree.
-void uiWalk(const Canvas& root, const std::function<void(const UiVisit&)>& visit);
+// The map from a root canvas's layout space to its output, and the canvas's own rect (its
+// RectLayout, or null, gives a world-space canvas's pivot).
+Affine2 uiRootOutput(const Canvas& root);
+Rect uiRootRect(const Canvas& root, const RectLayout* ownLayout);
 
 } // namespace candy

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/render/Sky.hpp"
+#include "engine/scene/AssetStore.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectLayout.hpp"
 #include "engine/ui/Text.hpp"
@@ -93,8 +94,14 @@ TEST(Presentation, BubbleOpensWithTheLineAndWithoutAnimatorLogsOnce) {
     auto entries = w.log().entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].text, "Hmm this --> Customer the problem");
-    // The bubble without an animator says nothing visible, and does not crash.
-    w->find("Mute")->getComponent<ThoughtBouble>()->Say("hello");
+    // The bubble without an animator or text says nothing visible, touches no other bubble's
+    // line and does not complain again: its one line was written at its start.
+    auto* mute = w->find("Mute")->getComponent<ThoughtBouble>();
+    mute->Say("hello");
+    mute->stopSaying();
+    w.frames(2);
+    EXPECT_EQ(w->find("Line")->getComponent<Text>()->text, "Wow Thats Tasty \n :)");
+    EXPECT_EQ(w.log().size(), 1u);
 }
 
 TEST(Presentation, FadeRunsOnRealTimeEvenWhilePaused) {
@@ -125,4 +132,46 @@ TEST(Presentation, FadeRunsOnRealTimeEvenWhilePaused) {
     w.frames(122);
     EXPECT_FALSE(cover->activeSelf());
     EXPECT_NEAR(image->color.a, 0, 1e-3);
+}
+
+TEST(Presentation, BubblePictureShowsBesideItsLineUntilTheNextLine) {
+    TestWorld w;
+    candy::test::loadSceneText(w, R"({
+      "assets": [{"id": "candy", "class": "Sprite"}, {"id": "other", "class": "Sprite"}],
+      "nodes": [
+        {"name": "Bubble", "components": [{"class": "ThoughtBouble",
+           "fields": {"RefernceOfOBJTEX": "#line/Text", "picture": "#pic/Image"}}],
+         "children": [{"id": "line", "name": "Line", "components": [{"class": "Text"}]},
+                      {"id": "pic", "name": "Picture", "active": false, "components": [{"class": "Image"}]}]},
+        {"name": "Plain", "components": [{"class": "ThoughtBouble"}]}]
+    })");
+    w.frames(1);
+    auto* bubble = w->find("Bubble")->getComponent<ThoughtBouble>();
+    Node* pic = w->find("Bubble/Picture");
+    auto* image = pic->getComponent<Image>();
+    Ref<Sprite> candy = image->sprite; // none yet
+    bubble->Say("I want blue candy.");
+    bubble->ShowPicture(candy);
+    EXPECT_FALSE(pic->activeSelf()) << "no sprite, no picture";
+    auto named = [&](const char* id) {
+        for (auto& [key, asset] : w->service<AssetStore>().findNamed(id))
+            return Ref<Sprite>(static_cast<Sprite*>(asset));
+        return Ref<Sprite>();
+    };
+    bubble->ShowPicture(named("candy"));
+    EXPECT_TRUE(pic->activeSelf());
+    EXPECT_EQ(image->sprite.get(), named("candy").get());
+    EXPECT_EQ(w->find("Bubble/Line")->getComponent<Text>()->text, "I want blue candy.");
+    bubble->ShowPicture(named("other"));
+    EXPECT_EQ(image->sprite.get(), named("other").get());
+    // The answer takes the picture away; closing the bubble leaves the slot as it is.
+    bubble->Say("Tasty.");
+    EXPECT_FALSE(pic->activeSelf());
+    bubble->ShowPicture(named("candy"));
+    bubble->stopSaying();
+    EXPECT_TRUE(pic->activeSelf());
+    // A bubble without a picture slot only talks.
+    auto* plain = w->find("Plain")->getComponent<ThoughtBouble>();
+    plain->ShowPicture(named("candy"));
+    plain->Say("Thanks");
 }

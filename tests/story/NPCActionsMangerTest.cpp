@@ -14,7 +14,9 @@ const char* kCharacter = R"({
   "assets": [{"id": "ctl", "class": "AnimatorController", "fields": {
     "parameters": [{"name": "Speed_f", "type": "Float"}, {"name": "isWaving", "type": "Bool"},
                    {"name": "IsWipingMouth", "type": "Bool"}, {"name": "isSitting", "type": "Bool"},
-                   {"name": "isDancing", "type": "Bool"}],
+                   {"name": "isDancing", "type": "Bool"}, {"name": "isSittingOnGround", "type": "Bool"},
+                   {"name": "isCheckingTime", "type": "Bool"}, {"name": "isLeaningWall", "type": "Bool"},
+                   {"name": "isSmokking", "type": "Bool"}],
     "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]}}],
   "nodes": [{"name": "Kid", "components": [
     {"class": "Animator", "fields": {"controller": "#ctl"}},
@@ -43,23 +45,46 @@ TEST(NPCActionsManger, EmptyQueueStaysIdle) {
     EXPECT_FALSE(c.npc->isActing);
 }
 
-TEST(NPCActionsManger, HeldActionsSetAndClearTheirParameter) {
+TEST(NPCActionsManger, HeldActionsSetTheirParameterForTheirTimeThenClearIt) {
     struct Case {
         NPCAction act;
         const char* parameter;
-    } cases[] = {{NPCAction::Wave, "isWaving"},
-                 {NPCAction::WipeMouth, "IsWipingMouth"},
-                 {NPCAction::Custom, "isSitting"},
-                 {NPCAction::Dance, "isDancing"}};
+        float speed; // ignored by all but Move
+        float held;  // the float parameter's value while held; a bool parameter is true
+    } cases[] = {
+        {NPCAction::Custom, "isSitting", 3, 1},
+        {NPCAction::Sit, "isSittingOnGround", 3, 1},
+        {NPCAction::WipeMouth, "IsWipingMouth", 0, 1},
+        {NPCAction::CheckTime, "isCheckingTime", 0, 1},
+        {NPCAction::Wave, "isWaving", 0, 1},
+        {NPCAction::LeaningWall, "isLeaningWall", 0, 1},
+        {NPCAction::Smoke, "isSmokking", 0, 1},
+        {NPCAction::Dance, "isDancing", 0, 1},
+        {NPCAction::Move, "Speed_f", 0.5f, 0.5f},
+        // Idle holds the walking speed at 0, whatever its speed says and whatever it was.
+        {NPCAction::Idle, "Speed_f", 3, 0},
+    };
     for (auto& k : cases) {
+        SCOPED_TRACE(k.parameter);
         Character c;
-        c.npc->append(k.act, 1, 0);
+        const bool isFloat = std::string(k.parameter) == "Speed_f";
+        if (isFloat) c.anim->setFloat("Speed_f", 0.8f); // a walk left over from earlier
+        c.npc->append(k.act, 1.5f, k.speed);
         c.w.frames(1);
-        EXPECT_TRUE(c.anim->getBool(k.parameter)) << k.parameter;
-        EXPECT_EQ(c.npc->lastACtiveAnim, k.parameter);
-        c.w.frames(61);
-        EXPECT_FALSE(c.anim->getBool(k.parameter)) << k.parameter;
+        auto value = [&] {
+            return isFloat ? c.anim->getFloat(k.parameter) : c.anim->getBool(k.parameter) ? 1 : 0;
+        };
+        EXPECT_FLOAT_EQ(value(), k.held);
+        EXPECT_TRUE(c.npc->isActing);
+        // Held for its time (1.5 s), then cleared and the character is free again.
+        c.w.frames(88);
+        EXPECT_FLOAT_EQ(value(), k.held);
+        EXPECT_TRUE(c.npc->isActing);
+        c.w.frames(3);
+        EXPECT_FLOAT_EQ(value(), 0);
         EXPECT_FALSE(c.npc->isActing);
+        // Only bool actions are remembered for a reset.
+        EXPECT_EQ(c.npc->lastACtiveAnim, isFloat ? "" : k.parameter);
     }
 }
 

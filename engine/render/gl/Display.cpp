@@ -2,8 +2,6 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/input/KeyboardAxes.hpp"
-#include "engine/platform/Platform.hpp"
 #include "engine/render/gl/DriverAllocations.hpp"
 #include "engine/render/gl/RenderTarget.hpp"
 #include "engine/render/gl/Renderer.hpp"
@@ -26,7 +24,6 @@ struct Display::Impl {
     bool videoUp = false, ttfUp = false, imageUp = false;
     bool fullscreen = false;
     bool hasFrame = false;
-    bool keysConfigured = false;
     std::set<std::string> keysDown; // released on focus loss, so that none stays stuck
     std::unique_ptr<gl::RenderTarget> target;
     std::unique_ptr<gl::Renderer> renderer;
@@ -189,13 +186,6 @@ bool Display::pollEvents(World& world) {
     Impl& d = *impl_;
     if (!d.window) return false;
     Input& input = world.input();
-    KeyboardAxes& axes = world.service<KeyboardAxes>();
-    if (!d.keysConfigured) {
-        d.keysConfigured = true;
-        std::string error;
-        if (auto* platform = world.findService<Platform>())
-            if (!axes.applySettings(platform->settings(), error)) world.log().error(error);
-    }
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -94,7 +94,7 @@ void MeshPass::walk(const Node& node, const glm::mat4& parent, MeshCache& meshes
     if (!node.activeSelf()) return;
     const glm::mat4 model = parent * trs(node.localPosition(), node.localRotation(), node.localScale());
     for (auto& c : node.components()) {
-        auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+        auto* r = componentCast<const MeshRenderer>(c.get());
         if (!r || !r->enabled()) continue;
         const GpuMesh* gpu = meshes.get(r->sourceMesh());
         if (!gpu) continue;

@@ -65,7 +65,7 @@ glm::mat4 screenProjection(int width, int height) {
 // corners lie one beyond each corner of the screen (which makes it cover the screen), all of
 // one colour. Texts never are.
 bool coversScreen(const UiDrawItem& item, float width, float height, UiMesh& mesh, Color& color) {
-    if (dynamic_cast<const Text*>(item.graphic)) return false;
+    if (componentCast<const Text>(item.graphic)) return false;
     auto beyondCorners = [&](auto pointAt) {
         bool seen[4] = {false, false, false, false};
         for (int k = 0; k < 4; ++k) {
@@ -219,7 +219,7 @@ void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj,
     for (const UiDrawItem& item : items) {
         GLuint tex = 0;
         bool hasTex = false;
-        if (const auto* t = dynamic_cast<const Text*>(item.graphic)) {
+        if (const auto* t = componentCast<const Text>(item.graphic)) {
             flush(textures);
             addText(item, *t, view);
             if (mesh_.vertices.empty()) continue;

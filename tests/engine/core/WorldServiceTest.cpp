@@ -1,6 +1,15 @@
+#include "engine/anim/Animators.hpp"
+#include "engine/anim/Tween.hpp"
+#include "engine/input/KeyboardAxes.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/PointerPicking.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
+
+#include <typeindex>
 
 using namespace candy;
 using candy::test::TestWorld;
@@ -35,4 +44,54 @@ TEST(WorldServices, AServiceCreatedDuringAFrameJoinsItsLaterPhases) {
     w.frames(1);
     EXPECT_EQ(bystander.begins, 1);
     EXPECT_EQ(w->service<Latecomer>().ends, 1);
+}
+
+namespace {
+
+struct GameService : WorldService {
+    explicit GameService(World&) {}
+};
+
+template <class... S> void make(World& w) {
+    (w.service<S>(), ...);
+}
+
+std::vector<std::type_index> orderOf(const World& w) {
+    std::vector<std::type_index> out;
+    for (const WorldService* s : w.servicesInOrder())
+        out.emplace_back(typeid(*s));
+    return out;
+}
+
+} // namespace
+
+TEST(WorldServices, PhasesFollowTheDeclaredOrderWhicheverServiceCameFirst) {
+    // As when the main menu loads before Level 1, and as when Level 1 is the first scene.
+    TestWorld menuFirst, levelFirst;
+    make<GameService, UiEventSystem, Animators, PointerPicking, PhysicsWorld, SceneLoader, Tweens>(
+        menuFirst.world());
+    make<Tweens, PhysicsWorld, PointerPicking, SceneLoader, Animators, GameService, UiEventSystem>(
+        levelFirst.world());
+    const std::vector<std::type_index> declared = {
+        typeid(SceneLoader),    typeid(KeyboardAxes), typeid(UiEventSystem), typeid(PhysicsWorld),
+        typeid(PointerPicking), typeid(Tweens),       typeid(Animators),     typeid(GameService)};
+    EXPECT_EQ(orderOf(menuFirst.world()), declared);
+    EXPECT_EQ(orderOf(levelFirst.world()), declared);
+}
+
+TEST(WorldServices, AServiceMadeEarlierInTheOrderDuringAPassJoinsFromTheNextPhase) {
+    struct MakesPhysics : WorldService {
+        explicit MakesPhysics(World& w) : world(w) {}
+        World& world;
+        int begins = 0;
+        void beginFrame() override {
+            ++begins;
+            world.service<PhysicsWorld>(); // listed, so it goes before this one
+        }
+    };
+    TestWorld w;
+    auto& maker = w->service<MakesPhysics>();
+    w.frames(2);
+    EXPECT_EQ(maker.begins, 2); // run once a frame although the list grew in front of it
+    EXPECT_NE(w->findService<PhysicsWorld>(), nullptr);
 }

@@ -211,3 +211,53 @@ TEST(TriggerEvents, HandlersMayHideOrTakeApartWhatTheyAreToldAbout) {
     untilStep(s.w);
     EXPECT_TRUE(takeLines(s.w).empty());
 }
+
+TEST(TriggerEvents, WithinAStepExitsComeBeforeEnters) {
+    // The cart jumps from one gate into another between two steps: whatever it did in the gate
+    // it left is over before anything starts in the next one.
+    GateScene s;
+    Node* next = s.w.node("NextGate");
+    next->setPosition({5, 0, 0});
+    next->addComponent<BoxCollider>()->isTrigger = true;
+    next->addComponent<PhysicsRecorder>();
+    untilStep(s.w);
+    ASSERT_EQ(takeLines(s.w), (Lines{"Gate: enter Cart", "Cart: enter Gate"}));
+    s.cart->setPosition({5, 0, 0});
+    untilStep(s.w);
+    Lines lines = takeLines(s.w);
+    ASSERT_EQ(lines.size(), 4u);
+    std::sort(lines.begin(), lines.begin() + 2);
+    std::sort(lines.begin() + 2, lines.end());
+    EXPECT_EQ(lines,
+              (Lines{"Cart: exit Gate", "Gate: exit Cart", "Cart: enter NextGate", "NextGate: enter Cart"}));
+}
+
+TEST(TriggerEvents, AnOverlapAtTheEdgeNeitherFlickersNorStartsEarly) {
+    // A ball on the cart touches the gate when its centre is 0.75 from the gate's. A pair that
+    // has entered stays while the gap is under 5 mm, so that a resting overlap that wavers at the
+    // edge does not flicker; one that has not entered enters only once they overlap.
+    struct Step {
+        float gap;         // negative: overlapping by that much
+        const char* heard; // nullptr: nothing at all
+    } steps[] = {
+        {0.003f, nullptr}, {-0.01f, "enter"},  {0.001f, "stay"},  {0.004f, "stay"},
+        {0.001f, "stay"},  {0.004f, "stay"},   {0.03f, "exit"},   {0.003f, nullptr},
+        {0.001f, nullptr}, {-0.001f, "enter"}, {-0.001f, "stay"},
+    };
+    GateScene s;
+    s.gate->getComponent<PhysicsRecorder>()->setEnabled(false); // the cart's side is enough
+    s.w->destroy(s.cart->getComponent<BoxCollider>());
+    s.w.frames(1);
+    s.cart->addComponent<SphereCollider>()->radius = 0.25f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.gap);
+        s.cart->setPosition({0.75f + step.gap, 0, 0});
+        untilStep(s.w);
+        const Lines heard = takeLines(s.w);
+        if (!step.heard) {
+            EXPECT_TRUE(heard.empty()) << heard.front();
+        } else {
+            EXPECT_EQ(heard, (Lines{std::string("Cart: ") + step.heard + " Gate"}));
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Settings.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,6 +98,21 @@ TEST_F(AppServicesTest, IdentityFollowsSettingsAndDateCanBeFixed) {
     EXPECT_FALSE(app.quitRequested());
     app.quit();
     EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(AppServicesTest, KeepingTheScreenAwakeTurnsTheSystemScreenSaverOffAndBackOn) {
+    // SDL's dummy video driver has no screen, but it keeps the screen-saver switch as a real
+    // one does.
+    const bool hadVideo = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!hadVideo) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_EnableScreenSaver();
+    EXPECT_EQ(app.screenSleepTimeout(), AppServices::kSleepSystem);
     app.setScreenSleepTimeout(AppServices::kSleepNever);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     EXPECT_EQ(app.screenSleepTimeout(), AppServices::kSleepNever);
+    app.setScreenSleepTimeout(AppServices::kSleepSystem);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!hadVideo) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <csignal>
@@ -117,7 +118,97 @@ TEST_F(PersistentStoreTest, ProcessKilledRightAfterSaveKeepsEverySavedValue) {
     EXPECT_EQ(store.getInt("count", -1), kSaves - 1);
     for (int i = 0; i < kSaves; ++i)
         EXPECT_EQ(store.getInt("level" + std::to_string(i), 0), 1) << i;
+    // The file holds exactly what the last save left: the change made after it died with the
+    // process (an orderly close would have saved it; a kill is not one).
+    EXPECT_FALSE(store.hasKey("unsaved"));
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PersistentStoreTest, AnOrderlyCloseSavesWhatIsPending) {
+    {
+        PersistentStore store(path, log);
+        store.setInt("level1", 1);
+        store.setInt("levelToLoad", 3);
+        ASSERT_TRUE(store.save());
+        store.setInt("level2", 1);
+        store.deleteKey("levelToLoad");
+    }
+    PersistentStore store(path, log);
+    EXPECT_EQ(store.getInt("level1", 0), 1);
+    EXPECT_EQ(store.getInt("level2", 0), 1);
+    EXPECT_FALSE(store.hasKey("levelToLoad"));
+    EXPECT_TRUE(errors().empty());
+}
+
+namespace {
+
+// A second connection to the store's file, as another program (or a full disk) would be: here it
+// makes every write to the table fail until it is told to stop.
+struct RefusingWrites {
+    explicit RefusingWrites(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        exec(
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON store BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+            "CREATE TRIGGER refuse_update BEFORE UPDATE ON store BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+            "CREATE TRIGGER refuse_delete BEFORE DELETE ON store BEGIN SELECT RAISE(ABORT, 'disk full'); "
+            "END;");
+    }
+    ~RefusingWrites() { sqlite3_close(db); }
+    void stop() {
+        exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update; DROP TRIGGER refuse_delete;");
+    }
+    void exec(const char* sql) {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+    }
+    sqlite3* db = nullptr;
+};
+
+} // namespace
+
+TEST_F(PersistentStoreTest, AFailedSaveKeepsItsChangesForTheNextSave) {
+    struct Case {
+        const char* name;
+        bool clearAll;
+    } cases[] = {{"changed and deleted keys", false}, {"everything deleted, then a key set", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "progress");
+        sink->clear();
+        {
+            PersistentStore store(path, log);
+            store.setInt("level1", 1);
+            store.setInt("levelToLoad", 3);
+            ASSERT_TRUE(store.save());
+        }
+        PersistentStore store(path, log);
+        RefusingWrites refusing(path);
+        if (c.clearAll) store.deleteAll();
+        store.setInt("level2", 1);
+        if (!c.clearAll) store.deleteKey("levelToLoad");
+
+        EXPECT_FALSE(store.save());
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].text.find("Cannot save persistent store " + path), std::string::npos)
+            << errors()[0].text;
+        // Nothing of the failed save reached the file, and reads still see the changes.
+        {
+            PersistentStore reader(path, log);
+            EXPECT_FALSE(reader.hasKey("level2"));
+            EXPECT_EQ(reader.getInt("levelToLoad", 0), 3);
+        }
+        EXPECT_EQ(store.getInt("level2", 0), 1);
+        EXPECT_FALSE(store.hasKey("levelToLoad"));
+
+        refusing.stop();
+        EXPECT_TRUE(store.save());
+        PersistentStore reopened(path, log);
+        EXPECT_EQ(reopened.getInt("level2", 0), 1);
+        EXPECT_FALSE(reopened.hasKey("levelToLoad"));
+        EXPECT_EQ(reopened.hasKey("level1"), !c.clearAll);
+        EXPECT_EQ(errors().size(), 1u);
+    }
 }
 
 TEST_F(PersistentStoreTest, DamagedFileIsSetAsideWithOneErrorLine) {

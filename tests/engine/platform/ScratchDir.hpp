@@ -1,6 +1,8 @@
 #pragma once
-// A fresh, empty folder for the running test: under $CANDY_TEST_TMP when set, else in a new
-// temporary folder. Named after the test, so tests that ctest runs side by side never meet.
+// A fresh, empty folder for the running test: under $CANDY_TEST_TMP when set (ctest sets it to a
+// folder in the build tree), else under one temporary folder of this process, made on first use
+// and removed when the process ends. Named after the test, so tests that ctest runs side by side
+// never meet, and two copies of the test program run by hand never meet either.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,30 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace candy::test {
+
+namespace detail {
+// The process's own temporary folder; removed with everything in it at exit.
+class ProcessTempDir {
+  public:
+    ProcessTempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "candyshop-test-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ProcessTempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ProcessTempDir(const ProcessTempDir&) = delete;
+    ProcessTempDir& operator=(const ProcessTempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+} // namespace detail
 
 inline std::filesystem::path scratchDir() {
     namespace fs = std::filesystem;
@@ -23,8 +47,9 @@ inline std::filesystem::path scratchDir() {
     if (const char* env = std::getenv("CANDY_TEST_TMP"); env && *env) {
         base = env;
     } else {
-        std::string pattern = (fs::temp_directory_path() / "candyshop-test-XXXXXX").string();
-        base = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
+        static const detail::ProcessTempDir processDir;
+        base = processDir.path();
+        if (base.empty()) ADD_FAILURE() << "no temporary folder could be made";
     }
     const fs::path dir = base / name;
     fs::remove_all(dir);

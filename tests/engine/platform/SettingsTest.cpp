@@ -8,32 +8,55 @@ using namespace candy;
 using nlohmann::json;
 
 TEST(Settings, GettersFallBackToTheTableDefault) {
-    Settings s = Settings::defaults();
-    EXPECT_EQ(s.getString("app.bundleIdentifier"), "com.candyshop.builders");
-    EXPECT_EQ(s.getString("app.platform"), "Android");
-    EXPECT_EQ(s.getString("app.store"), "google");
-    EXPECT_FALSE(s.getBool("app.developmentBuild"));
-    EXPECT_TRUE(s.getBool("app.openUrlInBrowser"));
-    EXPECT_EQ(s.getInt("window.width"), 1280);
-    EXPECT_EQ(s.getFloat("window.height"), 720.0f);
+    // Whatever the table holds: each key reads as its default, and still does after code set it
+    // to a value of another type; a value of its own type is read as set.
+    const json& table = Settings::defaultTable();
+    ASSERT_FALSE(table.empty());
+    for (const auto& [key, value] : table.items()) {
+        SCOPED_TRACE(key);
+        Settings s;
+        auto read = [&]() -> json {
+            if (value.is_boolean()) return s.getBool(key, !value.get<bool>());
+            if (value.is_number_integer()) return s.getInt(key, value.get<int>() + 1);
+            if (value.is_number()) return s.getFloat(key, value.get<float>() + 1);
+            if (value.is_string()) return s.getString(key, value.get<std::string>() + "?");
+            return value; // lists and objects have no getter of their own
+        };
+        EXPECT_EQ(read(), value);
+        s.set(key, value.is_string() ? json(12) : json("twelve"));
+        EXPECT_EQ(read(), value);
+        if (value.is_boolean()) {
+            s.set(key, !value.get<bool>());
+            EXPECT_EQ(s.getBool(key), !value.get<bool>());
+        } else if (value.is_number_integer()) {
+            s.set(key, value.get<int>() + 7);
+            EXPECT_EQ(s.getInt(key), value.get<int>() + 7);
+        } else if (value.is_string()) {
+            s.set(key, "other");
+            EXPECT_EQ(s.getString(key), "other");
+        }
+    }
 
-    // A value of the wrong type set by code reads as the default; unknown keys use the fallback.
-    s.set("window.width", "wide");
-    EXPECT_EQ(s.getInt("window.width"), 1280);
-    EXPECT_EQ(s.getInt("window.width", 5), 1280);
+    // Keys outside the table read as the fallback (or an empty or zero value) until set.
+    Settings s;
     EXPECT_EQ(s.getString("ads.host", "fallback"), "fallback");
+    EXPECT_EQ(s.getString("ads.host"), "");
     EXPECT_EQ(s.getInt("ads.retries"), 0);
+    EXPECT_FALSE(s.getBool("ads.enabled"));
     s.set("ads.retries", 3);
     EXPECT_EQ(s.getInt("ads.retries", 9), 3);
+    s.set("ads.retries", "three");
+    EXPECT_EQ(s.getInt("ads.retries", 9), 9);
 }
 
-TEST(Settings, FileMergesOverDefaultsAndKeepsUnknownKeys) {
+TEST(Settings, FileMergesOverDefaults) {
     const auto file = test::scratchDir() / "settings.json";
     test::writeFile(file, R"({
         // a comment people leave in hand-edited files
         "app": {"platform": "iOS", "developmentBuild": true},
         "window.width": 800,
-        "ads": {"host": "promo.example", "unit": {"banner": "b-1"}}
+        "ads": {"units": {"google": {"banner": "b-1"}}},
+        "input": {"keys": {"Boom": {"I": 1}}}
     })");
     Settings s;
     std::string error;
@@ -42,8 +65,8 @@ TEST(Settings, FileMergesOverDefaultsAndKeepsUnknownKeys) {
     EXPECT_TRUE(s.getBool("app.developmentBuild"));
     EXPECT_EQ(s.getInt("window.width"), 800);
     EXPECT_EQ(s.getInt("window.height"), 720);
-    EXPECT_EQ(s.getString("ads.host", ""), "promo.example");
-    EXPECT_EQ(s.getString("ads.unit.banner", ""), "b-1");
+    EXPECT_EQ(s.getString("ads.units.google.banner"), "b-1");
+    EXPECT_EQ(s.getFloat("input.keys.Boom.I"), 1.0f);
 }
 
 TEST(Settings, BadFileIsRefusedWithReasonAndChangesNothing) {
@@ -68,6 +91,19 @@ TEST(Settings, BadFileIsRefusedWithReasonAndChangesNothing) {
          R"({"window.height": 600, "app": {"platform": {"name": "iOS"}}})",
          {"app.platform", "text"}},
         {"not an object", "[600]", {"not an object.json", "object"}},
+        {"unknown key", R"({"window.height": 600, "nope": 1})", {"unknown setting \"nope\""}},
+        {"unknown nested key",
+         R"({"window.height": 600, "ads": {"host": "promo.example"}})",
+         {"unknown setting \"ads.host\""}},
+        {"a group given a value",
+         R"({"window.height": 600, "window": 5})",
+         {"\"window\" should be an object"}},
+        {"a key family given a text",
+         R"({"window.height": 600, "input": {"keys": {"Boom": {"I": "up"}}}})",
+         {"\"input.keys.Boom.I\" should be a number"}},
+        {"nested too deep",
+         R"({"window.height": 600, "app": [[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]})",
+         {"app[0][0]", "at most 16 levels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,9 +136,13 @@ TEST(Settings, OverrideReadsJsonElseText) {
         {"app.bundleIdentifier=123", "app.bundleIdentifier", "123"},
         {"app.dataDir=", "app.dataDir", ""},
         {"app.store=a=b", "app.store", "a=b"},
-        {"ads.hosts=[\"a\",\"b\"]", "ads.hosts", json::array({"a", "b"})},
-        {"ads.name=hello world", "ads.name", "hello world"},
-        {"ads.note=[1,", "ads.note", "[1,"},
+        {"ads.rewardType=hello world", "ads.rewardType", "hello world"},
+        {"ads.rewardType=[1,", "ads.rewardType", "[1,"},
+        {"input.keys.Boom.I=-1", "input.keys.Boom.I", -1},
+        {"ads.flil=never", "ads.flil", nullptr},
+        {"ads.hosts=[\"a\",\"b\"]", "ads.hosts", nullptr},
+        {"ads=1", "ads", nullptr},
+        {"input.keys.Boom.I=up", "input.keys.Boom.I", nullptr},
         {"window.width=wide", "window.width", nullptr},
         {"app.openUrlInBrowser=1", "app.openUrlInBrowser", nullptr},
         {"no-equals-sign", "no-equals-sign", nullptr},

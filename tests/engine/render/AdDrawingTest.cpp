@@ -38,7 +38,8 @@ TEST_F(AdDrawing, BannerAndNativeViewsShowAtTheirRectsOnceLoadedAndGoWhenHidden)
     EXPECT_GT(before.shareNear(0, 0, 640, 360, kGreen, 4), 0.99f) << "nothing before the loads answer";
 
     loaded();
-    ASSERT_TRUE(banner->visible() && native->visible());
+    ASSERT_TRUE(banner->visible());
+    ASSERT_TRUE(native->visible());
     Picture p = renderFrame(display, w);
     for (auto* view : {banner.get(), native.get()}) {
         const AdRect r = ads().viewRect(*view);

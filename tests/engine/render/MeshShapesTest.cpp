@@ -1,4 +1,5 @@
 #include "engine/render/MeshShapes.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/render/Mesh.hpp"
 
 #include <algorithm>
@@ -93,9 +94,7 @@ TEST(MeshShapes, TorusHasItsSizeAHoleAndNormalsAwayFromTheTube) {
 }
 
 TEST(MeshShapes, ObjFilesAreReadIntoOurHandednessWithFansAndNormals) {
-    const auto dir =
-        std::filesystem::path(std::getenv("CANDY_TEST_TMP") ? std::getenv("CANDY_TEST_TMP") : "/tmp");
-    std::filesystem::create_directories(dir);
+    const auto dir = candy::test::scratchDir();
     const std::string path = (dir / "quad_and_triangle.obj").string();
     {
         std::ofstream f(path);

@@ -44,8 +44,11 @@ TEST(Sky, SceneFilesNameTheSkyMaterialAndItsFloatParameters) {
         << "the sky is in place before the scene's nodes";
     EXPECT_EQ(sky.material(), "CandySky");
     EXPECT_FLOAT_EQ(sky.getFloat("_Exposure"), 1.2f);
+    // A level may turn its sky; loaded again, the scene starts from its file's sky.
     sky.setFloat("_Rotation", 30);
-    EXPECT_EQ(sky.getFloat("_Rotation"), 30);
+    ASSERT_TRUE(loader.loadImmediately(0));
+    EXPECT_EQ(w->find("R")->getComponent<SkyReader>()->seen, 5);
+    EXPECT_FLOAT_EQ(sky.getFloat("_Rotation"), 5);
 
     ASSERT_TRUE(loader.loadImmediately(1));
     EXPECT_FALSE(sky.hasMaterial()) << "a scene without a sky has none";

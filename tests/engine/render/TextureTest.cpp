@@ -50,6 +50,19 @@ TEST(Texture, PixelsReadWriteAndBilinear) {
         EXPECT_NEAR(t.getPixelBilinear(c.u, c.v).r, c.r, 1e-5f) << c.u << ", " << c.v;
 }
 
+TEST(Texture, FilledRectanglesAreClippedToTheTexture) {
+    Texture t;
+    t.create(4, 3, Color::black());
+    t.fillRect(-2, 1, 4, 5, Color::white()); // columns 0-1 of rows 1-2
+    t.fillRect(3, 0, 0, 3, Color::white());  // empty
+    t.fillRect(9, 0, 2, 2, Color::white());  // outside
+    std::string rows;
+    for (int y = 2; y >= 0; --y, rows += '/')
+        for (int x = 0; x < 4; ++x)
+            rows += t.getPixel(x, y) == Color::white() ? '#' : '.';
+    EXPECT_EQ(rows, "##../##../..../");
+}
+
 TEST(Texture, PicturesKeepTheirBottomRowAtYZero) {
     Texture t;
     std::string error;
@@ -73,7 +86,7 @@ TEST(Texture, PicturesKeepTheirBottomRowAtYZero) {
     EXPECT_EQ(back.getPixel(0, 0), kMagenta);
 }
 
-TEST(Texture, SceneAssetsLoadTheirFilesAndAMissingOneIsMagenta) {
+TEST(Texture, SceneAssetsLoadTheirFilesAndAMissingOneRefusesTheScene) {
     const std::string root = candy::test::scratchDir().string();
     {
         Texture pic;
@@ -86,24 +99,26 @@ TEST(Texture, SceneAssetsLoadTheirFilesAndAMissingOneIsMagenta) {
     ASSERT_TRUE(buildScene(w.world(), R"({"assets": [
         {"id": "play", "class": "Sprite", "fields": {"file": "play.png"}},
         {"id": "atlas", "class": "Texture", "fields": {"file": "play.png"}},
-        {"id": "corner", "class": "Sprite", "fields": {"texture": "#atlas", "rect": {"x": 0, "y": 16, "width": 16, "height": 16}}},
-        {"id": "gone", "class": "Texture", "fields": {"file": "sprites/gone.png"}}]})",
+        {"id": "corner", "class": "Sprite", "fields": {"texture": "#atlas", "rect": {"x": 0, "y": 16, "width": 16, "height": 16}}}]})",
                            root, error))
         << error;
     auto& store = w->service<AssetStore>();
     auto* play = dynamic_cast<Sprite*>(store.find("assets.json#play"));
     auto* corner = dynamic_cast<Sprite*>(store.find("assets.json#corner"));
-    auto* gone = dynamic_cast<Texture*>(store.find("assets.json#gone"));
-    ASSERT_TRUE(play && corner && gone);
+    ASSERT_TRUE(play && corner);
     EXPECT_EQ(play->nativeSize(), Vector2(64, 32));
     EXPECT_EQ(play->resolvedTexture()->getPixel(10, 10), kRed);
     EXPECT_EQ(corner->nativeSize(), Vector2(16, 16));
     EXPECT_EQ(corner->uvRect(), Rect(0, 0.5f, 0.25f, 0.5f));
 
-    EXPECT_EQ(gone->width(), 1);
-    EXPECT_EQ(gone->getPixel(0, 0), kMagenta);
-    auto entries = w.log().entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].level, LogLevel::Error);
-    EXPECT_NE(entries[0].text.find("sprites/gone.png"), std::string::npos) << entries[0].text;
+    // A picture file that is not there refuses the scene, naming the asset and the file.
+    for (const char* cls : {"Texture", "Sprite"}) {
+        std::string scene = std::string(R"({"assets": [{"id": "gone", "class": ")") + cls +
+                            R"(", "fields": {"file": "sprites/gone.png"}}]})";
+        EXPECT_FALSE(buildScene(w.world(), scene, root, error)) << cls;
+        EXPECT_NE(error.find("assets.json: assets[0].fields: cannot read the picture " + root +
+                             "/sprites/gone.png"),
+                  std::string::npos)
+            << error;
+    }
 }

@@ -161,6 +161,22 @@ TEST(SceneBuild, BadDataIsRefusedWithFileJsonPathAndExpectation) {
          "test.json: nodes[0].components[0].fields.onDone[0].args: Sweets.give takes 1 argument(s), got 0"},
         {R"({"nodes": [{"id": "b", "components": [{"class": "Sweets", "fields": {"steps": [{"time": "soon"}]}}]}]})",
          "test.json: nodes[0].components[0].fields.steps[0].time: expected a number, got \"soon\""},
+        // An id given twice would point references at the wrong object, wherever the two are.
+        {R"({"nodes": [{"id": "door"}, {"id": "door"}]})",
+         "test.json: nodes[1].id: expected an id used once in this file, got \"door\" again (nodes[0] has "
+         "it)"},
+        {R"({"nodes": [{"id": "door", "children": [{"name": "Knob"}, {"id": "door"}]}]})",
+         "test.json: nodes[0].children[1].id: expected an id used once in this file, got \"door\" again "
+         "(nodes[0] has it)"},
+        {R"({"templates": [{"id": "kid"}], "nodes": [{"id": "kid"}]})",
+         "test.json: nodes[0].id: expected an id used once in this file, got \"kid\" again (templates[0] has "
+         "it)"},
+        {R"({"assets": [{"id": "lock", "class": "AnimatorController"}], "nodes": [{"id": "lock"}]})",
+         "test.json: nodes[0].id: expected an id used once in this file, got \"lock\" again (assets[0] has "
+         "it)"},
+        {R"({"assets": [{"id": "a", "class": "AnimatorController"}, {"id": "a", "class": "AnimatorController"}]})",
+         "test.json: assets[1].id: expected an id used once in this file, got \"a\" again (assets[0] has "
+         "it)"},
     };
     for (auto& c : cases) {
         TestWorld w;

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScheduledActions.hpp"
 #include "support/TestWorld.hpp"
@@ -22,13 +23,7 @@ class SceneLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ClassRegistry::instance().add<Counter>("LoaderTestCounter");
-        const char* tmp = std::getenv("CANDY_TEST_TMP");
-        // ctest runs every test in its own process, side by side: each needs its own folder.
-        dir =
-            std::filesystem::path(tmp ? tmp : "/tmp") /
-            (std::string("scene-loader-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = test::scratchDir();
         write("scenes.json", R"({"scenes": ["a.json", "b.json", "broken.json", "missing.json"]})");
         write("a.json", R"({"nodes": [{"name": "A"}]})");
         // Enough nodes that a background load takes several frames at a small budget.
@@ -106,7 +101,8 @@ TEST_F(SceneLoaderTest, RefusedScenesKeepTheCurrentOneAndLogOneError) {
     }
     auto op = loader().loadSceneAsync(2);
     w.frames(3);
-    EXPECT_TRUE(op->isDone && op->failed);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->failed);
     EXPECT_NE(w->find("A"), nullptr);
 }
 
@@ -118,5 +114,9 @@ TEST_F(SceneLoaderTest, DelayedCallByOperationName) {
     c->invoke("Nope", 0.5f);
     w.seconds(0.6);
     EXPECT_EQ(c->calls, 1);
-    EXPECT_TRUE(w.log().size() == 1 && w.log().entries()[0].level == LogLevel::Error);
+    // The unknown operation is named in one error line.
+    const auto entries = w.log().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].level, LogLevel::Error);
+    EXPECT_NE(entries[0].text.find("Nope"), std::string::npos) << entries[0].text;
 }

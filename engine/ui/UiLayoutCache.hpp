@@ -1,0 +1,113 @@
+#pragma once
+// The user interface laid out once and kept: the root canvases in drawing order and, for each,
+// its active nodes in hierarchy order with their rects, their maps to the canvas output, their
+// alpha and input flags, and the graphics on them. The event system hit-tests these lists and
+// the renderer draws from them.
+//
+// A canvas is laid out again (its nodes' positions written, as Canvas::syncLayout does, and its
+// list rebuilt) only when something it was built from has changed: the node tree, activity or
+// components (World::hierarchyVersion), a node's local transform, a RectLayout's anchors, pivot
+// or size, a canvas group's values, a graphic's raycast flag, the canvas's own settings or the
+// screen size. What each node was laid out from is kept beside it and compared when the lists
+// are asked for, so values written straight into public fields are seen too. A frame in which
+// nothing changed does no layout and allocates nothing.
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Rect.hpp"
+#include "engine/ui/UiLayout.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace candy {
+
+class Button;
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class Node;
+class RectLayout;
+class World;
+
+// One active node of a root canvas, as laid out.
+struct UiLaidOut {
+    Node* node = nullptr;
+    const RectLayout* layout = nullptr; // the node's first RectLayout, if any
+    const Button* button = nullptr;     // the node's first Button, if any
+    Affine2 toOutput;                   // node units -> canvas output
+    Affine2 fromOutput;
+    bool invertible = false;
+    Rect rect;       // the node's own rect (uiLocalRect)
+    float alpha = 1; // product of the enabled canvas groups' alphas above and on the node
+    bool blocksRaycasts = true;
+    bool interactable = true;
+    bool shown = true; // not below a disabled nested canvas
+    std::uint32_t firstGraphic = 0, graphicCount = 0;
+    std::uint32_t firstGroup = 0, groupCount = 0; // its own enabled canvas groups
+};
+
+// A root canvas and its laid-out nodes (valid until the next UiLayoutCache::current()).
+struct UiCanvasLayout {
+    Canvas* canvas = nullptr;
+    const RectLayout* ownLayout = nullptr; // a RectLayout on the canvas node
+    float scale = 1;                       // canvas units to output units
+    std::vector<UiLaidOut> nodes;
+    std::vector<const Graphic*> graphics; // UiLaidOut::firstGraphic indexes here
+
+    // What the layout was built from.
+    struct Inputs {
+        Vector3 position, scale;
+        Quaternion rotation;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        float groupAlpha = 1;
+        unsigned flags = 0; // group blocks / interactable, a raycast target among the graphics
+        bool operator==(const Inputs&) const = default;
+    };
+    std::vector<Inputs> inputs;             // one per node
+    std::vector<const CanvasGroup*> groups; // UiLaidOut::firstGroup indexes here
+    struct CanvasInputs {
+        int renderMode = 0, sortingOrder = 0;
+        Vector2 reference, screen, ownSize, ownPivot;
+        float match = 0;
+        Vector3 position, scale;
+        Quaternion rotation;
+        bool operator==(const CanvasInputs&) const = default;
+    } canvasInputs;
+};
+
+class UiLayoutCache {
+  public:
+    explicit UiLayoutCache(World& world) : world_(world) {}
+
+    // Every canvas registers here when created; nested ones are left out of the lists.
+    void addCanvas(Canvas* canvas);
+    // Every canvas registered and not destroyed since the last rebuild (nested ones too).
+    const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
+    // Drawing order of root canvases: sortingOrder, then creation order.
+    static bool drawsBefore(const Canvas* a, const Canvas* b);
+    // Brings the lists up to date and returns the root canvases whose nodes are active, in
+    // drawing order (back to front: sortingOrder, then creation order).
+    const std::vector<UiCanvasLayout*>& current();
+    // Canvases laid out so far (one laid out again counts again), for tests of the caching rule.
+    std::uint64_t layouts() const { return layouts_; }
+    // Changes whenever any list changes: equal epochs mean equal lists.
+    std::uint64_t epoch() const { return epoch_; }
+
+  private:
+    bool stillHolds(const UiCanvasLayout& c) const;
+    void layOut(UiCanvasLayout& c);
+    void rebuild();
+    void sort();
+
+    World& world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<std::unique_ptr<UiCanvasLayout>> pool_; // kept to keep their capacity
+    std::vector<UiCanvasLayout*> order_;
+    std::uint64_t seenVersion_ = ~std::uint64_t(0);
+    std::uint64_t layouts_ = 0;
+    std::uint64_t epoch_ = 0;
+};
+
+} // namespace candy

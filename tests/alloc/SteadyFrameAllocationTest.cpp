@@ -1,0 +1,62 @@
+// Frames in a steady state allocate nothing from the heap: Level 1 while a customer waits to be
+// served, and the menus while nobody touches them. Headless, as the tests run.
+
+#include "alloc/AllocationCounter.hpp"
+#include "app/Registration.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/UiEventSystem.hpp"
+#include "story/DirectorLevel1.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace candy;
+using namespace candy::test;
+
+namespace {
+
+class SteadyFrames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerAllClasses();
+        w->service<Platform>().install(Settings::defaults(), "");
+        std::string error;
+        ASSERT_TRUE(w->service<SceneLoader>().configure(CANDY_SOURCE_DIR "/levels",
+                                                        CANDY_SOURCE_DIR "/assets", error))
+            << error;
+    }
+    // Allocations over `frames` frames.
+    std::uint64_t allocationsOver(int frames) {
+        AllocationCount count;
+        w.frames(frames);
+        return count.allocations();
+    }
+    TestWorld w;
+};
+
+TEST_F(SteadyFrames, Level1WhileACustomerWaitsAllocatesNothing) {
+    ASSERT_TRUE(w->service<SceneLoader>().loadImmediately(3));
+    auto* director = w->findComponent<DirectorLevel1>();
+    ASSERT_NE(director, nullptr);
+    for (int i = 0; i < 60 * 120 && !director->paused; ++i)
+        w.frames(1);
+    ASSERT_TRUE(director->paused) << "no customer asked within two minutes";
+    w.frames(120); // the request's bubble and hints settle
+    auto& ui = w->service<UiEventSystem>();
+    const std::uint64_t layouts = ui.layoutCount(), hits = ui.hitTestCount();
+    EXPECT_EQ(allocationsOver(300), 0u);
+    EXPECT_EQ(ui.hitTestCount(), hits); // the pointer is still
+    RecordProperty("layouts", static_cast<int>(ui.layoutCount() - layouts));
+}
+
+TEST_F(SteadyFrames, IdleMenusAllocateNothing) {
+    for (int scene : {0, 1}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(w->service<SceneLoader>().loadImmediately(scene));
+        w.frames(120);
+        EXPECT_EQ(allocationsOver(300), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// Hostile input, crafted: every case is a small folder of files (scenes, settings, a play
+// script) and a command line, run through the whole program as a player's machine would run
+// it. Each must be refused with a clear line (or, mid-game, keep the old scene), end with its
+// exit code, and never print an unbounded line, whatever the files hold.
+
+#include "app/Game.hpp"
+#include "app/Options.hpp"
+#include "engine/platform/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace candy;
+
+namespace {
+
+std::string repeat(const std::string& s, size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// A field value nested `depth` lists deep.
+std::string nestedLists(size_t depth) {
+    return repeat("[", depth) + repeat("]", depth);
+}
+
+// A chain of `depth` nodes, each the only child of the one before.
+std::string nodeChain(size_t depth) {
+    return repeat(R"({"name": "N", "children": [)", depth - 1) + R"({"name": "N"})" + repeat("]}", depth - 1);
+}
+
+std::string sceneWithField(const std::string& component, const std::string& field, const std::string& value) {
+    return R"({"nodes": [{"name": "A", "components": [{"class": ")" + component + R"(", "fields": {")" +
+           field + "\": " + value + "}}]}]}";
+}
+
+struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files; // under the case's folder; "{dir}" is replaced
+    std::vector<std::string> args;                          // after the program's name; "{dir}" is replaced
+    std::string fragment;                                   // printed (standard output or error)
+    int exitCode;
+};
+
+// A scene folder with one good scene: scenes.json and a.json.
+const std::pair<std::string, std::string> kScenes{"levels/scenes.json", R"({"scenes": ["a.json"]})"};
+const std::pair<std::string, std::string> kGoodScene{"levels/a.json", R"({"nodes": [{"name": "A"}]})"};
+const std::vector<std::string> kHeadless = {
+    "--headless", "--levels", "{dir}/levels", "--data-dir", "{dir}/data", "--seconds", "0"};
+
+std::vector<std::string> headlessWith(std::vector<std::string> more) {
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::string replaceDir(std::string s, const std::string& dir) {
+    for (size_t at; (at = s.find("{dir}")) != std::string::npos;)
+        s.replace(at, 5, dir);
+    return s;
+}
+
+std::vector<Case> sceneCases() {
+    const std::string scene = "levels/a.json";
+    return {
+        {"a number outside the range of a double in a field",
+         {kScenes, {scene, sceneWithField("ScheduledActions", "steps", R"([{"delay": 1e999}])")}},
+         kHeadless,
+         "a.json: nodes[0].components[0].fields.steps[0].delay: expected a number within the range of a "
+         "double, got 1e999",
+         2},
+        {"a number outside the range of a double in scenes.json",
+         {{"levels/scenes.json", R"({"scenes": ["a.json", -1e999]})"}, kGoodScene},
+         kHeadless,
+         "scenes.json: scenes[1]: expected a number within the range of a double, got -1e999",
+         2},
+        {"a number outside the range of a double in a scene loaded mid-game keeps the old scene",
+         {{"levels/scenes.json", R"({"scenes": ["menu.json", "a.json", "loading.json", "bad.json"]})"},
+          {"levels/menu.json",
+           R"({"nodes": [{"name": "Menu", "components": [{"class": "LevelSelectionManager"}]}]})"},
+          kGoodScene,
+          {"levels/loading.json",
+           R"({"nodes": [{"name": "Loading", "components": [{"class": "AsyncLevelLoad"}]}]})"},
+          {"levels/bad.json", R"({"nodes": [{"name": "B", "transform": {"position": [0, 1e999, 0]}}]})"},
+          {"go.play", "call @LevelSelectionManager.selectedLevel 3\nuntil scene == 2 timeout 1\nwait 8\n"
+                      "expect scene == 0\n"}},
+         headlessWith({"--script", "{dir}/go.play"}),
+         "Scene 3 refused: {dir}/levels/bad.json: nodes[0].transform.position[1]: expected a number within "
+         "the "
+         "range of a double, got 1e999",
+         0},
+        {"a field value nested 70,000 lists deep",
+         {kScenes, {scene, sceneWithField("ScheduledActions", "steps", nestedLists(70000))}},
+         kHeadless,
+         "[0][0][0]: expected at most 256 levels of nested lists and objects",
+         2},
+        {"a chain of 20,000 nested nodes",
+         {kScenes, {scene, R"({"nodes": [)" + nodeChain(20000) + "]}"}},
+         kHeadless,
+         "expected at most 256 levels of nested lists and objects",
+         2},
+        {"a chain of 100 nested nodes (within the file's nesting limit)",
+         {kScenes, {scene, R"({"nodes": [)" + nodeChain(100) + "]}"}},
+         kHeadless,
+         ".children[0].children[0]: nodes nested deeper than 64 levels",
+         2},
+        {"a huge value of the wrong type is quoted as a short excerpt",
+         {kScenes, {scene, sceneWithField("ScheduledActions", "steps", "\"" + repeat("x", 100000) + "\"")}},
+         kHeadless,
+         "fields.steps: expected a list of a ScheduledStep object, got \"" + repeat("x", 56) + "...",
+         2},
+        {"a huge unknown field name is quoted as a short excerpt",
+         {kScenes, {scene, sceneWithField("ScheduledActions", repeat("y", 100000), "1")}},
+         kHeadless,
+         "ScheduledActions has no field \"yyyy",
+         2},
+        {"1e39 in a float field",
+         {kScenes, {scene, sceneWithField("Light", "intensity", "1e39")}},
+         kHeadless,
+         "fields.intensity: expected a number that fits a float (at most 3.4e38), got 1e+39",
+         2},
+        {"1e39 in a vector",
+         {kScenes, {scene, R"({"nodes": [{"name": "A", "transform": {"scale": [1, 1e39, 1]}}]})"}},
+         kHeadless,
+         "a.json: nodes[0].transform.scale: expected a vector [x, y, z], got [1,1e+39,1]",
+         2},
+        {"a colour channel above 1",
+         {kScenes, {scene, sceneWithField("Light", "color", "[1, 2, 0, 1]")}},
+         kHeadless,
+         "fields.color: expected a colour [r, g, b, a] with every channel from 0 to 1, got [1,2,0,1]",
+         2},
+        {"a colour channel below 0",
+         {kScenes, {scene, sceneWithField("Light", "color", "[1, 0, -0.5]")}},
+         kHeadless,
+         "got [1,0,-0.5]",
+         2},
+        {"a sprite whose picture file is missing",
+         {kScenes,
+          {scene,
+           R"({"assets": [{"id": "s", "class": "Sprite", "fields": {"file": "sprites/not-there.png"}}]})"}},
+         kHeadless,
+         "a.json: assets[0].fields: cannot read the picture",
+         2},
+        {"an unknown top-level key in scenes.json",
+         {{"levels/scenes.json", R"({"scenes": ["a.json"], "levles": [1]})"}, kGoodScene},
+         kHeadless,
+         "scenes.json: levles: unknown key (expected scenes, levels)",
+         2},
+        {"an enumeration value that names no member",
+         {kScenes, {scene, sceneWithField("Image", "type", "99")}},
+         kHeadless,
+         "fields.type: expected one of",
+         2},
+    };
+}
+
+std::vector<Case> settingsCases() {
+    auto withSettings = [](std::string text) {
+        return std::vector<std::pair<std::string, std::string>>{kScenes, kGoodScene, {"settings.json", text}};
+    };
+    const std::vector<std::string> useFile = headlessWith({"--settings", "{dir}/settings.json"});
+    return {
+        {"a misspelt key on the command line",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "ads.flil=never"}),
+         "Setting ads.flil=never: unknown setting \"ads.flil\" (expected a known key; did you mean "
+         "\"ads.fill\"?)",
+         2},
+        {"an unknown key in a settings file", withSettings(R"({"nope": 1})"), useFile,
+         "settings.json: unknown setting \"nope\"", 2},
+        {"a value of the wrong type for a known key", withSettings(R"({"window": {"width": "big"}})"),
+         useFile, "\"window.width\" should be a whole number that fits in 32 bits, not \"big\"", 2},
+        {"a group of settings given a value",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "window=5"}),
+         "\"window\" should be an object of the settings under it, not 5",
+         2},
+        {"a settings file nested 100,000 deep",
+         withSettings(repeat(R"({"app": )", 100000) + "1" + repeat("}", 100000)), useFile,
+         "expected at most 16 levels of nested lists and objects", 2},
+        {"a number outside the range of a double in a settings file",
+         withSettings(R"({"window": {"width": 1e999}})"), useFile,
+         "settings.json: window.width: expected a number within the range of a double, got 1e999", 2},
+    };
+}
+
+struct Run {
+    int code = -1;
+    std::string output;
+};
+
+Run runGame(const std::vector<std::string>& args, const std::string& dir) {
+    std::vector<std::string> words = {"candyshop"};
+    for (auto& a : args)
+        words.push_back(replaceDir(a, dir));
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    Run r;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Options options;
+    std::string error;
+    if (!Options::parse(static_cast<int>(argv.size()), argv.data(), options, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        r.code = Game::kBadInput;
+    } else {
+        Game game;
+        r.code = game.run(options);
+    }
+    r.output = testing::internal::GetCapturedStdout();
+    r.output += testing::internal::GetCapturedStderr();
+    return r;
+}
+
+void runCases(const std::vector<Case>& cases) {
+    const auto root = test::scratchDir();
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string dir = (root / std::to_string(n++)).string();
+        for (auto& [path, text] : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir + "/" + path).parent_path());
+            test::writeFile(dir + "/" + path, replaceDir(text, dir));
+        }
+        Run r = runGame(c.args, dir);
+        EXPECT_EQ(r.code, c.exitCode) << c.name << "\n" << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find(replaceDir(c.fragment, dir)), std::string::npos)
+            << c.name << ": no \"" << replaceDir(c.fragment, dir).substr(0, 300) << "\" in:\n"
+            << r.output.substr(0, 2000);
+        std::istringstream lines(r.output);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LT(line.size(), 1500u) << c.name << ": an unbounded line: " << line.substr(0, 200);
+    }
+}
+
+} // namespace
+
+TEST(HostileInput, SceneFilesAreRefusedWithFilePathAndExpectation) {
+    runCases(sceneCases());
+}
+
+TEST(HostileInput, SettingsAreRefusedNamingTheKeyAndWhatWasExpected) {
+    runCases(settingsCases());
+}

@@ -1,0 +1,164 @@
+#include "engine/platform/ScratchDir.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace candy;
+using candy::test::TestWorld;
+
+namespace {
+
+struct Gumdrop : Behaviour {
+    int size = 1;
+    std::string label;
+    Ref<Node> target;
+    Ref<Gumdrop> partner;
+    std::string createdWithLabel;
+    void onCreate() override { createdWithLabel = label; }
+
+    static void bind(ClassBuilder<Gumdrop>& c) {
+        c.field("size", &Gumdrop::size);
+        c.field("label", &Gumdrop::label);
+        c.field("target", &Gumdrop::target);
+        c.field("partner", &Gumdrop::partner);
+    }
+};
+
+class Prefabs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClassRegistry::instance().add<Gumdrop>("Gumdrop");
+        dir_ = test::scratchDir();
+        std::filesystem::create_directories(dir_ / "prefabs");
+    }
+    void prefab(const std::string& name, const std::string& text) {
+        test::writeFile(dir_ / "prefabs" / name, text);
+    }
+    std::string scenePath() const { return (dir_ / "scene.json").string(); }
+    std::string prefabPath(const std::string& name) const { return (dir_ / "prefabs" / name).string(); }
+
+    // Builds the scene text into the world as the loader does; the error, "" when it builds.
+    std::string load(const std::string& text) {
+        SceneBuilder builder(w.world(), scenePath(), "");
+        if (!builder.prepare(Json::parse(text)) || !builder.buildAll() || builder.failed())
+            return builder.error();
+        BuiltScene scene = builder.take();
+        for (auto& t : scene.templates)
+            t.release()->setParent(w->templateRoot(), false);
+        for (auto& r : scene.roots)
+            r.release()->setParent(w->sceneRoot(), false);
+        return "";
+    }
+
+    TestWorld w;
+    std::filesystem::path dir_;
+};
+
+const char* kBox = R"({
+  "assets": [{"id": "dot", "class": "Sprite", "fields": {"pivot": [0, 0]}}],
+  "nodes": [{"id": "root", "name": "Box", "tag": "PickAble", "transform": {"position": [9, 9, 9]},
+    "components": [{"class": "Gumdrop", "fields": {"label": "box", "target": "#lid", "partner": "#lid/Gumdrop"}}],
+    "children": [{"id": "lid", "name": "Lid", "transform": {"position": [0, 1, 0]},
+                  "components": [{"class": "Gumdrop", "fields": {"size": 2, "target": "#root"}}]}]}]
+})";
+
+} // namespace
+
+TEST_F(Prefabs, InstancesAreIndependentCopiesWithTheirOwnPoseAndOverrides) {
+    prefab("box.json", kBox);
+    prefab("shelf.json", R"({"nodes": [{"name": "Shelf", "children": [
+        {"id": "top", "name": "Top", "instance": "prefabs/box.json", "set": {"Lid/Gumdrop.size": 5}}]}]})");
+    std::string error = load(R"({"nodes": [
+        {"id": "a", "name": "BoxA", "instance": "prefabs/box.json", "active": false,
+         "transform": {"position": [1, 0, 0], "rotation": [0, 90, 0]}, "set": {"Gumdrop.label": "first"}},
+        {"id": "b", "instance": "prefabs/box.json", "transform": {"position": [2, 0, 0]}},
+        {"id": "s", "name": "Shelf", "instance": "prefabs/shelf.json"},
+        {"name": "Reader", "components": [{"class": "Gumdrop", "fields": {
+            "target": "#a.lid", "partner": "#s.top.lid/Gumdrop"}}]}]})");
+    ASSERT_EQ(error, "");
+
+    Node* a = w->find("BoxA");
+    Node* b = w->find("Box");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    // Own name, transform and active flag; the tag and the rest come from the prefab.
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(a->tag(), "PickAble");
+    EXPECT_NEAR(a->localPosition().x, 1, 1e-5);
+    EXPECT_NEAR(a->localEulerAngles().y, 90, 1e-3);
+    EXPECT_NEAR(b->localPosition().x, 2, 1e-5);
+    EXPECT_NEAR(b->localPosition().y, 0, 1e-5);
+    EXPECT_EQ(a->getComponent<Gumdrop>()->label, "first");
+    EXPECT_EQ(b->getComponent<Gumdrop>()->label, "box");
+    EXPECT_EQ(b->getComponent<Gumdrop>()->createdWithLabel, "box");
+
+    // References inside each copy point into that copy.
+    for (Node* n : {a, b}) {
+        Node* lid = n->findChild("Lid");
+        ASSERT_NE(lid, nullptr);
+        EXPECT_EQ(n->getComponent<Gumdrop>()->target.get(), lid);
+        EXPECT_EQ(n->getComponent<Gumdrop>()->partner.get(), lid->getComponent<Gumdrop>());
+        EXPECT_EQ(lid->getComponent<Gumdrop>()->target.get(), n);
+    }
+
+    // A prefab inside a prefab, with its override; the scene reaches inside both.
+    Node* top = w->find("Shelf/Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->findChild("Lid")->getComponent<Gumdrop>()->size, 5);
+    EXPECT_EQ(a->findChild("Lid")->getComponent<Gumdrop>()->size, 2);
+    auto* reader = w->find("Reader")->getComponent<Gumdrop>();
+    EXPECT_EQ(reader->target.get(), a->findChild("Lid"));
+    EXPECT_EQ(reader->partner.get(), top->findChild("Lid")->getComponent<Gumdrop>());
+    // The built originals wait under the template root, out of the scene.
+    EXPECT_EQ(w->sceneRoot()->children().size(), 4u);
+}
+
+TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
+    prefab("box.json", kBox);
+    prefab("typo.json", R"({"nodes": [{"name": "T", "children": [
+        {"components": [{"class": "Gumdrop", "fields": {"size": "big"}}]}]}]})");
+    prefab("self.json", R"({"nodes": [{"name": "S", "children": [{"instance": "prefabs/self.json"}]}]})");
+    prefab("ping.json", R"({"nodes": [{"name": "Ping", "instance": "prefabs/pong.json"}]})");
+    prefab("pong.json", R"({"nodes": [{"name": "Pong", "children": [{"instance": "prefabs/ping.json"}]}]})");
+    prefab("two.json", R"({"nodes": [{"name": "A"}, {"name": "B"}]})");
+    prefab("sky.json", R"({"sky": {}, "nodes": [{"name": "A"}]})");
+
+    struct Case {
+        std::string instance;
+        std::string message;
+    } cases[] = {
+        {"prefabs/typo.json",
+         scenePath() + ": nodes[0].instance: in the prefab " + prefabPath("typo.json") +
+             ": nodes[0].children[0].components[0].fields.size: expected a whole number, got "
+             "\"big\""},
+        {"prefabs/self.json",
+         scenePath() + ": nodes[0].instance: in the prefab " + prefabPath("self.json") +
+             ": nodes[0].children[0].instance: the prefab prefabs/self.json instances itself "
+             "(prefabs/self.json -> prefabs/self.json)"},
+        {"prefabs/ping.json", "the prefab prefabs/ping.json instances itself (prefabs/ping.json -> "
+                              "prefabs/pong.json -> prefabs/ping.json)"},
+        {"prefabs/missing.json", "in the prefab " + prefabPath("missing.json") + ": cannot open the file"},
+        {"prefabs/two.json", "nodes: expected a list of exactly one node, the prefab's root"},
+        {"prefabs/sky.json", "sky: unknown key of a prefab"},
+        {"prefabs/../scene.json", "expected a prefab \"prefabs/NAME.json\""},
+        {"box.json", "expected a prefab \"prefabs/NAME.json\""},
+    };
+    for (auto& c : cases) {
+        std::string error = load(R"({"nodes": [{"instance": ")" + c.instance + R"("}]})");
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.instance << "\n got: " << error;
+        EXPECT_EQ(error.rfind(scenePath() + ": nodes[0]", 0), 0u) << error;
+    }
+    EXPECT_TRUE(w->sceneRoot()->children().empty());
+
+    // Overrides and inner references that do not fit are the scene's errors.
+    EXPECT_NE(load(R"({"nodes": [{"instance": "prefabs/box.json", "set": {"Nope/Gumdrop.size": 1}}]})")
+                  .find("nodes[0].set.Nope/Gumdrop.size: the instance has no child \"Nope\""),
+              std::string::npos);
+    EXPECT_NE(load(R"({"nodes": [{"id": "a", "instance": "prefabs/box.json"},
+                    {"components": [{"class": "Gumdrop", "fields": {"target": "#a.nothing"}}]}]})")
+                  .find("nodes[1].components[0].fields.target: no object with id \"a.nothing\""),
+              std::string::npos);
+}
