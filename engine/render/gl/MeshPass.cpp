@@ -219,8 +219,8 @@ void MeshPass::drawItem(const Item& it, TextureCache& textures) {
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
-                          TextureCache& textures, bool shadows) {
+void MeshPass::prepare(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                       bool shadows) {
     collect(world, meshes);
     const auto planes = frustumPlanes(view.viewProj);
     opaque_.clear();
@@ -250,10 +250,14 @@ void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup&
 
     frame_ = {view.viewProj, lightViewProj, light.direction.normalized(),
               light.color,   light.ambient, view.tint};
+}
+
+void MeshPass::drawOpaque(TextureCache& textures) {
+    if (drawn_ == 0) return;
     framed_ = 0;
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
     glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, textures.repeatSampler());

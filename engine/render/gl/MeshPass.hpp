@@ -39,11 +39,13 @@ class MeshPass {
     MeshPass& operator=(const MeshPass&) = delete;
 
     bool init(std::string& error);
-    // Walks the world and draws the opaque renderers (after the light's shadow map, unless
-    // `shadows` is off); the framebuffer bound on entry is bound again for the drawing.
-    void drawOpaque(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
-                    TextureCache& textures, bool shadows);
-    // The see-through renderers found by the last drawOpaque, back to front.
+    // Walks the world, keeps the renderers the view sees, and draws the light's shadow map
+    // (unless `shadows` is off); the framebuffer bound on entry is bound again afterwards.
+    void prepare(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                 bool shadows);
+    // The opaque renderers found by prepare(), front to back.
+    void drawOpaque(TextureCache& textures);
+    // The see-through renderers found by prepare(), back to front.
     void drawTransparent(TextureCache& textures);
     // Renderers drawn in the last frame (after culling), for tests and the benchmark.
     size_t drawnCount() const { return drawn_; }
