@@ -12,10 +12,23 @@ void Light::bind(ClassBuilder<Light>& c) {
     c.field("shadows", &Light::shadows);
 }
 
-Light* Light::main(World& world) {
-    for (Light* l : world.findComponents<Light>())
-        if (l->isActiveAndEnabled()) return l;
+namespace {
+// The first active, enabled light in the subtrees of `root`'s children, in hierarchy order (as
+// World::findComponents lists them), found without making the list.
+Light* firstLight(const Node& root) {
+    for (auto& child : root.children()) {
+        if (!child->activeInHierarchy()) continue;
+        for (auto& c : child->components())
+            if (auto* l = dynamic_cast<Light*>(c.get()); l && l->isActiveAndEnabled()) return l;
+        if (Light* l = firstLight(*child)) return l;
+    }
     return nullptr;
+}
+} // namespace
+
+Light* Light::main(World& world) {
+    if (Light* l = firstLight(*world.sceneRoot())) return l;
+    return firstLight(*world.persistentRoot());
 }
 
 Vector3 Light::direction() const {
