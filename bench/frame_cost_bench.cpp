@@ -5,12 +5,14 @@
 // - RenderLevel1Allocations: heap allocations per frame drawn, Level 1 with the story under way
 //   (the game's C++ allocations on the main thread; Mesa's own C allocations are not counted);
 // - Level1FirstTenSeconds: the first ten seconds of Level 1 drawn at 1280x720 by a hidden display,
-//   each frame waited for: the worst frame (worst_ms, worst_frame) and the median;
+//   each frame waited for: the worst frame (worst_ms, worst_frame), the worst after it
+//   (worst_after_ms) and the median;
 // - MainMenuFirstFrame: from opening the display to the main menu's first frame finished;
 // - SceneSwitch: a scene loaded again (its pictures already decoded), the loading screen left out.
 //
 // Two cores, as the figures are given:
-//   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/candyshop_bench --benchmark_filter='Level1|MainMenu|SceneSwitch'
+//   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/candyshop_bench
+//   --benchmark_filter='Level1|MainMenu|SceneSwitch'
 
 #include "alloc/AllocationCounter.hpp"
 #include "app/Registration.hpp"
@@ -133,6 +135,8 @@ void Level1FirstTenSeconds(benchmark::State& state) {
         const auto worst = std::max_element(ms.begin(), ms.end());
         state.counters["worst_ms"] = *worst;
         state.counters["worst_frame"] = static_cast<double>(worst - ms.begin() + 1);
+        // Past the first frame that shows the level (the driver compiles its shaders there).
+        state.counters["worst_after_ms"] = *std::max_element(worst + 1, ms.end());
         std::nth_element(ms.begin(), ms.begin() + 300, ms.end());
         state.counters["median_ms"] = ms[300];
         state.SetIterationTime(0);

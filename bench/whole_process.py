@@ -3,7 +3,8 @@
 
     bench/whole_process.py build/release [/path/to/other/build/release ...]
 
-For each build (its folder holding app/candyshop), best of --runs runs:
+For each build (its folder holding app/candyshop, inside the checkout whose levels and assets it
+plays), best of --runs runs:
 - headless speed: Level 1 (build index 3) played headless for 600 game seconds, less a run of 0
   seconds (start-up and exit), as game seconds per wall second;
 - first frame: the main menu drawn once offscreen (--screenshot after one frame), the whole
@@ -20,14 +21,17 @@ import sys
 import tempfile
 import time
 
-REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def source_of(build):
+    """The checkout a build folder belongs to (build/release inside it): its levels and assets."""
+    return os.path.dirname(os.path.dirname(os.path.abspath(build)))
 
 
 def run(binary, args):
+    repo = source_of(os.path.dirname(os.path.dirname(binary)))
     with tempfile.TemporaryDirectory() as data:
         start = time.perf_counter()
-        out = subprocess.run([binary, "--levels", os.path.join(REPO, "levels"), "--assets",
-                              os.path.join(REPO, "assets"), "--data-dir", data] + args,
+        out = subprocess.run([binary, "--levels", os.path.join(repo, "levels"), "--assets",
+                              os.path.join(repo, "assets"), "--data-dir", data] + args,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
         return time.perf_counter() - start, out.stdout
 
