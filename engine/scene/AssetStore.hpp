@@ -30,9 +30,10 @@ class AssetStore : public WorldService {
     // Bumped whenever a scene's build obtains or adds an asset (the renderer then uploads the
     // scene's pictures before they are first drawn).
     std::uint64_t version() const { return version_; }
+    // Calls f(key, asset) for every stored asset, in key order.
     template <class F> void forEach(F&& f) const {
         for (auto& [key, asset] : assets_)
-            f(*asset);
+            f(key, *asset);
     }
 
   private:

@@ -53,12 +53,13 @@ class SkyStage : public RenderPass {
   public:
     explicit SkyStage(SkyPass& sky) : sky_(sky) {}
     void render(FrameContext& f) override {
-        if (resolveSkyMaterial(f.world, look_)) sky_.draw(look_, f.view, f.textures);
+        if (resolveSkyMaterial(f.world, look_, &lookup_)) sky_.draw(look_, f.view, f.textures);
     }
 
   private:
     SkyPass& sky_;
     Material look_; // this frame's sky, as resolveSkyMaterial fills it
+    SkyLookup lookup_;
 };
 
 class ParticleStage : public RenderPass {
@@ -186,7 +187,7 @@ void uploadSceneTextures(World& world, TextureCache& textures, std::uint64_t& se
     const AssetStore* store = world.findService<AssetStore>();
     if (!store || store->version() == seen) return;
     seen = store->version();
-    store->forEach([&](Asset& asset) {
+    store->forEach([&](const std::string&, Asset& asset) {
         if (auto* t = dynamic_cast<Texture*>(&asset)) {
             textures.get(t, TextureCache::Sampling::Mipmapped);
         } else if (auto* s = dynamic_cast<Sprite*>(&asset)) {

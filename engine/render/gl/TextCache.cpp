@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace candy::gl {
@@ -81,8 +83,9 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
     if (text.empty()) return nullptr;
     pixels = std::clamp(pixels, 4, 512);
     wrapWidth = std::max(0, wrapWidth);
-    Key key{text, pixels, bold, wrapWidth, static_cast<int>(align)};
-    auto it = entries_.find(key);
+    const std::tuple<std::string_view, int, bool, int, int> look{text, pixels, bold, wrapWidth,
+                                                                 static_cast<int>(align)};
+    auto it = entries_.find(look);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.image.texture ? &it->second.image : nullptr;
@@ -116,7 +119,7 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
             SDL_FreeSurface(s);
         }
     }
-    auto [pos, inserted] = entries_.emplace(std::move(key), e);
+    auto [pos, inserted] = entries_.emplace(Key{text, pixels, bold, wrapWidth, static_cast<int>(align)}, e);
     return pos->second.image.texture ? &pos->second.image : nullptr;
 }
 
