@@ -9,7 +9,8 @@
 namespace candy {
 
 const char* Options::usage() {
-    return "usage: candyshop [--headless] [--scene N] [--script FILE] [--seconds S] [--data-dir DIR]\n"
+    return "usage: candyshop [--headless] [--story] [--scene N] [--script FILE] [--seconds S] [--data-dir "
+           "DIR]\n"
            "                 [--settings FILE] [--levels DIR] [--assets DIR] [--set KEY=VALUE]\n"
            "                 [--window WxH] [--screenshot FILE [--after SECONDS]]\n";
 }
@@ -35,6 +36,8 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
         double d = 0;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--story") {
+            out.story = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {
