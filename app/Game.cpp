@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/Narrator.hpp"
 #include "app/PlayScript.hpp"
 #include "app/Registration.hpp"
 #include "app/ScriptRunner.hpp"
@@ -72,7 +73,8 @@ bool Game::setUp(const Options& options, std::string& error) {
     if (world_->headless()) settings.set("app.openUrlInBrowser", false);
 
     std::string dataDir = resolveDataDir(settings, options.dataDir);
-    if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(dataDir + "/candyshop.log"));
+    const std::string logFile = options.logFile.empty() ? dataDir + "/candyshop.log" : options.logFile;
+    if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(logFile));
     world_->service<Platform>().install(std::move(settings), dataDir);
     // The ad and analytics clients read the settings just installed and show up to play scripts
     // as $ads and $analytics from the first frame.
@@ -110,13 +112,13 @@ bool Game::restart(const Options& options, std::string& error) {
     world_.reset();
     world_ = std::make_unique<World>();
     world_->log().addSink(memory_);
-    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    if (!options.story) world_->log().addSink(std::make_shared<StdoutLogSink>());
     world_->setHeadless(headless);
     return setUp(options, error);
 }
 
 bool Game::setUpHeadless(const Options& options) {
-    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    if (!options.story) world_->log().addSink(std::make_shared<StdoutLogSink>());
     world_->setHeadless(true);
     std::string error;
     if (setUp(options, error)) return true;
@@ -154,7 +156,12 @@ void Game::writeStats() {
 }
 
 int Game::runHeadless(const Options& options) {
-    auto frame = [this] { step(kHeadlessFrame); };
+    Narrator narrator(stdout);
+    auto frame = [&] {
+        step(kHeadlessFrame);
+        if (options.story) narrator.watch(*world_);
+    };
+    if (options.story) narrator.watch(*world_);
     int code = kOk;
     if (!options.script.empty()) {
         PlayScript script;
@@ -185,6 +192,12 @@ int Game::runHeadless(const Options& options) {
         host.screenPoint = screenPointOf;
         host.log = memory_;
         host.report = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+        if (options.story) {
+            host.narrate = [&](const std::string& text) { narrator.line(text); };
+            host.cast = [&](const std::string& node, const std::string& spoken) {
+                narrator.cast(node, spoken);
+            };
+        }
         ScriptRunner runner(host);
         code = runner.run(script);
         if (code == kBadInput || code == kExpectationFailed) return code;
@@ -224,8 +237,17 @@ int Game::runWindowed(const Options& options) {
         std::string scratch;
         if (demo.script.empty() && !script.empty()) {
             demo.script = script;
-            // The demo plays with progress of its own, so the player's own record is left alone.
-            if (demo.dataDir.empty()) demo.dataDir = scratch = temporaryDataDir();
+            demo.story = true;
+            // The demo plays with progress of its own, so the player's own record is left alone;
+            // its diagnostic log stays in the player's data folder, where it can be read after.
+            if (demo.dataDir.empty()) {
+                demo.dataDir = scratch = temporaryDataDir();
+                demo.logFile = resolveDataDir(settings, "") + "/demo.log";
+                std::error_code ignored;
+                std::filesystem::remove(demo.logFile, ignored);
+            }
+            std::printf("The game's diagnostic log goes to %s.\n",
+                        (demo.logFile.empty() ? demo.dataDir + "/candyshop.log" : demo.logFile).c_str());
         }
         int code = setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
         if (!scratch.empty()) {

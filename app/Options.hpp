@@ -21,6 +21,10 @@ struct Options {
     std::string screenshot;
     double screenshotAfter = 1.0;
     bool help = false;
+    // --story: standard output tells the story of the run (see Narrator) instead of the log.
+    bool story = false;
+    // Where the diagnostic log file goes (empty: candyshop.log in the data directory).
+    std::string logFile;
 
     // False with the reason when an argument is not understood.
     static bool parse(int argc, char** argv, Options& out, std::string& error);

@@ -139,11 +139,11 @@ std::string checkNumbers(const ScriptLine& line) {
 
 // Smallest and largest argument counts of each command (-1: no upper bound).
 const std::map<std::string, std::pair<int, int>> kArity = {
-    {"wait", {1, 1}},       {"wait-frames", {1, 1}}, {"until", {3, 6}},  {"until-log", {1, 3}},
-    {"expect-log", {1, 1}}, {"tap", {1, 1}},         {"press", {1, 1}},  {"release", {1, 1}},
-    {"drag", {3, 5}},       {"pointer", {2, 3}},     {"axis", {2, 2}},   {"key", {1, 2}},
-    {"call", {1, -1}},      {"set", {2, 2}},         {"expect", {3, 4}}, {"dump", {1, 1}},
-    {"log", {1, 1}},        {"restart", {0, 0}},
+    {"wait", {1, 1}},       {"wait-frames", {1, 1}}, {"until", {3, 6}},   {"until-log", {1, 3}},
+    {"expect-log", {1, 1}}, {"tap", {1, 1}},         {"press", {1, 1}},   {"release", {1, 1}},
+    {"drag", {3, 5}},       {"pointer", {2, 3}},     {"axis", {2, 2}},    {"key", {1, 2}},
+    {"call", {1, -1}},      {"set", {2, 2}},         {"expect", {3, 4}},  {"dump", {1, 1}},
+    {"log", {1, 1}},        {"restart", {0, 0}},     {"narrate", {1, 1}}, {"cast", {2, 2}},
 };
 
 } // namespace

@@ -326,6 +326,17 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         world.log().line(a[0].text);
         return {};
     }
+    if (cmd == "cast") {
+        if (host_.cast) host_.cast(a[0].text, a[1].text);
+        return {};
+    }
+    if (cmd == "narrate") {
+        if (host_.narrate)
+            host_.narrate(a[0].text);
+        else
+            world.log().line(a[0].text);
+        return {};
+    }
     return bad("unknown command " + cmd);
 }
 

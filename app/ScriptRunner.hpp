@@ -21,8 +21,10 @@ struct ScriptHost {
     std::function<std::optional<int>(const std::string&)> pref; // persistent store value
     std::function<bool(Node&, Vector2&)> screenPoint;           // where the pointer goes for a node
     std::shared_ptr<MemoryLogSink> log;
-    std::function<void(const std::string&)> report; // failure and dump text
-    std::function<World*()> restart;                // a new run on the same data (null: failed)
+    std::function<void(const std::string&)> report;  // failure and dump text
+    std::function<World*()> restart;                 // a new run on the same data (null: failed)
+    std::function<void(const std::string&)> narrate; // a line of the story (null: to the log)
+    std::function<void(const std::string& node, const std::string& spoken)> cast; // names in the story
 };
 
 class ScriptRunner {

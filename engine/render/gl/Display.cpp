@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace candy {
 
@@ -29,6 +31,14 @@ struct Display::Impl {
     bool fullscreen = false;
     bool hasFrame = false;
     std::set<std::string> keysDown; // released on focus loss, so that none stays stuck
+    // Pointer presses and releases that came after another one in the same poll: each waits for a
+    // frame of its own, so that a quick click (down and up between two frames) is a press in one
+    // frame and a release in the next rather than nothing at all.
+    std::deque<std::pair<Vector2, bool>> pointerQueue;
+    bool pointerDown = false; // as last given to the input
+    bool pointerEdge = false; // given this poll
+
+    void pointerButton(Input& input, Vector2 at, bool down);
     std::unique_ptr<gl::RenderTarget> target;
     std::unique_ptr<gl::Renderer> renderer;
 
@@ -248,11 +258,37 @@ void Display::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) d.fullscreen = on;
 }
 
+void Display::Impl::pointerButton(Input& input, Vector2 at, bool down) {
+    constexpr size_t kMostQueued = 16; // a flood of clicks keeps its last edges only
+    const bool latest = pointerQueue.empty() ? pointerDown : pointerQueue.back().second;
+    if (down == latest) {
+        if (pointerQueue.empty())
+            input.setPointer(at, down);
+        else
+            pointerQueue.back().first = at;
+    } else if (pointerEdge || !pointerQueue.empty()) {
+        if (pointerQueue.size() >= kMostQueued) pointerQueue.pop_front();
+        pointerQueue.emplace_back(at, down);
+    } else {
+        input.setPointer(at, down);
+        pointerDown = down;
+        pointerEdge = true;
+    }
+}
+
 bool Display::pollEvents(World& world) {
     Impl& d = *impl_;
     if (!d.window) return false;
     Input& input = world.input();
     bool open = true;
+    d.pointerEdge = false;
+    if (!d.pointerQueue.empty()) {
+        const auto [at, down] = d.pointerQueue.front();
+        d.pointerQueue.pop_front();
+        input.setPointer(at, down);
+        d.pointerDown = down;
+        d.pointerEdge = true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -265,6 +301,8 @@ bool Display::pollEvents(World& world) {
                 for (auto& k : d.keysDown)
                     input.releaseKey(k);
                 d.keysDown.clear();
+                d.pointerQueue.clear();
+                d.pointerDown = false;
                 input.setPointer(input.pointerPosition(), false);
             }
             break;
@@ -288,13 +326,16 @@ bool Display::pollEvents(World& world) {
             break;
         }
         case SDL_MOUSEMOTION:
-            input.movePointer(d.toPixels(e.motion.x, e.motion.y));
+            if (d.pointerQueue.empty())
+                input.movePointer(d.toPixels(e.motion.x, e.motion.y));
+            else
+                d.pointerQueue.back().first = d.toPixels(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as the left button too (SDL turns fingers into mouse events).
             if (e.button.button == SDL_BUTTON_LEFT)
-                input.setPointer(d.toPixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
+                d.pointerButton(input, d.toPixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         default:
             break;
