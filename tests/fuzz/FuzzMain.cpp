@@ -18,6 +18,7 @@
 #include "fuzz/Mutator.hpp"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -27,7 +28,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +68,25 @@ void onSignal(int sig) {
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The word after a header comment such as "# scene ", of the characters that `fits`, or "".
+// (A plain search: std::regex trips g++ 12's maybe-uninitialized warning in the asan build.)
+std::string headerWord(const std::string& text, const std::string& header, bool (*fits)(unsigned char)) {
+    const size_t at = text.find(header);
+    if (at == std::string::npos) return "";
+    size_t end = at + header.size();
+    while (end < text.size() && fits(static_cast<unsigned char>(text[end])))
+        ++end;
+    return text.substr(at + header.size(), end - at - header.size());
+}
+
+bool isDigit(unsigned char c) {
+    return std::isdigit(c) != 0;
+}
+
+bool isPathChar(unsigned char c) {
+    return std::isalnum(c) != 0 || c == '_' || c == '/' || c == '.' || c == '-';
 }
 
 void writeText(const fs::path& p, const std::string& text) {
@@ -248,11 +267,10 @@ Case makeCase(const Corpus& corpus, Stage& stage, std::uint64_t seed, std::uint6
         const std::string text = fuzz::mutateScript(s.text, rng);
         writeText(stage.work / "case.play", text);
         // The seed's header comments choose its scene and levels, as the play-script tests do.
-        std::smatch m;
         std::string scene = "0", levelsDir = levels;
-        if (std::regex_search(s.text, m, std::regex("# scene ([0-9]+)"))) scene = m[1];
-        if (std::regex_search(s.text, m, std::regex("# levels ([A-Za-z0-9_/.-]+)")))
-            levelsDir = (s.file.parent_path() / m[1].str()).string();
+        if (std::string n = headerWord(s.text, "# scene ", isDigit); !n.empty()) scene = n;
+        if (std::string d = headerWord(s.text, "# levels ", isPathChar); !d.empty())
+            levelsDir = (s.file.parent_path() / d).string();
         c.args = {"--headless",
                   "--levels",
                   levelsDir,
