@@ -32,6 +32,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // window.*: the window's size when --window is not given, whether it starts full screen, and
 // whether the light casts shadows (off spares a slow, GPU-less machine a pass a frame).
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
+// render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
+// app.stats: frame times summed up in the log at exit (--stats).
 // store.*: hosts of the store pages that the game opens, and the publisher's developer account
 // name that the more-games page lists.
 constexpr const char* kDefaultTable = R"({
@@ -45,6 +47,8 @@ constexpr const char* kDefaultTable = R"({
     "window.height": 720,
     "window.fullscreen": false,
     "window.shadows": true,
+    "render.pictureCacheMB": 64,
+    "app.stats": false,
     "input.keys.ExcvatorBody.L": 1,
     "input.keys.ExcvatorBody.J": -1,
     "input.keys.ExcvatorArm.I": 1,
