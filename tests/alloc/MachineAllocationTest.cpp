@@ -1,3 +1,5 @@
+#include "alloc/AllocationCounter.hpp"
+#include "app/Registration.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -10,7 +12,6 @@
 #include "machines/MobileCrane.hpp"
 #include "machines/PalletJack.hpp"
 #include "machines/RoadRoller.hpp"
-#include "support/AllocationCounter.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ template <class T> void collect(World& w, std::vector<Behaviour*>& out) {
 // Every machine of the playground at once, every axis held: the handlers that run each
 // physics step allocate nothing.
 TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
+    registerAllClasses();
     TestWorld w;
     auto& loader = w->service<SceneLoader>();
     std::string error;
@@ -54,9 +56,9 @@ TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
     collect<PalletJack>(w.world(), machines);
     ASSERT_EQ(machines.size(), 9u);
     {
-        test::AllocationCounter counter; // the counter sees what is allocated
+        test::AllocationCount count; // the count sees what is allocated
         auto text = std::make_unique<std::string>(64, 'x');
-        EXPECT_GE(counter.count(), 1u);
+        EXPECT_GE(count.allocations(), 1u);
     }
 
     const char* axes[] = {"ExcvatorBody", "ExcvatorArm",   "ExcvatorForeArm", "ExcvatorHand",
@@ -67,10 +69,10 @@ TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
         for (const char* a : axes)
             w->input().setAxis(a, held);
         for (int step = 0; step < 300; ++step) {
-            test::AllocationCounter counter;
+            test::AllocationCount count;
             for (Behaviour* m : machines)
                 m->onFixedUpdate();
-            ASSERT_EQ(counter.count(), 0u) << "step " << step << " with every axis at " << held;
+            ASSERT_EQ(count.allocations(), 0u) << "step " << step << " with every axis at " << held;
         }
         w.frames(3);
     }
