@@ -95,6 +95,9 @@ palette = {
     "candyWhite": "#fbfbff", "candyPink": "#ff8fcf", "candyGreen": "#4cc72e", "candyBlue": "#2f8fff",
     "wrapWhite": "#e4e0f0", "wrapPink": "#ffc2e6", "wrapGreen": "#b6f08a", "wrapBlue": "#7fc8ff",
     "stick": "#f4e3c1",
+    # A soft patch under each character, in place of a cast shadow (which would halve the frame
+    # rate under software drawing).
+    "blobShadow": "#a07f58",
 }
 assets = list(ui_sprites)
 assets += [sprite("candy_white", "candy_white.png"), sprite("candy_pink", "candy_cotton.png"),
@@ -255,7 +258,8 @@ def person_template():
     return {"id": "person", "name": "Person", "components": [
         {"class": "Animator", "fields": {"controller": "#kidWalker"}},
         {"class": "NPCActionsManger", "fields": {"tb": "#personBubble/ThoughtBouble"}}],
-        "children": [leg("LegL", -0.13), leg("LegR", 0.13), body, arm("ArmL", -0.3), arm("ArmR", 0.3), head,
+        "children": [part("Shadow", "cylinder", "blobShadow", (0, 0.012, 0), (0.78, 0.004, 0.62)),
+                     leg("LegL", -0.13), leg("LegR", 0.13), body, arm("ArmL", -0.3), arm("ArmR", 0.3), head,
                      bubble]}
 
 
@@ -633,7 +637,7 @@ director = {"id": "director", "name": "Director", "components": [{"class": "Leve
 
 sun = {"name": "Sun", "transform": {"rotation": [55, 40, 0]},
        "components": [{"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0,
-                                                    "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": True}}]}
+                                                    "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": False}}]}
 
 out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets, "templates": templates,
        "nodes": [story_cam, game_cam, sun, group("Town", (0, 0, 0), town), machine] + candies + people +
