@@ -472,6 +472,18 @@ machine_children = [
 ]
 TINY = [0.001, 0.001, 0.001]
 ONE = [1, 1, 1]
+# Little sparkles burst from the tray when the candy lands on it.
+SPARKLE_FROM = [0, 0.12, -0.44]
+sparkle_tracks = []
+for i, m in enumerate(("gold", "gumRed", "candyBlue", "gold", "candyPink", "candyGreen")):
+    a = math.radians(15 + i * 30)
+    machine_children.append(mesh(f"Sparkle{i}", "sphere", m, SPARKLE_FROM, TINY, shadows=False))
+    out = [round(math.cos(a) * 0.45, 3), round(0.12 + math.sin(a) * 0.4, 3), -0.5]
+    sparkle_tracks += [
+        {"path": f"Model/Sparkle{i}", "property": "localPosition",
+         "keys": keys((0, SPARKLE_FROM), (1.45, SPARKLE_FROM), (1.9, out), (2.3, out))},
+        {"path": f"Model/Sparkle{i}", "property": "localScale",
+         "keys": keys((0, TINY), (1.45, TINY), (1.6, [0.09, 0.09, 0.09]), (2.0, [0.07, 0.07, 0.07]), (2.3, TINY))}]
 assets.append({"id": "machineCtl", "class": "AnimatorController", "fields": {
     "parameters": [{"name": "work", "type": "Trigger"}, {"name": "refuse", "type": "Trigger"}],
     "layers": [{"name": "Base", "entry": "Idle", "states": [
@@ -494,7 +506,7 @@ assets.append({"id": "machineCtl", "class": "AnimatorController", "fields": {
                           (1.45, [0, 0.1, -0.44]), (1.6, [0, 0.16, -0.44]), (1.75, [0, 0.1, -0.44]),
                           (2.3, [0, 0.1, -0.44]), (2.6, [0, 0.6, -0.44]))},
             {"path": "Model/Treat", "property": "localEulerAngles",
-             "keys": keys((0, [0, 0, 0]), (1.45, [0, 0, 200]), (1.75, [0, 0, 360]))}]}},
+             "keys": keys((0, [0, 0, 0]), (1.45, [0, 0, 200]), (1.75, [0, 0, 360]))}] + sparkle_tracks}},
         # A candy of another colour: the machine shakes its head, "not this one".
         {"name": "Refuse", "clip": {"length": 0.8, "tracks": [
             {"path": "Model/Body", "property": "localEulerAngles",
