@@ -76,6 +76,7 @@ TEST_F(Prefabs, InstancesAreIndependentCopiesWithTheirOwnPoseAndOverrides) {
          "transform": {"position": [1, 0, 0], "rotation": [0, 90, 0]}, "set": {"Gumdrop.label": "first"}},
         {"id": "b", "instance": "prefabs/box.json", "transform": {"position": [2, 0, 0]}},
         {"id": "s", "name": "Shelf", "instance": "prefabs/shelf.json"},
+        {"name": "Placed", "instance": "prefabs/box.json"},
         {"name": "Reader", "components": [{"class": "Gumdrop", "fields": {
             "target": "#a.lid", "partner": "#s.top.lid/Gumdrop"}}]}]})");
     ASSERT_EQ(error, "");
@@ -112,8 +113,10 @@ TEST_F(Prefabs, InstancesAreIndependentCopiesWithTheirOwnPoseAndOverrides) {
     auto* reader = w->find("Reader")->getComponent<Gumdrop>();
     EXPECT_EQ(reader->target.get(), a->findChild("Lid"));
     EXPECT_EQ(reader->partner.get(), top->findChild("Lid")->getComponent<Gumdrop>());
+    // An instance that gives no transform stands where the prefab's root does.
+    EXPECT_NEAR(w->find("Placed")->localPosition().x, 9, 1e-5);
     // The built originals wait under the template root, out of the scene.
-    EXPECT_EQ(w->sceneRoot()->children().size(), 4u);
+    EXPECT_EQ(w->sceneRoot()->children().size(), 5u);
 }
 
 TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
