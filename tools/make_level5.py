@@ -332,26 +332,30 @@ town.append(box("Road", "road", (1, 0.01, -4.2), (60, 0.02, 3.2), shadows=False)
 for i in range(-6, 8):
     town.append(box(f"RoadStripe{i + 6}", "stripe", (i * 4.0, 0.025, -4.2), (1.6, 0.01, 0.2), shadows=False))
 
-# The candy shop, with a striped awning and a sign.
+# The candy shop, with a striped awning and a sign. Its left corner stays clear of the way the
+# served children walk off.
 SHOP_Z = 7.9
-shop = [box("Wall", "shopWall", (0.5, 2.0, SHOP_Z + 2.0), (10, 4, 4)),
-        box("Trim", "shopTrim", (0.5, 4.1, SHOP_Z + 2.0), (10.4, 0.3, 4.4)),
+SHOP_LEFT, SHOP_RIGHT = -3.2, 5.8
+SHOP_X = (SHOP_LEFT + SHOP_RIGHT) / 2
+SHOP_W = SHOP_RIGHT - SHOP_LEFT
+shop = [box("Wall", "shopWall", (SHOP_X, 2.0, SHOP_Z + 2.0), (SHOP_W, 4, 4)),
+        box("Trim", "shopTrim", (SHOP_X, 4.1, SHOP_Z + 2.0), (SHOP_W + 0.4, 0.3, 4.4)),
         box("Door", "door", (OWNER[0], 1.1, SHOP_Z - 0.02), (1.3, 2.2, 0.1)),
         box("DoorKnob", "gold", (OWNER[0] + 0.45, 1.1, SHOP_Z - 0.08), (0.12, 0.12, 0.08)),
-        box("WindowL", "window", (-2.6, 1.6, SHOP_Z - 0.02), (2.2, 1.5, 0.1)),
-        box("WindowR", "window", (0.6, 1.6, SHOP_Z - 0.02), (1.6, 1.5, 0.1)),
-        box("Sign", "sign", (0.5, 4.9, SHOP_Z - 0.1), (4.4, 1.2, 0.2)),
-        mesh("SignLolly", "sphere", "signText", (0.5, 4.9, SHOP_Z - 0.25), (0.8, 0.8, 0.15)),
-        mesh("SignStick", "cylinder", "stick", (0.5, 4.25, SHOP_Z - 0.25), (0.12, 0.35, 0.12))]
-for i in range(10):
-    x = -4.05 + i * 1.0 + 0.5
+        box("WindowL", "window", (-1.9, 1.6, SHOP_Z - 0.02), (2.2, 1.5, 0.1)),
+        box("WindowR", "window", (1.6, 1.6, SHOP_Z - 0.02), (1.6, 1.5, 0.1)),
+        box("Sign", "sign", (SHOP_X, 4.9, SHOP_Z - 0.1), (4.4, 1.2, 0.2)),
+        mesh("SignLolly", "sphere", "signText", (SHOP_X, 4.9, SHOP_Z - 0.25), (0.8, 0.8, 0.15)),
+        mesh("SignStick", "cylinder", "stick", (SHOP_X, 4.25, SHOP_Z - 0.25), (0.12, 0.35, 0.12))]
+for i in range(round(SHOP_W)):
+    x = SHOP_LEFT + 0.5 + i
     shop.append(box(f"Awning{i}", "awningA" if i % 2 == 0 else "awningB", (x, 3.25, SHOP_Z - 0.6), (1.0, 0.12, 1.4),
                     rot=(-22, 0, 0)))
     shop.append(mesh(f"Scallop{i}", "sphere", "awningA" if i % 2 == 0 else "awningB", (x, 2.98, SHOP_Z - 1.25),
                      (1.0, 0.3, 0.3)))
 # Sweets in the shop window.
-for i, (m, x) in enumerate((("candyPink", -3.2), ("gumYellow", -2.6), ("candyBlue", -2.0), ("candyGreen", 0.3),
-                            ("gumPurple", 0.9))):
+for i, (m, x) in enumerate((("candyPink", -2.5), ("gumYellow", -1.9), ("candyBlue", -1.3), ("candyGreen", 1.3),
+                            ("gumPurple", 1.9))):
     shop.append(mesh(f"WindowSweet{i}", "sphere", m, (x, 1.35, SHOP_Z - 0.12), (0.42, 0.42, 0.2)))
 town.append(group("CandyShop", (0, 0, 0), shop))
 
@@ -384,8 +388,8 @@ for i, (x, z, s) in enumerate(((-7, 5, 1.2), (-8, -1, 1.0), (11, 6, 1.3), (-6, -
         mesh("Trunk", "cylinder", "trunk", (0, 0.8 * s, 0), (0.35 * s, 0.8 * s, 0.35 * s)),
         mesh("Top", "sphere", "treeTop", (0, 2.1 * s, 0), (1.8 * s, 1.6 * s, 1.8 * s)),
         mesh("Top2", "sphere", "treeTop", (0.5 * s, 2.6 * s, 0.1), (1.1 * s, 1.0 * s, 1.1 * s))]))
-for i in range(14):
-    x = -5.5 + i * 0.8
+flower_xs = [SHOP_LEFT + 0.2 + i * 0.8 for i in range(12)]
+for i, x in enumerate(x for x in flower_xs if abs(x - OWNER[0]) > 0.9):
     town.append(mesh(f"Flower{i}", "sphere", "flowerA" if i % 2 else "flowerB", (x, 0.15, SHOP_Z - 0.35),
                      (0.3, 0.3, 0.3)))
 for i, (x, y, z) in enumerate(((-10, 9, 30), (6, 11, 34), (20, 10, 28))):
