@@ -109,8 +109,8 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
             glGenTextures(1, &e.image.texture);
             glBindTexture(GL_TEXTURE_2D, e.image.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Drawn by the user interface's sampler, which reads level 0 alone: no mipmaps.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->w, s->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
             e.image.width = s->w;
             e.image.height = s->h;
             SDL_FreeSurface(s);
