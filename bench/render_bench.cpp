@@ -78,9 +78,9 @@ BENCHMARK(RenderDemoScene)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// Level 1 is build index 3 of levels/scenes.json. Arguments: shadows on or off, and the seconds
-// played before timing (0: the opening, with its full-screen fade; 3: the story under way).
-void RenderLevel1(benchmark::State& state) {
+// A level by build index of levels/scenes.json. Arguments: shadows on or off, and the seconds
+// played before timing.
+void renderLevel(benchmark::State& state, int buildIndex) {
     registerAllClasses();
     Display display;
     if (!openDisplay(display, state.range(0) != 0, state)) return;
@@ -92,17 +92,35 @@ void RenderLevel1(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    if (loader.sceneCount() <= 3 || !loader.loadImmediately(3)) {
-        state.SkipWithError("Level 1 (build index 3) is not in levels/scenes.json yet");
+    if (loader.sceneCount() <= buildIndex || !loader.loadImmediately(buildIndex)) {
+        state.SkipWithError("the level is not in levels/scenes.json yet");
         return;
     }
     timeFrames(state, world, display, std::max(10, static_cast<int>(state.range(1) * 60)));
+}
+
+// Level 1 (build index 3): 0 s is the opening, with its full-screen fade; 3 s the story under way.
+void RenderLevel1(benchmark::State& state) {
+    renderLevel(state, 3);
 }
 BENCHMARK(RenderLevel1)
     ->ArgNames({"shadows", "after"})
     ->Args({1, 0})
     ->Args({1, 3})
     ->Args({0, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Level 8, the donut shop (build index 10): after 25 s the first customer waits at the register,
+// with the instruction picture moving on it.
+void RenderLevel8(benchmark::State& state) {
+    renderLevel(state, 10);
+}
+BENCHMARK(RenderLevel8)
+    ->ArgNames({"shadows", "after"})
+    ->Args({1, 25})
+    ->Args({0, 25})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
