@@ -337,7 +337,8 @@ def shop():
         mesh("EastWall", "box", "wall", (6.1, 1.6, 0.5), (0.2, 3.2, 11.2)),
         mesh("Awning", "box", "awning", (0, 3.3, -4.6), (12.4, 0.2, 1.2)),
         mesh("Sign", "box", "sign", (0, 2.7, -4.95), (3.2, 0.7, 0.1)),
-        mesh("SignDonut", "torus", "icing", (0, 2.7, -4.85), (0.55, 0.55, 0.55), (90, 0, 0)),
+        group("SignDonut", (0, 2.7, -4.75), rot=(90, 0, 0), components=[{"class": "Rotate"}], children=[
+            donut_node("Donut", (0, 0, 0), 0.6)]),
         mesh("Counter", "box", "counter", (-0.85, 0.5, 1.0), (5.3, 1.0, 0.9)),
         mesh("CounterTop", "box", "counterTop", (-0.85, 1.03, 1.0), (5.5, 0.06, 1.05)),
         donut_node("ShowDonutA", (-2.6, 1.14, 1.0), 0.34),
