@@ -135,4 +135,23 @@ BENCHMARK(RenderLevel5)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// Level 8, the donut shop (build index 10): after 25 s the first customer waits at the register,
+// with the instruction picture moving on it. Arguments: shadows on or off, and the seconds played.
+void RenderLevel8(benchmark::State& state) {
+    registerAllClasses();
+    Display display;
+    if (!openDisplay(display, state.range(0) != 0, state)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    if (!loadLevel(state, world, 10, "Level 8 (build index 10)")) return;
+    timeFrames(state, world, display, std::max(10, static_cast<int>(state.range(1) * 60)));
+}
+BENCHMARK(RenderLevel8)
+    ->ArgNames({"shadows", "after"})
+    ->Args({1, 25})
+    ->Args({0, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 } // namespace

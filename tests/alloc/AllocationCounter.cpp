@@ -37,22 +37,6 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return allocate(size);
 }
-// The nothrow forms too (std::stable_sort asks for its buffer with one), so that every
-// allocation is counted and freed by the same allocator.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
 void* operator new(std::size_t size, std::align_val_t align) {
     return allocateAligned(size, align);
 }
