@@ -1,6 +1,9 @@
 #include "app/Options.hpp"
 
-#include <cstdlib>
+#include "app/PlayScript.hpp"
+#include "engine/scene/JsonText.hpp"
+
+#include <cmath>
 #include <fmt/format.h>
 
 namespace candy {
@@ -12,14 +15,12 @@ const char* Options::usage() {
 }
 
 bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
-    auto number = [&](const std::string& flag, const char* text, double& v) {
-        char* end = nullptr;
-        v = std::strtod(text, &end);
-        if (!end || *end != '\0' || end == text) {
-            error = fmt::format("{} expects a number, got \"{}\"", flag, text);
-            return false;
-        }
-        return true;
+    // Game time on the command line keeps to a script's bound on waits (an hour).
+    auto seconds = [&](const std::string& flag, const char* text, double& v) {
+        if (readScriptSeconds(text, v)) return true;
+        error = fmt::format("{} expects seconds from 0 to {} (an hour), got \"{}\"", flag, kMaxScriptSeconds,
+                            clipText(text, 40));
+        return false;
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -39,17 +40,17 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {
-            if (!(v = value()) || !number(a, v, d)) return false;
-            if (d < 0 || d != static_cast<int>(d)) {
-                error = "--scene expects a build index";
+            if (!(v = value())) return false;
+            if (!readScriptNumber(v, d) || d < 0 || d > 1e6 || std::floor(d) != d) {
+                error = fmt::format("--scene expects a build index, got \"{}\"", clipText(v, 40));
                 return false;
             }
             out.scene = static_cast<int>(d);
         } else if (a == "--seconds") {
-            if (!(v = value()) || !number(a, v, d)) return false;
+            if (!(v = value()) || !seconds(a, v, d)) return false;
             out.seconds = d;
         } else if (a == "--after") {
-            if (!(v = value()) || !number(a, v, d)) return false;
+            if (!(v = value()) || !seconds(a, v, d)) return false;
             out.screenshotAfter = d;
         } else if (a == "--script" || a == "--data-dir" || a == "--settings" || a == "--levels" ||
                    a == "--assets" || a == "--screenshot" || a == "--set") {
@@ -63,15 +64,20 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
             if (a == "--set") out.overrides.emplace_back(v);
         } else if (a == "--window") {
             if (!(v = value())) return false;
-            int w = 0, h = 0;
-            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 8192 || h > 8192) {
-                error = fmt::format("--window expects WIDTHxHEIGHT, got \"{}\"", v);
+            const std::string size = v;
+            const size_t x = size.find('x');
+            double w = 0, h = 0;
+            if (x == std::string::npos || !readScriptNumber(size.substr(0, x), w) ||
+                !readScriptNumber(size.substr(x + 1), h) || std::floor(w) != w || std::floor(h) != h ||
+                w < 320 || h < 240 || w > 8192 || h > 8192) {
+                error = fmt::format("--window expects WIDTHxHEIGHT (320x240 to 8192x8192), got \"{}\"",
+                                    clipText(v, 40));
                 return false;
             }
-            out.windowWidth = w;
-            out.windowHeight = h;
+            out.windowWidth = static_cast<int>(w);
+            out.windowHeight = static_cast<int>(h);
         } else {
-            error = fmt::format("unknown argument \"{}\"", a);
+            error = fmt::format("unknown argument \"{}\"", clipText(a, 60));
             return false;
         }
     }

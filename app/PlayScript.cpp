@@ -1,5 +1,11 @@
 #include "app/PlayScript.hpp"
 
+#include "engine/scene/JsonText.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
@@ -55,7 +61,81 @@ bool tokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out) 
     return true;
 }
 
+bool readScriptNumber(const std::string& text, double& out) {
+    if (text.empty() || text.size() > 64) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
+}
+
+bool readScriptSeconds(const std::string& text, double& out) {
+    return readScriptNumber(text, out) && out >= 0 && out <= kMaxScriptSeconds;
+}
+
+bool readScriptFrames(const std::string& text, int& out) {
+    double d = 0;
+    if (!readScriptNumber(text, d) || d < 0 || d > kMaxScriptFrames || std::floor(d) != d) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+int framesFor(double seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds * 60.0)));
+}
+
+bool isUtf8(std::string_view text, size_t& badAt) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k)
+            ok = (s[i + k] & 0xC0) == 0x80;
+        if (ok && len > 1) {
+            // No overlong forms, no surrogates, nothing past U+10FFFF.
+            unsigned cp = c & (0x7F >> len);
+            for (size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+            static constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = cp >= kLeast[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        }
+        if (!ok) {
+            badAt = i;
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
 namespace {
+
+// What is wrong with a line's numbers (durations, frame counts, coordinates), or "".
+std::string checkNumbers(const ScriptLine& line) {
+    const std::string& cmd = line.command;
+    const auto& a = line.args;
+    const size_t n = a.size();
+    double d = 0;
+    int frames = 0;
+    auto seconds = [&](const ScriptToken& t, const char* what) -> std::string {
+        if (readScriptSeconds(t.text, d)) return {};
+        return fmt::format("{} takes seconds from 0 to {} (an hour), got \"{}\"", what, kMaxScriptSeconds,
+                           clipText(t.text, 40));
+    };
+    if (cmd == "wait") return seconds(a[0], "wait");
+    if (cmd == "wait-frames" && !readScriptFrames(a[0].text, frames))
+        return fmt::format("wait-frames takes a whole number of frames from 0 to {}, got \"{}\"",
+                           kMaxScriptFrames, clipText(a[0].text, 40));
+    if ((cmd == "until" || cmd == "until-log") && n >= 2 && a[n - 2].text == "timeout" && !a[n - 2].quoted)
+        return seconds(a[n - 1], "timeout");
+    if (cmd == "drag" && n == 5 && a[3].text == "over") return seconds(a[4], "over");
+    if (cmd == "pointer" && (!readScriptNumber(a[0].text, d) || !readScriptNumber(a[1].text, d)))
+        return "pointer X Y takes two finite numbers (screen pixels)";
+    if (cmd == "axis" && !readScriptNumber(a[1].text, d)) return "axis NAME VALUE takes a finite number";
+    return {};
+}
 
 // Smallest and largest argument counts of each command (-1: no upper bound).
 const std::map<std::string, std::pair<int, int>> kArity = {
@@ -82,6 +162,15 @@ bool PlayScript::parse(const std::string& text, const std::string& file, PlayScr
             error = fmt::format("{}:{}: unterminated quoted text", file, number);
             return false;
         }
+        for (const ScriptToken& t : tokens) {
+            // Texts go into the log, comparisons and fields, which all hold UTF-8.
+            size_t bad = 0;
+            if (isUtf8(t.text, bad)) continue;
+            error =
+                fmt::format("{}:{}: {} holds a byte that is not UTF-8 (0x{:02x})", file, number,
+                            t.quoted ? "a quoted text" : "a word", static_cast<unsigned char>(t.text[bad]));
+            return false;
+        }
         if (tokens.empty()) continue;
         ScriptLine sl;
         sl.number = number;
@@ -98,6 +187,10 @@ bool PlayScript::parse(const std::string& text, const std::string& file, PlayScr
             error =
                 fmt::format("{}:{}: \"{}\" takes {} argument(s), got {}", file, number, sl.command,
                             hi == lo ? std::to_string(lo) : fmt::format("{} to {}", lo, hi < 0 ? 99 : hi), n);
+            return false;
+        }
+        if (std::string problem = checkNumbers(sl); !problem.empty()) {
+            error = fmt::format("{}:{}: {}", file, number, problem);
             return false;
         }
         out.lines.push_back(std::move(sl));

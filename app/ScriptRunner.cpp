@@ -4,6 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/scene/ActionList.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/JsonText.hpp"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -15,24 +16,16 @@ namespace {
 constexpr double kDefaultTimeout = 120.0;
 const char* const kOps[] = {"==", "!=", "<=", ">=", "<", ">"};
 
+// Values as the log shows them; a text that is not UTF-8 (from a downloaded feed, say) shows
+// its bad bytes replaced rather than stopping the run.
+std::string shown(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 bool isOp(const std::string& s) {
     for (const char* op : kOps)
         if (s == op) return true;
     return false;
-}
-
-bool parseNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-int framesFor(double seconds) {
-    return std::max(0, static_cast<int>(std::lround(seconds * 60.0)));
 }
 
 } // namespace
@@ -44,17 +37,15 @@ Json scriptValue(const ScriptToken& token) {
     if (t == "false") return false;
     if (t == "null" || t == "none") return nullptr;
     double d;
-    if (parseNumber(t, d)) {
+    if (readScriptNumber(t, d)) {
         if (std::floor(d) == d && std::abs(d) < 2e9 && t.find_first_of(".eE") == std::string::npos)
             return static_cast<int>(d);
         return d;
     }
-    if (!t.empty() && (t[0] == '[' || t[0] == '{')) {
-        try {
-            return Json::parse(t);
-        } catch (...) {
-        }
-    }
+    Json parsed;
+    JsonTextError notJson;
+    if (!t.empty() && (t[0] == '[' || t[0] == '{') && parseJsonText(t, kMaxScriptValueDepth, parsed, notJson))
+        return parsed;
     return t;
 }
 
@@ -138,7 +129,7 @@ bool ScriptRunner::check(const std::vector<ScriptToken>& args, size_t& used, std
     what = fmt::format("{} {} {}", subject, op,
                        args[i + 1].quoted ? Json(args[i + 1].text).dump() : args[i + 1].text);
     if (!have) return false;
-    got = lhs.dump();
+    got = shown(lhs);
     return compareValues(lhs, op, rhs);
 }
 
@@ -150,13 +141,15 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
     double num = 0;
 
     if (cmd == "wait") {
-        if (!parseNumber(a[0].text, num) || num < 0) return bad("wait takes seconds");
+        if (!readScriptSeconds(a[0].text, num)) return bad("wait takes seconds from 0 to 3600");
         frames(framesFor(num));
         return {};
     }
     if (cmd == "wait-frames") {
-        if (!parseNumber(a[0].text, num) || num < 0) return bad("wait-frames takes a frame count");
-        frames(static_cast<int>(num));
+        int count = 0;
+        if (!readScriptFrames(a[0].text, count))
+            return bad("wait-frames takes a frame count from 0 to 216000");
+        frames(count);
         return {};
     }
     if (cmd == "until" || cmd == "expect") {
@@ -167,7 +160,8 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         if (badOut.code) return badOut;
         double timeout = kDefaultTimeout;
         if (cmd == "until" && used < a.size()) {
-            if (a[used].text != "timeout" || used + 1 >= a.size() || !parseNumber(a[used + 1].text, timeout))
+            if (a[used].text != "timeout" || used + 1 >= a.size() ||
+                !readScriptSeconds(a[used + 1].text, timeout))
                 return bad("until ... takes an optional \"timeout SECONDS\" at the end");
         } else if (used != a.size()) {
             return bad("unexpected words after the expectation");
@@ -190,7 +184,7 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
             return fail(fmt::format("expected the log line {} got none", Json(text).dump()));
         }
         double timeout = kDefaultTimeout;
-        if (a.size() == 3 && (a[1].text != "timeout" || !parseNumber(a[2].text, timeout)))
+        if (a.size() == 3 && (a[1].text != "timeout" || !readScriptSeconds(a[2].text, timeout)))
             return bad("until-log \"TEXT\" takes an optional \"timeout SECONDS\"");
         if (a.size() == 2) return bad("until-log \"TEXT\" takes an optional \"timeout SECONDS\"");
         int limit = framesFor(timeout);
@@ -228,7 +222,7 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
     if (cmd == "drag") {
         if (a[1].text != "to") return bad("drag SEL to SEL [over SECONDS]");
         double over = 0.5;
-        if (a.size() == 5 && (a[3].text != "over" || !parseNumber(a[4].text, over)))
+        if (a.size() == 5 && (a[3].text != "over" || !readScriptSeconds(a[4].text, over)))
             return bad("drag SEL to SEL [over SECONDS]");
         if (a.size() == 4) return bad("drag SEL to SEL [over SECONDS]");
         Vector2 from, to;
@@ -249,7 +243,8 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
     }
     if (cmd == "pointer") {
         double x, y;
-        if (!parseNumber(a[0].text, x) || !parseNumber(a[1].text, y)) return bad("pointer X Y [down|up]");
+        if (!readScriptNumber(a[0].text, x) || !readScriptNumber(a[1].text, y))
+            return bad("pointer X Y [down|up]");
         bool down = input.pointerHeld();
         if (a.size() == 3) {
             if (a[2].text != "down" && a[2].text != "up") return bad("pointer X Y [down|up]");
@@ -260,7 +255,7 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         return {};
     }
     if (cmd == "axis") {
-        if (!parseNumber(a[1].text, num)) return bad("axis NAME VALUE");
+        if (!readScriptNumber(a[1].text, num)) return bad("axis NAME VALUE");
         input.setAxis(a[0].text, static_cast<float>(num), Input::kScript);
         return {};
     }
@@ -310,13 +305,13 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
             ok = o->call(s->self, args, ctx, result);
         }
         if (!ok) return bad(ctx.error());
-        if (!result.is_null()) world.log().line(fmt::format("call {} -> {}", target, result.dump()));
+        if (!result.is_null()) world.log().line(fmt::format("call {} -> {}", target, shown(result)));
         return {};
     }
     if (cmd == "dump") {
         std::string error;
         auto s = selector_.resolve(a[0].text, error);
-        std::string text = s ? s->read().dump() : error;
+        std::string text = s ? shown(s->read()) : error;
         world.log().line(fmt::format("dump {} = {}", a[0].text, text));
         return {};
     }

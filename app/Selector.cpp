@@ -1,7 +1,9 @@
 #include "app/Selector.hpp"
 
+#include "app/PlayScript.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/JsonText.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 
 #include <cmath>
@@ -61,11 +63,10 @@ bool parseIndex(const std::string& seg, size_t& out) {
 
 Json parseLiteral(const std::string& text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    try {
-        return Json::parse(text);
-    } catch (...) {
-        return text; // an enumeration member or a bare word
-    }
+    Json parsed;
+    JsonTextError notJson;
+    if (parseJsonText(text, kMaxScriptValueDepth, parsed, notJson)) return parsed;
+    return text; // an enumeration member or a bare word
 }
 
 Json nodeProperty(const Node& n, const std::string& name, bool& ok) {

@@ -19,6 +19,7 @@ void CameraRig::remove(VirtualCamera& view) {
 void CameraRig::sceneUnloading() {
     views_.clear();
     live_ = {};
+    main_ = {};
     shown_ = false;
     elapsed_ = duration_ = 0;
 }
@@ -43,9 +44,18 @@ void CameraRig::apply(Camera& cam, const Pose& pose) {
     cam.fieldOfView = pose.fieldOfView;
 }
 
+Camera* CameraRig::mainCamera() {
+    // Kept between frames, as finding it means looking through the scene.
+    Camera* c = main_.get();
+    if (c && c->isActiveAndEnabled() && c->node().compareTag("MainCamera")) return c;
+    c = Camera::main(world_);
+    main_ = Ref<Camera>(c);
+    return c;
+}
+
 void CameraRig::lateUpdate() {
     VirtualCamera* next = pickLive();
-    Camera* cam = next ? Camera::main(world_) : nullptr;
+    Camera* cam = next ? mainCamera() : nullptr;
     if (!cam) {
         live_ = Ref<VirtualCamera>(next);
         return;

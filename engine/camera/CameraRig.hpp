@@ -39,12 +39,14 @@ class CameraRig : public WorldService {
         float fieldOfView = 60;
     };
     VirtualCamera* pickLive() const;
+    Camera* mainCamera();
     static Pose poseOf(const VirtualCamera& view, const Camera& cam);
     static void apply(Camera& cam, const Pose& pose);
 
     World& world_;
     std::vector<Ref<VirtualCamera>> views_; // in the order they were enabled
     Ref<VirtualCamera> live_;
+    Ref<Camera> main_;
     Pose from_;
     float elapsed_ = 0;
     float duration_ = 0;

@@ -47,6 +47,7 @@ struct Case {
     std::vector<std::string> args;                          // after the program's name; "{dir}" is replaced
     std::string fragment;                                   // printed (standard output or error)
     int exitCode;
+    bool draws = false; // needs offscreen OpenGL (skipped where there is none)
 };
 
 // A scene folder with one good scene: scenes.json and a.json.
@@ -191,6 +192,46 @@ std::vector<Case> settingsCases() {
     };
 }
 
+std::vector<Case> scriptAndCommandLineCases() {
+    auto script = [](std::string text) {
+        return std::vector<std::pair<std::string, std::string>>{
+            kScenes, kGoodScene, {"s.play", std::move(text)}};
+    };
+    const std::vector<std::string> run = headlessWith({"--script", "{dir}/s.play"});
+    const std::string notUtf8 = "s.play:2: a quoted text holds a byte that is not UTF-8 (0xff)";
+    // A command line with a bad value, refused before anything runs.
+    auto flag = [](std::vector<std::string> more, std::string fragment) {
+        return Case{
+            more[0] + " " + more[1], {kScenes, kGoodScene}, headlessWith(more), std::move(fragment), 2};
+    };
+    return {
+        {"a byte that is not UTF-8 in expect-log", script("wait 1\nexpect-log \"\xff\"\n"), run, notUtf8, 2},
+        {"a byte that is not UTF-8 in until-log", script("wait 1\nuntil-log \"a\xff\" timeout 1\n"), run,
+         notUtf8, 2},
+        {"a byte that is not UTF-8 in a comparison", script("wait 1\nexpect A.name == \"\xff\"\n"), run,
+         notUtf8, 2},
+        {"a byte that is not UTF-8 set into a field, then dumped",
+         script("wait 1\nset A.name \"\xff\"\ndump A.name\n"), run, notUtf8, 2},
+        {"wait nan", script("log \"x\"\nwait nan\n"), run, "s.play:2: wait takes seconds from 0 to 3600", 2},
+        {"wait 1e10", script("log \"x\"\nwait 1e10\n"), run, "s.play:2: wait takes seconds from 0 to 3600",
+         2},
+        {"wait-frames 1e10", script("log \"x\"\nwait-frames 1e10\n"), run,
+         "s.play:2: wait-frames takes a whole number of frames from 0 to 216000", 2},
+        flag({"--seconds", "-1"}, "--seconds expects seconds from 0 to 3600 (an hour), got \"-1\""),
+        flag({"--seconds", "nan"}, "--seconds expects seconds from 0 to 3600 (an hour), got \"nan\""),
+        flag({"--seconds", "1e999"}, "--seconds expects seconds from 0 to 3600 (an hour), got \"1e999\""),
+        flag({"--scene", "1e999"}, "--scene expects a build index, got \"1e999\""),
+        flag({"--window", "99999999999x2"}, "--window expects WIDTHxHEIGHT"),
+        {"a screenshot that cannot be written",
+         {kScenes, kGoodScene},
+         {"--levels", "{dir}/levels", "--data-dir", "{dir}/data", "--screenshot", "/dev/full", "--after",
+          "0"},
+         "could not write /dev/full: No space left on device",
+         2,
+         true},
+    };
+}
+
 struct Run {
     int code = -1;
     std::string output;
@@ -230,6 +271,7 @@ void runCases(const std::vector<Case>& cases) {
             test::writeFile(dir + "/" + path, replaceDir(text, dir));
         }
         Run r = runGame(c.args, dir);
+        if (c.draws && r.output.find("cannot draw a screenshot") != std::string::npos) continue; // no OpenGL
         EXPECT_EQ(r.code, c.exitCode) << c.name << "\n" << r.output.substr(0, 2000);
         EXPECT_NE(r.output.find(replaceDir(c.fragment, dir)), std::string::npos)
             << c.name << ": no \"" << replaceDir(c.fragment, dir).substr(0, 300) << "\" in:\n"
@@ -242,10 +284,10 @@ void runCases(const std::vector<Case>& cases) {
 
 } // namespace
 
-TEST(HostileInput, SceneFilesAreRefusedWithFilePathAndExpectation) {
-    runCases(sceneCases());
-}
-
-TEST(HostileInput, SettingsAreRefusedNamingTheKeyAndWhatWasExpected) {
-    runCases(settingsCases());
+// One table of every crafted case: scene files, settings, play scripts and command lines.
+TEST(HostileInput, CraftedInputIsRefusedWithAClearLineAndItsExitCode) {
+    std::vector<Case> cases = sceneCases();
+    for (auto more : {settingsCases(), scriptAndCommandLineCases()})
+        cases.insert(cases.end(), more.begin(), more.end());
+    runCases(cases);
 }

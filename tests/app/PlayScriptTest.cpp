@@ -25,12 +25,45 @@ TEST(PlayScript, BadLinesAreRefusedWithFileAndLine) {
         {"wait 1\njump X", "s.play:2: unknown command \"jump\""},
         {"tap", "s.play:1: \"tap\" takes 1 argument(s), got 0"},
         {"log \"x", "s.play:1: unterminated quoted text"},
+        {"wait -1", "s.play:1: wait takes seconds from 0 to 3600 (an hour), got \"-1\""},
+        {"wait nan", "s.play:1: wait takes seconds from 0 to 3600 (an hour), got \"nan\""},
+        {"wait 1e10", "s.play:1: wait takes seconds from 0 to 3600 (an hour), got \"1e10\""},
+        {"wait 1e999", "s.play:1: wait takes seconds from 0 to 3600 (an hour), got \"1e999\""},
+        {"wait-frames 1e10",
+         "s.play:1: wait-frames takes a whole number of frames from 0 to 216000, got \"1e10\""},
+        {"wait-frames 2.5",
+         "s.play:1: wait-frames takes a whole number of frames from 0 to 216000, got \"2.5\""},
+        {"until scene == 1 timeout inf",
+         "s.play:1: timeout takes seconds from 0 to 3600 (an hour), got \"inf\""},
+        {"until-log \"x\" timeout -2",
+         "s.play:1: timeout takes seconds from 0 to 3600 (an hour), got \"-2\""},
+        {"drag A to B over 1e5", "s.play:1: over takes seconds from 0 to 3600 (an hour), got \"1e5\""},
+        {"pointer nan 3", "s.play:1: pointer X Y takes two finite numbers (screen pixels)"},
+        {"axis Horizontal nan", "s.play:1: axis NAME VALUE takes a finite number"},
+        {"wait 1\nexpect-log \"caf\xe9\"", "s.play:2: a quoted text holds a byte that is not UTF-8 (0xe9)"},
+        {"set A.B.text \"\xc0\xaf\"", "s.play:1: a quoted text holds a byte that is not UTF-8 (0xc0)"},
+        {"expect A.name == \xff", "s.play:1: a word holds a byte that is not UTF-8 (0xff)"},
     };
     for (auto& c : cases) {
         PlayScript script;
         std::string error;
         EXPECT_FALSE(PlayScript::parse(c.text, "s.play", script, error));
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(PlayScript, Utf8IsCheckedByTheLetter) {
+    struct Case {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"plain", true},     {"caf\xc3\xa9", true}, {"\xe2\x82\xac", true},  {"\xf0\x9f\x8d\xad", true},
+        {"\xe9", false},     {"\xc0\xaf", false},   {"\xed\xa0\x80", false}, {"\xf4\x90\x80\x80", false},
+        {"\xe2\x82", false}, {"\x80", false},
+    };
+    for (auto& c : cases) {
+        size_t bad = 0;
+        EXPECT_EQ(isUtf8(c.text, bad), c.ok) << c.text;
     }
 }
 

@@ -139,7 +139,6 @@ TEST(ScriptRunner, BadUseOfACommandIsABadScriptNotAFailedExpectation) {
         {"until Mover.active == true after 3", "s.play:1: until ... takes an optional \"timeout SECONDS\""},
         {"expect Mover.active == true 3", "s.play:1: unexpected words after the expectation"},
         {"call Mover.position.Jump", "s.play:1: Mover.position is a value"},
-        {"wait -1", "s.play:1: wait takes seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -9,7 +9,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <set>
@@ -34,6 +38,68 @@ struct Display::Impl {
 };
 
 namespace {
+
+// SDL_image writes a PNG through SDL_RWops and does not report a write that failed on closing
+// (a full disk): the picture is encoded into memory here and written with every step checked.
+struct MemoryFile {
+    std::vector<std::uint8_t>& bytes;
+    size_t pos = 0;
+    static MemoryFile& of(SDL_RWops* c) { return *static_cast<MemoryFile*>(c->hidden.unknown.data1); }
+};
+
+bool encodePng(SDL_Surface* surface, std::vector<std::uint8_t>& out, std::string& error) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    MemoryFile file{out};
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &file;
+    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(MemoryFile::of(c).bytes.size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        MemoryFile& f = MemoryFile::of(c);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(f.pos)
+                                                    : static_cast<Sint64>(f.bytes.size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        f.pos = static_cast<size_t>(base + offset);
+        return base + offset;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+        MemoryFile& f = MemoryFile::of(c);
+        const size_t n = size * count;
+        if (f.bytes.size() < f.pos + n) f.bytes.resize(f.pos + n);
+        if (n > 0) std::memcpy(f.bytes.data() + f.pos, data, n);
+        f.pos += n;
+        return count;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
+        error = fmt::format("could not encode the picture: {}", IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = fmt::format("could not write {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    const int savedErrno = errno;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        error = fmt::format("could not write {}: {}", path, std::strerror(savedErrno ? savedErrno : errno));
+    return ok;
+}
 
 bool isHeadlessDriver(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
@@ -291,10 +357,10 @@ bool Display::screenshot(const std::string& path, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = fmt::format("could not write {}: {}", path, IMG_GetError());
+    std::vector<std::uint8_t> png;
+    const bool encoded = encodePng(s, png, error);
     SDL_FreeSurface(s);
-    return ok;
+    return encoded && writeWholeFile(path, png, error);
 }
 
 int Display::width() const {

@@ -15,6 +15,7 @@ namespace candy {
 class World;
 class Node;
 class Material;
+class MeshRenderer;
 } // namespace candy
 
 namespace candy::gl {
@@ -60,7 +61,8 @@ class MeshPass {
         bool castShadows;
     };
     void collect(World& world, MeshCache& meshes);
-    void walk(const Node& node, const glm::mat4& parent, MeshCache& meshes);
+    // The renderer's model matrix, worked out again only after its node or a parent moved.
+    glm::mat4 modelOf(const MeshRenderer& r);
     glm::mat4 shadowMatrix(const FrameView& view, const LightSetup& light) const;
     void drawShadowMap(const glm::mat4& lightViewProj);
     void drawItem(const Item& item, TextureCache& textures);
@@ -81,6 +83,7 @@ class MeshPass {
     int shadowSize_ = 1024;
     float shadowDistance_ = 45;
     std::vector<Item> items_;
+    std::vector<const Node*> chain_; // reused by modelOf
     std::vector<const Item*> opaque_, transparent_;
     size_t drawn_ = 0;
     bool shadowsOn_ = false;
