@@ -27,7 +27,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -192,6 +191,15 @@ double worstFrames(const PlayScript& script) {
     return frames;
 }
 
+// The word after `lead` in a script's header comment ("# scene 3" gives "3"), or "".
+std::string headerValue(const std::string& text, const std::string& lead) {
+    const size_t at = text.find(lead);
+    if (at == std::string::npos) return {};
+    const size_t from = at + lead.size();
+    const size_t end = text.find_first_of(" \t\r\n", from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 struct Case {
     std::string kind, seedName;
     std::vector<std::string> args;
@@ -248,11 +256,10 @@ Case makeCase(const Corpus& corpus, Stage& stage, std::uint64_t seed, std::uint6
         const std::string text = fuzz::mutateScript(s.text, rng);
         writeText(stage.work / "case.play", text);
         // The seed's header comments choose its scene and levels, as the play-script tests do.
-        std::smatch m;
         std::string scene = "0", levelsDir = levels;
-        if (std::regex_search(s.text, m, std::regex("# scene ([0-9]+)"))) scene = m[1];
-        if (std::regex_search(s.text, m, std::regex("# levels ([A-Za-z0-9_/.-]+)")))
-            levelsDir = (s.file.parent_path() / m[1].str()).string();
+        if (std::string v = headerValue(s.text, "# scene "); !v.empty()) scene = v;
+        if (std::string v = headerValue(s.text, "# levels "); !v.empty())
+            levelsDir = (s.file.parent_path() / v).string();
         c.args = {"--headless",
                   "--levels",
                   levelsDir,
