@@ -132,16 +132,33 @@ bool Game::quitRequested() {
 
 int Game::run(const Options& options) {
     world_->log().addSink(memory_);
-    if (!options.screenshot.empty()) return runScreenshot(options);
-    bool wantWindow = !options.headless && options.script.empty();
-    if (!wantWindow) return setUpHeadless(options) ? runHeadless(options) : kBadInput;
-    return runWindowed(options);
+    int code = kOk;
+    if (!options.screenshot.empty())
+        code = runScreenshot(options);
+    else if (options.headless || !options.script.empty())
+        code = setUpHeadless(options) ? runHeadless(options) : kBadInput;
+    else
+        code = runWindowed(options);
+    writeStats();
+    return code;
+}
+
+void Game::step(double realDelta) {
+    const auto start = FrameStats::Clock::now();
+    world_->step(realDelta);
+    stats_.add(std::chrono::duration<double>(FrameStats::Clock::now() - start).count());
+}
+
+void Game::writeStats() {
+    if (!world_ || stats_.frames() == 0) return;
+    Platform* platform = world_->findService<Platform>();
+    if (platform && platform->settings().getBool("app.stats")) world_->log().line(stats_.summary());
 }
 
 int Game::runHeadless(const Options& options) {
     Narrator narrator(stdout);
     auto frame = [&] {
-        world_->step(kHeadlessFrame);
+        step(kHeadlessFrame);
         if (options.story) narrator.watch(*world_);
     };
     if (options.story) narrator.watch(*world_);
@@ -252,7 +269,7 @@ int Game::runWindowed(const Options& options) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        world_->step(dt);
+        step(dt);
     }
     return kOk;
 }
@@ -291,7 +308,7 @@ int Game::runScreenshot(const Options& options) {
                 display.render(*world_);
                 drawn = true;
             });
-        world_->step(kHeadlessFrame);
+        step(kHeadlessFrame);
     }
     world_->setRenderCallback(nullptr);
     if (!drawn) display.render(*world_); // the game quit early: show where it stopped

@@ -2,6 +2,7 @@
 // The program: settings, data folder, log, platform services and scenes around one world,
 // run in a window or headless (optionally driven by a play script).
 
+#include "app/FrameStats.hpp"
 #include "app/Options.hpp"
 #include "engine/core/World.hpp"
 
@@ -29,6 +30,10 @@ class Game {
     int runWindowed(const Options& options);
     int runScreenshot(const Options& options);
     bool quitRequested();
+    // One frame of the world, timed for the frame statistics.
+    void step(double realDelta);
+    // Writes the frame statistics to the log when the settings ask for them.
+    void writeStats();
 
     World& world() { return *world_; }
     // Ends this run's world and starts the program again on the same data directory.
@@ -38,6 +43,7 @@ class Game {
     std::shared_ptr<MemoryLogSink> memory_ = std::make_shared<MemoryLogSink>();
     std::string levelsDir_;
     std::string assetsDir_;
+    FrameStats stats_;
 };
 
 // Where the pointer goes to touch a node: the centre of its user-interface rect, or the

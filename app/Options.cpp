@@ -12,7 +12,7 @@ const char* Options::usage() {
     return "usage: candyshop [--headless] [--story] [--scene N] [--script FILE] [--seconds S] [--data-dir "
            "DIR]\n"
            "                 [--settings FILE] [--levels DIR] [--assets DIR] [--set KEY=VALUE]\n"
-           "                 [--window WxH] [--screenshot FILE [--after SECONDS]]\n";
+           "                 [--window WxH] [--screenshot FILE [--after SECONDS]] [--stats]\n";
 }
 
 bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
@@ -38,6 +38,8 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (a == "--story") {
             out.story = true;
+        } else if (a == "--stats") {
+            out.overrides.emplace_back("app.stats=true"); // the setting of the same name
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {

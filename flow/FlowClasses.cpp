@@ -2,12 +2,20 @@
 
 #include "engine/scene/ClassRegistry.hpp"
 #include "flow/AsyncLevelLoad.hpp"
+#include "flow/CameraManager.hpp"
 #include "flow/GamePauseManagment.hpp"
 #include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelSelectionManager.hpp"
+#include "flow/LookAtCamera.hpp"
+#include "flow/Mission.hpp"
+#include "flow/MissionAI.hpp"
+#include "flow/NewBehaviourScript.hpp"
 #include "flow/NotificationSystem.hpp"
+#include "flow/OnLevelStart.hpp"
+#include "flow/OtherReference.hpp"
+#include "flow/Rotate.hpp"
 #include "flow/StayAwake.hpp"
 #include "flow/ThoughtBouble.hpp"
 #include "flow/Tutorial.hpp"
@@ -32,6 +40,14 @@ void registerFlowClasses() {
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");
     r.add<ImageManagment>("ImageManagment");
+    r.add<CameraManager>("CameraManager");
+    r.add<LookAtCamera>("LookAtCamera");
+    r.add<Rotate>("Rotate");
+    r.add<OnLevelStart>("OnLevelStart");
+    r.addRecord<Mission>("Mission");
+    r.add<MissionAI>("MissionAI");
+    r.add<OtherReference>("OtherReference");
+    r.add<NewBehaviourScript>("NewBehaviourScript");
 }
 
 } // namespace candy

@@ -8,10 +8,12 @@
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
 #include "machines/Hook.hpp"
+#include "machines/MachinePicker.hpp"
 #include "machines/Magnet.hpp"
 #include "machines/MobileCran.hpp"
 #include "machines/MobileCrane.hpp"
 #include "machines/PalletJack.hpp"
+#include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
 
 namespace candy {
@@ -30,6 +32,9 @@ void registerMachineClasses() {
     r.add<RoadRoller>("RoadRoller");
     r.add<Driller>("Driller");
     r.add<PalletJack>("PalletJack");
+    r.addRecord<PickableMachine>("PickableMachine");
+    r.add<MachinePicker>("MachinePicker");
+    r.add<PointerActions>("PointerActions");
 }
 
 } // namespace candy

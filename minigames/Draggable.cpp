@@ -42,7 +42,11 @@ void Draggable::setPointerTarget(bool on) {
 
 void Draggable::onBeginDrag(PointerEvent& ev) {
     dragend = false;
-    if (Sprite) Sprite->setPosition({ev.position.x, ev.position.y, 0});
+    if (Sprite) {
+        // Caught on its way home: the finger has it now, not the flight.
+        world().service<Tweens>().killTweensOf(*Sprite);
+        Sprite->setPosition({ev.position.x, ev.position.y, 0});
+    }
     setPointerTarget(false);
 }
 

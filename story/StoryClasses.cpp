@@ -5,10 +5,14 @@
 #include "story/CandyChecker.hpp"
 #include "story/CandyType.hpp"
 #include "story/DirectorLevel1.hpp"
+#include "story/DonutProcess.hpp"
+#include "story/FKMYIK.hpp"
+#include "story/LD8.hpp"
 #include "story/Level5Director.hpp"
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/ProcessNode.hpp"
 #include "story/leve5candyChecker.hpp"
 
 namespace candy {
@@ -41,6 +45,14 @@ void registerStoryClasses() {
     r.add<DirectorLevel1>("DirectorLevel1");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
+    r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},
+                                             {"PickDough", DonutProcess::PickDough},
+                                             {"Blender", DonutProcess::Blender},
+                                             {"Oven", DonutProcess::Oven},
+                                             {"Serving", DonutProcess::Serving}});
+    r.add<FKMYIK>("FKMYIK");
+    r.add<LD8>("LD8");
+    r.add<ProcessNode>("ProcessNode");
 }
 
 } // namespace candy

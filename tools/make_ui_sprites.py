@@ -144,14 +144,19 @@ SPRITES["bubble"] = (256, 160, [(rounded_rect(0.02, 0.02, 0.98, 0.8, 0.25), WHIT
                                 (polygon([(0.3, 0.78), (0.46, 0.78), (0.3, 0.98)]), WHITE)])
 
 
-def main():
+def write_all(sprites, prefix=""):
+    """Writes every sprite (or those named on the command line) as OUT/<prefix><name>.png."""
     os.makedirs(OUT, exist_ok=True)
     wanted = set(sys.argv[1:])
-    for name, (w, h, layers) in SPRITES.items():
+    for name, (w, h, layers) in sprites.items():
         if wanted and name not in wanted:
             continue
-        png(os.path.join(OUT, "ui_" + name + ".png"), w, h, render(w, h, layers))
-        print("ui_" + name + ".png")
+        png(os.path.join(OUT, prefix + name + ".png"), w, h, render(w, h, layers))
+        print(prefix + name + ".png")
+
+
+def main():
+    write_all(SPRITES, "ui_")
 
 
 if __name__ == "__main__":

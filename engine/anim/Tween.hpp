@@ -60,6 +60,12 @@ class TweenHandle {
     std::shared_ptr<detail::TweenState> state_;
 };
 
+// For a step routine: `co_await finished(tween)` waits until the tween has ended (landed on its
+// target, killed, or its node gone).
+inline UntilWait finished(TweenHandle tween) {
+    return until([tween] { return !tween.isActive(); });
+}
+
 struct Tween {
     static TweenHandle moveTo(Node& node, Vector3 target, float duration);      // world position
     static TweenHandle localMoveTo(Node& node, Vector3 target, float duration); // local position

@@ -1,5 +1,6 @@
 #include "engine/camera/Camera.hpp"
 
+#include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -19,9 +20,16 @@ void Camera::bind(ClassBuilder<Camera>& c) {
 }
 
 Camera* Camera::main(World& world) {
-    for (Camera* cam : world.findComponents<Camera>())
-        if (cam->isActiveAndEnabled() && cam->node().compareTag("MainCamera")) return cam;
-    return nullptr;
+    const auto* live = world.findService<LiveComponents<Camera>>();
+    return live ? live->first([](const Camera& c) { return c.node().compareTag("MainCamera"); }) : nullptr;
+}
+
+void Camera::onEnable() {
+    world().service<LiveComponents<Camera>>().add(this);
+}
+
+void Camera::onDisable() {
+    world().service<LiveComponents<Camera>>().remove(this);
 }
 
 void Camera::pixelRect(float& x, float& y, float& w, float& h) const {

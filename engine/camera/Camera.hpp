@@ -29,8 +29,12 @@ class Camera : public Behaviour {
 
     static void bind(ClassBuilder<Camera>& c);
 
-    // The active, enabled camera on a node tagged "MainCamera" (first in load order), or null.
+    // The active, enabled camera on a node tagged "MainCamera" (first in scene order), or null.
+    // Cameras keep themselves in a list while enabled, so this searches no scene.
     static Camera* main(World& world);
+
+    void onEnable() override;
+    void onDisable() override;
 
     Vector3 worldToScreenPoint(Vector3 world) const;
     Vector3 screenToWorldPoint(Vector3 screen) const;

@@ -1,4 +1,5 @@
 #include "engine/camera/Camera.hpp"
+#include "engine/camera/VirtualCamera.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/Registration.hpp"
 
@@ -6,6 +7,7 @@ namespace candy {
 
 void registerCameraClasses() {
     ClassRegistry::instance().add<Camera>("Camera");
+    ClassRegistry::instance().add<VirtualCamera>("VirtualCamera");
 }
 
 } // namespace candy

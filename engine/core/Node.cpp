@@ -7,7 +7,8 @@
 
 namespace candy {
 
-Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+Node::Node(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transformVersion_(world.nextTransformVersion()) {}
 
 Node::~Node() {
     // Children first, then own components; the world has already run their handlers.
@@ -140,7 +141,7 @@ void Node::updateWorldPose() const {
 }
 
 void Node::transformChanged() {
-    ++transformVersion_;
+    transformVersion_ = world_->nextTransformVersion();
     if (worldStale_) return;
     worldStale_ = true;
     for (auto& ch : children_)

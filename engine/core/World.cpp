@@ -260,6 +260,7 @@ void World::step(double realDelta) {
             clock_.deltaTime = Clock::kFixedDeltaTime;
             fixedUpdates_.forEach([](Behaviour& b) { b.onFixedUpdate(); });
             eachService([&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
+            scheduler_.resumeAfterFixedStep();
             clock_.fixedTime += Clock::kFixedDeltaTime;
             clock_.inFixedStep = false;
             clock_.deltaTime = frameDelta;

@@ -116,6 +116,9 @@ class World {
     void componentAdded(Behaviour& b);
     void componentEnabledChanged(Behaviour& b);
     std::uint64_t nextSequence() { return ++sequence_; }
+    // Transform versions are unique within the world, so a node made where another was never
+    // shows that one's version.
+    std::uint64_t nextTransformVersion() { return ++transformVersions_; }
     // Bumped by every change of the node tree, of activity and of components (added, enabled or
     // disabled, removed), so that what is built over the tree (the user interface's layout) can
     // tell whether it still holds.
@@ -142,6 +145,7 @@ class World {
     std::unique_ptr<Input> input_;
     bool headless_ = true;
     std::uint64_t sequence_ = 0;
+    std::uint64_t transformVersions_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
     double fixedAccumulator_ = 0;
     int activationDepth_ = 0;

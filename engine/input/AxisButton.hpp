@@ -4,7 +4,7 @@
 // source, so two buttons or a keyboard on one axis add up (clamped to -1..1).
 // It needs a raycast-target graphic on its node (or below) to receive the press.
 
-#include "engine/core/Behaviour.hpp"
+#include "engine/input/OnScreenControl.hpp"
 
 #include <string>
 
@@ -12,23 +12,16 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 
-class AxisButton : public Behaviour {
+class AxisButton : public OnScreenControl {
   public:
     std::string axis;
     float value = 1;
 
     static void bind(ClassBuilder<AxisButton>& c);
 
-    bool isHeld() const { return held_; }
-
-    void onPointerDown(PointerEvent&) override;
-    void onPointerUp(PointerEvent&) override { release(); }
-    void onDisable() override { release(); }
-    void onDestroy() override { release(); }
-
-  private:
-    void release();
-    bool held_ = false;
+  protected:
+    void pressed(Vector2 screen) override;
+    void released() override;
 };
 
 } // namespace candy

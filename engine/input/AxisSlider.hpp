@@ -3,7 +3,7 @@
 // the centre of the node's rect along its direction, over half the rect's length, feeds the axis
 // in -1..1 (right or up positive). Releasing, hiding or disabling it returns the axis to 0.
 
-#include "engine/core/Behaviour.hpp"
+#include "engine/input/OnScreenControl.hpp"
 
 #include <string>
 
@@ -14,7 +14,7 @@ class RectLayout;
 
 enum class SliderDirection { Horizontal, Vertical };
 
-class AxisSlider : public Behaviour {
+class AxisSlider : public OnScreenControl {
   public:
     std::string axis;
     SliderDirection direction = SliderDirection::Horizontal;
@@ -23,18 +23,14 @@ class AxisSlider : public Behaviour {
     static void bind(ClassBuilder<AxisSlider>& c);
 
     float value() const { return value_; }
-    bool isHeld() const { return held_; }
+    void track(Vector2 screen) override;
 
-    void onPointerDown(PointerEvent& e) override;
-    void onPointerUp(PointerEvent&) override { release(); }
-    void onUpdate() override;
-    void onDisable() override { release(); }
-    void onDestroy() override { release(); }
+  protected:
+    void pressed(Vector2 screen) override;
+    void released() override;
 
   private:
-    void follow(Vector2 screen);
-    void release();
-    bool held_ = false;
+    Input::AxisId axisId_ = 0;
     float value_ = 0;
 };
 

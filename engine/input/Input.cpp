@@ -4,17 +4,30 @@
 
 namespace candy {
 
-float Input::axis(std::string_view name) const {
-    auto it = axes_.find(std::string(name));
-    if (it == axes_.end()) return 0;
+Input::AxisId Input::axisId(std::string_view name) {
+    if (auto it = axisIds_.find(name); it != axisIds_.end()) return it->second;
+    const auto id = static_cast<AxisId>(axes_.size());
+    axes_.push_back({std::string(name), {}});
+    axisIds_.emplace(std::string(name), id);
+    return id;
+}
+
+float Input::axis(AxisId id) const {
+    if (id >= axes_.size()) return 0;
     float sum = 0;
-    for (const Feed& f : it->second)
+    for (const Feed& f : axes_[id].feeds)
         sum += f.value;
     return clampf(sum, -1.0f, 1.0f);
 }
 
-void Input::setAxis(std::string_view name, float value, Source source) {
-    auto& feeds = axes_[std::string(name)];
+float Input::axis(std::string_view name) const {
+    auto it = axisIds_.find(name);
+    return it == axisIds_.end() ? 0 : axis(it->second);
+}
+
+void Input::setAxis(AxisId id, float value, Source source) {
+    if (id >= axes_.size()) return;
+    auto& feeds = axes_[id].feeds;
     value = clampf(value, -1.0f, 1.0f);
     for (Feed& f : feeds) {
         if (f.source == source) {
@@ -26,10 +39,8 @@ void Input::setAxis(std::string_view name, float value, Source source) {
 }
 
 void Input::clearSource(Source source) {
-    for (auto& [name, feeds] : axes_)
-        feeds.erase(
-            std::remove_if(feeds.begin(), feeds.end(), [&](const Feed& f) { return f.source == source; }),
-            feeds.end());
+    for (Axis& a : axes_)
+        std::erase_if(a.feeds, [&](const Feed& f) { return f.source == source; });
 }
 
 void Input::setPointer(Vector2 position, bool down) {
@@ -48,7 +59,7 @@ void Input::tapKey(std::string_view name) {
 }
 
 bool Input::keyHeld(std::string_view name) const {
-    auto it = keysHeld_.find(std::string(name));
+    auto it = keysHeld_.find(name);
     return it != keysHeld_.end() && it->second;
 }
 

@@ -3,10 +3,16 @@
 //
 // Several sources may feed one axis (keyboard, an on-screen button, a play script); the axis
 // reads their sum, clamped to [-1, 1]. Pointer and key edges are worked out once per frame.
+//
+// Axis names are interned: axisId(name) gives a small id once, and reads and writes by id (or by
+// name, looked up without building a string) cost no allocation. Every source writes its axes at
+// the start of the frame, before the physics steps (see ServiceOrder.hpp), so what the fixed
+// updates read is this frame's input.
 
 #include "engine/core/Math.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,11 +23,20 @@ namespace candy {
 class Input {
   public:
     using Source = std::uint64_t;
+    using AxisId = std::uint32_t;
     static constexpr Source kKeyboard = 1;
     static constexpr Source kScript = 2;
 
+    // The axis's id, made on first use.
+    AxisId axisId(std::string_view name);
+    const std::string& axisName(AxisId id) const { return axes_[id].name; }
+
+    float axis(AxisId id) const;
     float axis(std::string_view name) const;
-    void setAxis(std::string_view name, float value, Source source = kScript);
+    void setAxis(AxisId id, float value, Source source = kScript);
+    void setAxis(std::string_view name, float value, Source source = kScript) {
+        setAxis(axisId(name), value, source);
+    }
     void clearSource(Source source);
 
     // Pointer in screen pixels, origin top-left, y down.
@@ -59,16 +74,27 @@ class Input {
     void beginFrame();
 
   private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    template <class V> using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
     struct Feed {
         Source source;
         float value;
     };
-    std::unordered_map<std::string, std::vector<Feed>> axes_;
+    struct Axis {
+        std::string name;
+        std::vector<Feed> feeds;
+    };
+    ByName<AxisId> axisIds_;
+    std::vector<Axis> axes_;
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
     bool blocked_ = false, swallowed_ = false, rawHeld_ = false, rawPressed_ = false;
-    std::unordered_map<std::string, bool> keysWanted_;
-    std::unordered_map<std::string, bool> keysHeld_;
+    ByName<bool> keysWanted_;
+    ByName<bool> keysHeld_;
     std::vector<std::string> keysPressed_;
     std::vector<std::string> taps_;
     Vector2 screen_{1280, 720};

@@ -3,7 +3,7 @@
 // divided by the radius and kept within the unit circle, feeds two named axes (right and up are
 // positive). Releasing it, hiding it or disabling it returns both to 0 and the knob to the centre.
 
-#include "engine/core/Behaviour.hpp"
+#include "engine/input/OnScreenControl.hpp"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 class RectLayout;
 
-class Joystick : public Behaviour {
+class Joystick : public OnScreenControl {
   public:
     std::string horizontalAxis = "Horizontal"; // empty: not fed
     std::string verticalAxis = "Vertical";
@@ -22,18 +22,14 @@ class Joystick : public Behaviour {
     static void bind(ClassBuilder<Joystick>& c);
 
     Vector2 value() const { return value_; }
-    bool isHeld() const { return held_; }
+    void track(Vector2 screen) override;
 
-    void onPointerDown(PointerEvent& e) override;
-    void onPointerUp(PointerEvent&) override { release(); }
-    void onUpdate() override;
-    void onDisable() override { release(); }
-    void onDestroy() override { release(); }
+  protected:
+    void pressed(Vector2 screen) override;
+    void released() override;
 
   private:
-    void follow(Vector2 screen);
-    void release();
-    bool held_ = false;
+    Input::AxisId horizontalId_ = 0, verticalId_ = 0;
     Vector2 value_;
 };
 

@@ -13,12 +13,14 @@ KeyboardAxes::KeyboardAxes(World& world) : world_(world), bindings_(defaultBindi
 }
 
 void KeyboardAxes::indexAxes() {
+    Input& input = world_.input();
+    slotOf_.clear();
     axes_.clear();
-    axisOfBinding_.clear();
     for (const KeyAxisBinding& b : bindings_) {
-        auto it = std::find(axes_.begin(), axes_.end(), b.axis);
-        axisOfBinding_.push_back(static_cast<std::size_t>(it - axes_.begin()));
-        if (it == axes_.end()) axes_.push_back(b.axis);
+        const Input::AxisId id = input.axisId(b.axis);
+        auto at = std::find(axes_.begin(), axes_.end(), id);
+        slotOf_.push_back(static_cast<size_t>(at - axes_.begin()));
+        if (at == axes_.end()) axes_.push_back(id);
     }
     sums_.assign(axes_.size(), 0.0f);
 }
@@ -69,9 +71,9 @@ void KeyboardAxes::beginFrame() {
     Input& input = world_.input();
     // Sum per axis first, so that an axis whose keys are all up goes back to 0.
     std::fill(sums_.begin(), sums_.end(), 0.0f);
-    for (std::size_t i = 0; i < bindings_.size(); ++i)
-        if (input.keyHeld(bindings_[i].key)) sums_[axisOfBinding_[i]] += bindings_[i].value;
-    for (std::size_t a = 0; a < axes_.size(); ++a)
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        if (input.keyHeld(bindings_[i].key)) sums_[slotOf_[i]] += bindings_[i].value;
+    for (size_t a = 0; a < axes_.size(); ++a)
         input.setAxis(axes_[a], sums_[a], Input::kKeyboard);
 }
 

@@ -8,6 +8,7 @@
 // value of 0 removes that key from the axis.
 
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 
 #include <string>
 #include <vector>
@@ -38,15 +39,14 @@ class KeyboardAxes : public WorldService {
     void beginFrame() override;
 
   private:
+    // Interns the axes of the bindings, so that a frame builds no names and allocates nothing.
     void indexAxes();
 
     World& world_;
     std::vector<KeyAxisBinding> bindings_;
-    // The distinct bound axes, each binding's index into them, and each axis's sum this frame:
-    // rebuilt when a binding changes, so that a frame allocates nothing.
-    std::vector<std::string> axes_;
-    std::vector<std::size_t> axisOfBinding_;
-    std::vector<float> sums_;
+    std::vector<size_t> slotOf_;      // per binding: its axis in axes_
+    std::vector<Input::AxisId> axes_; // every bound axis once, in the order first bound
+    std::vector<float> sums_;         // per axis, this frame
 };
 
 } // namespace candy

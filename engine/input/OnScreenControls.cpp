@@ -1,3 +1,4 @@
+#include "engine/input/OnScreenControls.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/AxisButton.hpp"
 #include "engine/input/AxisSlider.hpp"
@@ -7,6 +8,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectLayout.hpp"
+#include "engine/ui/UiEventSystem.hpp"
 #include "engine/ui/UiLayout.hpp"
 
 #include <algorithm>
@@ -14,11 +16,6 @@
 namespace candy {
 
 namespace {
-
-// Each control feeds its axes under its own object id.
-Input::Source sourceOf(const Behaviour& b) {
-    return b.id();
-}
 
 bool mayPress(const Behaviour& b) {
     return CanvasGroup::effectiveInteractable(b.node());
@@ -40,6 +37,72 @@ void moveHandle(const Ref<RectLayout>& handle, Vector2 offset) {
 
 } // namespace
 
+// --- OnScreenControl ---
+
+void OnScreenControl::onEnable() {
+    world().service<OnScreenControls>();
+}
+
+void OnScreenControl::pressAt(Vector2 screen) {
+    if (!isActiveAndEnabled() || !mayPress(*this)) return;
+    if (!held_) {
+        held_ = true;
+        world().service<OnScreenControls>().hold(this);
+    }
+    pressed(screen);
+}
+
+void OnScreenControl::release() {
+    if (!held_) return;
+    held_ = false;
+    if (auto* controls = world().findService<OnScreenControls>()) controls->letGo(this);
+    released();
+}
+
+// --- OnScreenControls ---
+
+void OnScreenControls::hold(OnScreenControl* control) {
+    held_.emplace_back(control);
+}
+
+void OnScreenControls::letGo(const OnScreenControl* control) {
+    std::erase_if(held_, [&](const Ref<OnScreenControl>& r) { return !r || r.get() == control; });
+}
+
+void OnScreenControls::beginFrame() {
+    Input& in = world_.input();
+    if (!held_.empty()) {
+        // A copy: letting go changes the list.
+        pass_ = held_;
+        for (auto& r : pass_) {
+            OnScreenControl* c = r.get();
+            if (!c) continue;
+            if (in.pointerHeld())
+                c->track(in.pointerPosition());
+            else
+                c->release(); // let go, or taken by a full-screen ad: no pointer-up will come
+        }
+        pass_.clear();
+    }
+    if (!in.pointerPressedThisFrame()) return;
+    const auto* ui = world_.findService<UiEventSystem>();
+    if (!ui) return;
+    // The node that the user interface will give the press to: the nearest one from the hit
+    // upwards with a live pointer-down handler.
+    for (Node* n = ui->hitTest(in.pointerPosition()); n; n = n->parent()) {
+        bool handles = false;
+        for (auto& comp : n->components())
+            handles = handles || ((comp->handlerMask() & kHandlesPointerDown) && comp->isActiveAndEnabled());
+        if (!handles) continue;
+        std::vector<Ref<OnScreenControl>> controls;
+        for (auto& comp : n->components())
+            if (auto* c = componentCast<OnScreenControl>(comp.get())) controls.emplace_back(c);
+        for (auto& r : controls)
+            if (OnScreenControl* c = r.get()) c->pressAt(in.pointerPosition());
+        return;
+    }
+}
+
 // --- AxisButton ---
 
 void AxisButton::bind(ClassBuilder<AxisButton>& c) {
@@ -47,16 +110,12 @@ void AxisButton::bind(ClassBuilder<AxisButton>& c) {
     c.field("value", &AxisButton::value);
 }
 
-void AxisButton::onPointerDown(PointerEvent&) {
-    if (!mayPress(*this)) return;
-    held_ = true;
-    world().input().setAxis(axis, value, sourceOf(*this));
+void AxisButton::pressed(Vector2) {
+    world().input().setAxis(axis, value, source());
 }
 
-void AxisButton::release() {
-    if (!held_) return;
-    held_ = false;
-    world().input().clearSource(sourceOf(*this));
+void AxisButton::released() {
+    world().input().clearSource(source());
 }
 
 // --- Joystick ---
@@ -68,17 +127,14 @@ void Joystick::bind(ClassBuilder<Joystick>& c) {
     c.field("handle", &Joystick::handle);
 }
 
-void Joystick::onPointerDown(PointerEvent& e) {
-    if (!mayPress(*this)) return;
-    held_ = true;
-    follow(e.position);
+void Joystick::pressed(Vector2 screen) {
+    Input& in = world().input();
+    if (!horizontalAxis.empty()) horizontalId_ = in.axisId(horizontalAxis);
+    if (!verticalAxis.empty()) verticalId_ = in.axisId(verticalAxis);
+    track(screen);
 }
 
-void Joystick::onUpdate() {
-    if (held_) follow(world().input().pointerPosition());
-}
-
-void Joystick::follow(Vector2 screen) {
+void Joystick::track(Vector2 screen) {
     Rect area;
     float scale = 1;
     if (!screenArea(*this, area, scale)) return;
@@ -88,16 +144,14 @@ void Joystick::follow(Vector2 screen) {
     if (float len = offset.length(); len > 1) offset = offset / len;
     value_ = {offset.x, -offset.y}; // screen y runs down, the axis up
     Input& in = world().input();
-    if (!horizontalAxis.empty()) in.setAxis(horizontalAxis, value_.x, sourceOf(*this));
-    if (!verticalAxis.empty()) in.setAxis(verticalAxis, value_.y, sourceOf(*this));
+    if (!horizontalAxis.empty()) in.setAxis(horizontalId_, value_.x, source());
+    if (!verticalAxis.empty()) in.setAxis(verticalId_, value_.y, source());
     moveHandle(handle, offset * (radiusPx / scale));
 }
 
-void Joystick::release() {
-    if (!held_) return;
-    held_ = false;
+void Joystick::released() {
     value_ = {};
-    world().input().clearSource(sourceOf(*this));
+    world().input().clearSource(source());
     moveHandle(handle, {});
 }
 
@@ -109,17 +163,12 @@ void AxisSlider::bind(ClassBuilder<AxisSlider>& c) {
     c.field("handle", &AxisSlider::handle);
 }
 
-void AxisSlider::onPointerDown(PointerEvent& e) {
-    if (!mayPress(*this)) return;
-    held_ = true;
-    follow(e.position);
+void AxisSlider::pressed(Vector2 screen) {
+    axisId_ = world().input().axisId(axis);
+    track(screen);
 }
 
-void AxisSlider::onUpdate() {
-    if (held_) follow(world().input().pointerPosition());
-}
-
-void AxisSlider::follow(Vector2 screen) {
+void AxisSlider::track(Vector2 screen) {
     Rect area;
     float scale = 1;
     if (!screenArea(*this, area, scale)) return;
@@ -128,16 +177,14 @@ void AxisSlider::follow(Vector2 screen) {
     if (half <= 0) return;
     const Vector2 d = screen - area.center();
     value_ = clampf(horizontal ? d.x / half : -d.y / half, -1, 1);
-    world().input().setAxis(axis, value_, sourceOf(*this));
+    world().input().setAxis(axisId_, value_, source());
     const float along = value_ * half / scale;
     moveHandle(handle, horizontal ? Vector2{along, 0} : Vector2{0, -along});
 }
 
-void AxisSlider::release() {
-    if (!held_) return;
-    held_ = false;
+void AxisSlider::released() {
     value_ = 0;
-    world().input().clearSource(sourceOf(*this));
+    world().input().clearSource(source());
     moveHandle(handle, {});
 }
 

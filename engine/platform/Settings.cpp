@@ -27,9 +27,13 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // and n (no fill) such as "yyn"; loadFrames is the frames from a load request to its answer;
 // fullscreenCloseSeconds is the real time after which a headless full-screen ad closes itself;
 // the test units stand in for every unit identifier in development builds.
+// input.keys.*: the machines' keys (I/K raise and lower, J/L turn, U/O in and out, N/M the
+// rope and the bucket), beside the arrows and W, A, S, D of KeyboardAxes.
 // window.*: the window's size when --window is not given, whether it starts full screen, and
 // whether the light casts shadows (off spares a slow, GPU-less machine a pass a frame).
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
+// render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
+// app.stats: frame times summed up in the log at exit (--stats).
 // store.*: hosts of the store pages that the game opens, and the publisher's developer account
 // name that the more-games page lists.
 constexpr const char* kDefaultTable = R"({
@@ -43,6 +47,36 @@ constexpr const char* kDefaultTable = R"({
     "window.height": 720,
     "window.fullscreen": false,
     "window.shadows": true,
+    "render.pictureCacheMB": 64,
+    "app.stats": false,
+    "input.keys.ExcvatorBody.L": 1,
+    "input.keys.ExcvatorBody.J": -1,
+    "input.keys.ExcvatorArm.I": 1,
+    "input.keys.ExcvatorArm.K": -1,
+    "input.keys.ExcvatorForeArm.O": 1,
+    "input.keys.ExcvatorForeArm.U": -1,
+    "input.keys.ExcvatorHand.M": 1,
+    "input.keys.ExcvatorHand.N": -1,
+    "input.keys.CraneSwing.L": 1,
+    "input.keys.CraneSwing.J": -1,
+    "input.keys.CraneBoom.K": 1,
+    "input.keys.CraneBoom.I": -1,
+    "input.keys.CraneTelescope.U": 1,
+    "input.keys.CraneTelescope.O": -1,
+    "input.keys.CraneRod.O": 1,
+    "input.keys.CraneRod.U": -1,
+    "input.keys.Rope.N": 1,
+    "input.keys.Rope.M": -1,
+    "input.keys.BulldozerArm.K": 1,
+    "input.keys.BulldozerArm.I": -1,
+    "input.keys.BulldozerHand.O": 1,
+    "input.keys.BulldozerHand.U": -1,
+    "input.keys.DrillArm.K": 1,
+    "input.keys.DrillArm.I": -1,
+    "input.keys.DrillTurn.L": 1,
+    "input.keys.DrillTurn.J": -1,
+    "input.keys.PalletHand.I": 1,
+    "input.keys.PalletHand.K": -1,
     "ads.fill": "always",
     "ads.loadFrames": 30,
     "ads.fullscreenCloseSeconds": 1.0,

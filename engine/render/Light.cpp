@@ -1,5 +1,6 @@
 #include "engine/render/Light.hpp"
 
+#include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
@@ -13,9 +14,16 @@ void Light::bind(ClassBuilder<Light>& c) {
 }
 
 Light* Light::main(World& world) {
-    for (Light* l : world.findComponents<Light>())
-        if (l->isActiveAndEnabled()) return l;
-    return nullptr;
+    const auto* live = world.findService<LiveComponents<Light>>();
+    return live ? live->first([](const Light&) { return true; }) : nullptr;
+}
+
+void Light::onEnable() {
+    world().service<LiveComponents<Light>>().add(this);
+}
+
+void Light::onDisable() {
+    world().service<LiveComponents<Light>>().remove(this);
 }
 
 Vector3 Light::direction() const {

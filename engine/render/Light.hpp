@@ -21,8 +21,12 @@ class Light : public Behaviour {
 
     static void bind(ClassBuilder<Light>& c);
 
-    // The light that the renderer uses, or null.
+    // The light that the renderer uses (the first live one in scene order), or null. Lights keep
+    // themselves in a list while enabled, so this searches no scene.
     static Light* main(World& world);
+
+    void onEnable() override;
+    void onDisable() override;
     // Where the light travels, in world space (unit length).
     Vector3 direction() const;
 };

@@ -108,6 +108,9 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
     case MeshPrimitive::Capsule:
         addCapsule(*this, s);
         break;
+    case MeshPrimitive::Torus:
+        addTorus(*this, s);
+        break;
     }
     markChanged();
     builtVersion_ = version();
@@ -146,6 +149,12 @@ std::unique_ptr<Mesh> Mesh::cylinder(Vector3 s) {
 std::unique_ptr<Mesh> Mesh::capsule(Vector3 s) {
     auto m = std::make_unique<Mesh>();
     m->build(MeshPrimitive::Capsule, s);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::torus(Vector3 s) {
+    auto m = std::make_unique<Mesh>();
+    m->build(MeshPrimitive::Torus, s);
     return m;
 }
 

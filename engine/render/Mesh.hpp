@@ -19,7 +19,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 
-enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule };
+enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule, Torus };
 
 class Mesh : public Asset {
   public:
@@ -53,6 +53,8 @@ class Mesh : public Asset {
     static std::unique_ptr<Mesh> sphere(Vector3 size = {1, 1, 1});
     static std::unique_ptr<Mesh> cylinder(Vector3 size = {1, 2, 1});
     static std::unique_ptr<Mesh> capsule(Vector3 size = {1, 2, 1});
+    // A ring lying flat: outer diameters along x and z, the tube's thickness along y.
+    static std::unique_ptr<Mesh> torus(Vector3 size = {1, 0.4f, 1});
     // Fills this mesh with a primitive (replacing what it held).
     void build(MeshPrimitive primitive, Vector3 size, int segments = 1);
 

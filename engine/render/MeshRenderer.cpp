@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.hpp"
 
+#include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -24,13 +25,23 @@ std::string MeshRenderer::setPrimitive(const std::string& name) {
     if (!name.empty() && !PrimitiveMeshes::known(name))
         return "unknown primitive \"" + name + "\" (box, sphere, cylinder, capsule, plane or quad)";
     primitive_ = name;
+    primitiveMesh_.reset();
     return {};
 }
 
 Mesh* MeshRenderer::sourceMesh() const {
     if (Mesh* m = mesh.get()) return m;
     if (primitive_.empty()) return nullptr;
-    return node().world().service<PrimitiveMeshes>().get(primitive_);
+    if (!primitiveMesh_) primitiveMesh_ = node().world().service<PrimitiveMeshes>().get(primitive_);
+    return primitiveMesh_.get();
+}
+
+void MeshRenderer::onEnable() {
+    world().service<LiveComponents<MeshRenderer>>().add(this);
+}
+
+void MeshRenderer::onDisable() {
+    world().service<LiveComponents<MeshRenderer>>().remove(this);
 }
 
 void MeshRenderer::setSharedMaterial(Material* material) {

@@ -40,7 +40,22 @@ class MeshRenderer : public Behaviour, public MeshSource {
     // What is drawn: the own copy if there is one, else the shared material (may be null).
     Material* drawnMaterial() const { return own_ ? own_.get() : shared_.get(); }
 
+    // Renderers keep themselves in the world's list of live renderers while enabled, so the
+    // renderer draws from that list instead of walking the scene.
+    void onEnable() override;
+    void onDisable() override;
+
+    // Kept by the renderer: the model matrix it last drew this with (column by column) and the
+    // node's transform version at the time (0: none yet).
+    struct DrawnPose {
+        std::uint64_t version = 0;
+        float model[16] = {};
+    };
+    DrawnPose& drawnPose() const { return drawn_; }
+
   private:
+    mutable DrawnPose drawn_;
+    mutable Ref<Mesh> primitiveMesh_; // the named primitive, once looked up
     std::string primitive_;
     Ref<Material> shared_;
     std::unique_ptr<Material> own_;

@@ -70,6 +70,20 @@ void addSphere(Mesh& m, Vector3 size, int rings, int sectors) {
     orientTrianglesToNormals(m);
 }
 
+void addTorus(Mesh& m, Vector3 size, int rings, int sectors) {
+    const float tube = size.y * 0.5f;
+    const float rx = std::max(size.x * 0.5f - tube, 0.0f), rz = std::max(size.z * 0.5f - tube, 0.0f);
+    // addLatLong's rings run around the tube (v) and its sectors around the ring (a).
+    addLatLong(m, rings, sectors, [&](float v, float a, Vector3& p, Vector3& n) {
+        const float b = v * 2.0f * kPi;
+        const Vector3 out{std::sin(a), 0, std::cos(a)};
+        const Vector3 centre{out.x * rx, 0, out.z * rz};
+        n = Vector3{out.x * -std::cos(b), -std::sin(b), out.z * -std::cos(b)}.normalized();
+        p = centre + n * tube;
+    });
+    orientTrianglesToNormals(m);
+}
+
 void addCylinder(Mesh& m, Vector3 size, int sectors) {
     const Vector3 r{size.x * 0.5f, 0, size.z * 0.5f};
     const float h = size.y * 0.5f;

@@ -19,6 +19,10 @@ void addCylinder(Mesh& m, Vector3 size, int sectors = 20);
 // A cylinder with half-sphere ends; the height includes the ends.
 void addCapsule(Mesh& m, Vector3 size, int rings = 5, int sectors = 20);
 
+// A ring lying flat (a donut): outer diameters along x and z, the tube's thickness along y;
+// u runs around the ring, v around the tube; ring counts stay multiples of four (flat top).
+void addTorus(Mesh& m, Vector3 size, int rings = 12, int sectors = 24);
+
 // Turns every triangle whose winding disagrees with its vertices' normals, so that the front of
 // each is where the normals point.
 void orientTrianglesToNormals(Mesh& m);

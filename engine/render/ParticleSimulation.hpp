@@ -16,6 +16,8 @@ class ParticleSimulation : public WorldService {
     void add(ParticleSystem* system);
     void remove(ParticleSystem* system);
     size_t size() const { return systems_.size(); }
+    // The shown systems, in the order they were shown (what the renderer draws).
+    const std::vector<Ref<ParticleSystem>>& systems() const { return systems_; }
     void animate() override;
 
   private:

@@ -1,7 +1,8 @@
 #pragma once
 // The built-in meshes that renderers name instead of a mesh asset, made once per world:
 // "box" (1 m cube), "sphere" (1 m across), "cylinder" and "capsule" (1 m across, 2 m tall),
-// "plane" (10 m square on the ground, facing up) and "quad" (1 m square facing -z).
+// "torus" (1 m across, 0.4 m thick, lying flat), "plane" (10 m square on the ground, facing up) and "quad" (1
+// m square facing -z).
 
 #include "engine/core/World.hpp"
 #include "engine/render/Mesh.hpp"

@@ -38,7 +38,8 @@ void registerRenderClasses() {
                                                {"Box", MeshPrimitive::Box},
                                                {"Sphere", MeshPrimitive::Sphere},
                                                {"Cylinder", MeshPrimitive::Cylinder},
-                                               {"Capsule", MeshPrimitive::Capsule}});
+                                               {"Capsule", MeshPrimitive::Capsule},
+                                               {"Torus", MeshPrimitive::Torus}});
     r.add<Mesh>("Mesh");
     registerSkySceneKey();
     registerRenderSceneClasses();

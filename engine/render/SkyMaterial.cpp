@@ -35,22 +35,39 @@ const Material* findNamedMaterial(World& world, const std::string& name) {
     std::string current;
     if (const SceneLoader* loader = world.findService<SceneLoader>())
         current = loader->scenePath(loader->activeSceneIndex()) + "#";
+    const Material* found = nullptr;
     const Material* any = nullptr;
-    for (auto& [key, asset] : store->findNamed(name)) {
-        auto* m = dynamic_cast<const Material*>(asset);
-        if (!m) continue;
-        if (!current.empty() && key.rfind(current, 0) == 0) return m;
+    store->forEach([&](const std::string& key, Asset& asset) {
+        if (found || asset.name() != name) return;
+        auto* m = dynamic_cast<const Material*>(&asset);
+        if (!m) return;
+        if (!current.empty() && key.rfind(current, 0) == 0) found = m;
         if (!any) any = m;
+    });
+    return found ? found : any;
+}
+
+const Material* lookUp(World& world, const std::string& name, SkyLookup* lookup) {
+    if (!lookup) return findNamedMaterial(world, name);
+    const AssetStore* store = world.findService<AssetStore>();
+    const SceneLoader* loader = world.findService<SceneLoader>();
+    const std::uint64_t version = store ? store->version() : 0;
+    const int scene = loader ? loader->activeSceneIndex() : -1;
+    if (lookup->assetsVersion != version || lookup->scene != scene || lookup->name != name) {
+        lookup->material = findNamedMaterial(world, name);
+        lookup->assetsVersion = version;
+        lookup->scene = scene;
+        lookup->name = name;
     }
-    return any;
+    return lookup->material;
 }
 
 } // namespace
 
-bool resolveSkyMaterial(World& world, Material& out) {
+bool resolveSkyMaterial(World& world, Material& out, SkyLookup* lookup) {
     const Sky* sky = world.findService<Sky>();
     if (!sky || !sky->hasMaterial()) return false;
-    if (const Material* m = findNamedMaterial(world, sky->material()))
+    if (const Material* m = lookUp(world, sky->material(), lookup))
         copyLook(*m, out);
     else
         defaultLook(out);

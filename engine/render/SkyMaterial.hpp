@@ -12,11 +12,23 @@
 
 #include "engine/render/Material.hpp"
 
+#include <cstdint>
+#include <string>
+
 namespace candy {
 
 class World;
 
+// The material a lookup found, kept while the scene, its assets and the sky's name stay, so that
+// a renderer drawing the sky every frame searches (and allocates) nothing.
+struct SkyLookup {
+    const Material* material = nullptr;
+    std::uint64_t assetsVersion = ~std::uint64_t(0);
+    int scene = -2;
+    std::string name;
+};
+
 // Fills `out` with the sky to draw and returns true, or returns false when the scene has none.
-bool resolveSkyMaterial(World& world, Material& out);
+bool resolveSkyMaterial(World& world, Material& out, SkyLookup* lookup = nullptr);
 
 } // namespace candy

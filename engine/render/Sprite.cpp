@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/render/PictureCache.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
@@ -20,7 +21,8 @@ void Sprite::loaded(const std::string& assetRoot) {
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
     fileProblem_.clear();
-    if (!own_->loadFile(path, error)) fileProblem_ = "cannot read the picture " + path + ": " + error;
+    if (!own_->loadFile(path, error, world() ? &world()->service<PictureCache>() : nullptr))
+        fileProblem_ = "cannot read the picture " + path + ": " + error;
 }
 
 bool Sprite::validate(DecodeContext& ctx) {

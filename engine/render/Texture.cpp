@@ -1,6 +1,7 @@
 #include "engine/render/Texture.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/render/PictureCache.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
@@ -47,6 +48,11 @@ bool readSurface(SDL_Surface* loaded, int& w, int& h, std::vector<std::uint8_t>&
 
 } // namespace
 
+bool decodePictureFile(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& out,
+                       std::string& error) {
+    return readSurface(IMG_Load(path.c_str()), w, h, out, error);
+}
+
 void Texture::bind(ClassBuilder<Texture>& c) {
     c.field("file", &Texture::file);
 }
@@ -56,15 +62,32 @@ void Texture::loaded(const std::string& assetRoot) {
     std::string path = assetRoot.empty() ? file : assetRoot + "/" + file;
     std::string error;
     fileProblem_.clear();
-    if (!loadFile(path, error)) fileProblem_ = "cannot read the picture " + path + ": " + error;
+    if (!loadFile(path, error, world() ? &world()->service<PictureCache>() : nullptr))
+        fileProblem_ = "cannot read the picture " + path + ": " + error;
 }
 
 bool Texture::validate(DecodeContext& ctx) {
     return fileProblem_.empty() || ctx.failMessage(fileProblem_);
 }
 
+bool Texture::loadFile(const std::string& path, std::string& error, PictureCache* cache) {
+    if (!cache) return loadFile(path, error);
+    const PictureCache::Picture* p = cache->find(path, error);
+    if (!p) {
+        setMissing();
+        return false;
+    }
+    width_ = p->width;
+    height_ = p->height;
+    pixels_.assign(p->pixels.begin(), p->pixels.end());
+    changedWhole();
+    apply();
+    return true;
+}
+
 bool Texture::loadFile(const std::string& path, std::string& error) {
     if (readSurface(IMG_Load(path.c_str()), width_, height_, pixels_, error)) {
+        changedWhole();
         apply();
         return true;
     }
@@ -75,6 +98,7 @@ bool Texture::loadFile(const std::string& path, std::string& error) {
 bool Texture::loadEncoded(const void* data, std::size_t size, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw && readSurface(IMG_Load_RW(rw, 1), width_, height_, pixels_, error)) {
+        changedWhole();
         apply();
         return true;
     }
@@ -112,6 +136,7 @@ void Texture::create(int width, int height, Color fill) {
     const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4)
         std::memcpy(&pixels_[i], px, 4);
+    changedWhole();
     apply();
 }
 
@@ -119,11 +144,49 @@ void Texture::copyFrom(const Texture& other) {
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
+    changedWhole();
     apply();
 }
 
 void Texture::setMissing() {
     create(1, 1, Color(1, 0, 1, 1));
+}
+
+void Texture::changedWhole() {
+    pendingWhole_ = true;
+}
+
+void Texture::apply() {
+    ++version_;
+    Change& c = changes_[version_ % kChangesKept];
+    c.version = version_;
+    c.whole = pendingWhole_;
+    c.rect = {pendingX0_, pendingY0_, pendingX1_ - pendingX0_, pendingY1_ - pendingY0_};
+    pendingWhole_ = false;
+    pendingX0_ = pendingY0_ = pendingX1_ = pendingY1_ = 0;
+}
+
+Texture::PixelRect Texture::changedSince(std::uint64_t version) const {
+    const PixelRect whole{0, 0, width_, height_};
+    if (version >= version_) return {};
+    if (version_ - version > static_cast<std::uint64_t>(kChangesKept)) return whole;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (std::uint64_t v = version + 1; v <= version_; ++v) {
+        const Change& c = changes_[v % kChangesKept];
+        if (c.version != v || c.whole) return whole;
+        if (c.rect.empty()) continue;
+        if (!any) {
+            x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.width, y1 = c.rect.y + c.rect.height;
+            any = true;
+        } else {
+            x0 = std::min(x0, c.rect.x);
+            y0 = std::min(y0, c.rect.y);
+            x1 = std::max(x1, c.rect.x + c.rect.width);
+            y1 = std::max(y1, c.rect.y + c.rect.height);
+        }
+    }
+    return any ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
 }
 
 Color Texture::getPixel(int x, int y) const {
@@ -137,6 +200,14 @@ Color Texture::getPixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (pendingX1_ <= pendingX0_) {
+        pendingX0_ = x, pendingY0_ = y, pendingX1_ = x + 1, pendingY1_ = y + 1;
+    } else {
+        pendingX0_ = std::min(pendingX0_, x);
+        pendingY0_ = std::min(pendingY0_, y);
+        pendingX1_ = std::max(pendingX1_, x + 1);
+        pendingY1_ = std::max(pendingY1_, y + 1);
+    }
     std::uint8_t* p =
         &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = toByte(c.r);

@@ -9,6 +9,7 @@
 #include "engine/core/Asset.hpp"
 #include "engine/core/Math.hpp"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 namespace candy {
 
 template <class T> class ClassBuilder;
+class PictureCache;
+// Decodes a picture file into RGBA8 rows, bottom row first; false with `error`.
+bool decodePictureFile(const std::string& path, int& w, int& h, std::vector<std::uint8_t>& out,
+                       std::string& error);
 
 class Texture : public Asset {
   public:
@@ -32,6 +37,8 @@ class Texture : public Asset {
     // Replaces the pixels with a picture file or encoded bytes; false (and `error`, with the
     // magenta stand-in) when they cannot be read.
     bool loadFile(const std::string& path, std::string& error);
+    // The same through a cache of decoded pictures (null: read the file).
+    bool loadFile(const std::string& path, std::string& error, PictureCache* cache);
     bool loadEncoded(const void* data, std::size_t size, std::string& error);
     // Writes the pixels as a PNG file.
     bool savePng(const std::string& path, std::string& error) const;
@@ -54,18 +61,40 @@ class Texture : public Asset {
     Color getPixelBilinear(float u, float v) const;
 
     // Marks pixel changes as finished, so that the renderer uploads them again.
-    void apply() { ++version_; }
+    void apply();
     std::uint64_t version() const { return version_; }
+
+    // A rect of pixels, (x, y) its bottom-left pixel.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+        bool operator==(const PixelRect&) const = default;
+    };
+    // What the applies after `version` changed: the rect around the pixels set (empty when none
+    // were), or the whole texture when that is not known (a picture loaded or made, or more
+    // applies since than are remembered). The renderer uploads only this part.
+    PixelRect changedSince(std::uint64_t version) const;
 
     // RGBA8, width * height * 4 bytes, bottom row first.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   private:
     void setMissing();
+    void changedWhole();
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
+    // Pixels set since the last apply (x1, y1 one past), and what the last applies changed.
+    int pendingX0_ = 0, pendingY0_ = 0, pendingX1_ = 0, pendingY1_ = 0;
+    bool pendingWhole_ = false;
+    struct Change {
+        std::uint64_t version = 0; // the version the apply made
+        PixelRect rect;
+        bool whole = true;
+    };
+    static constexpr int kChangesKept = 8;
+    std::array<Change, kChangesKept> changes_{};
     std::string fileProblem_;
 };
 

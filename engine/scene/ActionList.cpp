@@ -28,6 +28,51 @@ bool callOperation(Object& target, std::string_view op, const std::vector<Json>&
     return o->call(self, args, ctx, result);
 }
 
+namespace {
+
+DecodeContext runContext(const ActionCall& c) {
+    DecodeContext ctx;
+    ctx.file = c.where;
+    ctx.resolveId = [&c](std::string_view id) -> Object* {
+        for (auto& [name, ref] : c.refs)
+            if (name == id) return ref.get();
+        return nullptr;
+    };
+    return ctx;
+}
+
+bool referencesLive(const ActionCall& c) {
+    for (auto& [name, ref] : c.refs)
+        if (!ref) return false;
+    return true;
+}
+
+} // namespace
+
+void compileCall(ActionCall& c) {
+    c.compiled = false;
+    c.self = nullptr;
+    c.invoke = nullptr;
+    Object* target = c.target.get();
+    if (!target) return;
+    if (dynamic_cast<Node*>(target)) {
+        if (c.call != "SetActive" || c.args.size() != 1 || !c.args[0].is_boolean()) return;
+        c.nodeActive = c.args[0].get<bool>();
+        c.compiled = true;
+        return;
+    }
+    const ClassInfo* info = target->classInfo();
+    const OpInfo* op = info ? info->op(c.call) : nullptr;
+    void* self = op && op->bind && info->fromObject ? info->fromObject(target) : nullptr;
+    if (!self) return;
+    DecodeContext ctx = runContext(c);
+    OpInfo::Bound bound;
+    if (!op->bind(c.args, ctx, bound)) return;
+    c.invoke = std::make_shared<const OpInfo::Bound>(std::move(bound));
+    c.self = self;
+    c.compiled = true;
+}
+
 void ActionList::run(World& world) const {
     for (const ActionCall& c : calls) {
         Object* target = c.target.get();
@@ -36,13 +81,14 @@ void ActionList::run(World& world) const {
                 fmt::format("{}: the target of \"{}\" no longer exists; call skipped", c.where, c.call));
             continue;
         }
-        DecodeContext ctx;
-        ctx.file = c.where;
-        ctx.resolveId = [&](std::string_view id) -> Object* {
-            for (auto& [name, ref] : c.refs)
-                if (name == id) return ref.get();
-            return nullptr;
-        };
+        if (c.compiled && referencesLive(c)) {
+            if (auto invoke = c.invoke)
+                (*invoke)(c.self);
+            else
+                static_cast<Node*>(target)->setActive(c.nodeActive);
+            continue;
+        }
+        DecodeContext ctx = runContext(c);
         Json result;
         if (!callOperation(*target, c.call, c.args, ctx, result)) world.log().error(ctx.error());
     }
@@ -90,7 +136,9 @@ class ActionListType final : public TypeInfo {
             }
         }
         out.where = ctx.file + ": " + ctx.path();
-        return checkCall(out, ctx);
+        if (!checkCall(out, ctx)) return false;
+        compileCall(out);
+        return true;
     }
 
     bool decodeTarget(Ref<Object>& out, const Json& j, DecodeContext& ctx) const {
@@ -166,6 +214,7 @@ class ActionListType final : public TypeInfo {
             if (Object* o = c.target.get()) c.target = Ref<Object>(remap(o));
             for (auto& [id, r] : c.refs)
                 if (Object* o = r.get()) r = Ref<Object>(remap(o));
+            compileCall(c);
         }
     }
 

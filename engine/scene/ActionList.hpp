@@ -6,6 +6,9 @@
 
 #include "engine/scene/TypeInfo.hpp"
 
+#include <functional>
+#include <memory>
+
 namespace candy {
 
 class World;
@@ -16,7 +19,19 @@ struct ActionCall {
     std::vector<Json> args; // checked against the operation at load
     std::vector<std::pair<std::string, Ref<Object>>> refs; // "#id" arguments, resolved at load
     std::string where;                                     // file and JSON path, for messages at run time
+
+    // Compiled when the list is loaded or copied: the call runs without looking the operation up
+    // or decoding its arguments again. A call that could not be compiled runs the slow way.
+    bool compiled = false;
+    bool nodeActive = false; // SetActive on a node: the value
+    void* self = nullptr;    // the target as its class, while it lives
+    // The operation with its decoded arguments; shared, so that a call that replaces the list it
+    // runs from does not free the arguments under it.
+    std::shared_ptr<const std::function<void(void* self)>> invoke;
 };
+
+// Works out the compiled form of a call whose target, arguments and references are in place.
+void compileCall(ActionCall& call);
 
 class ActionList {
   public:
@@ -24,7 +39,8 @@ class ActionList {
 
     bool empty() const { return calls.empty(); }
     size_t size() const { return calls.size(); }
-    // Runs every call in order. A call whose target is gone is skipped with an error line.
+    // Runs every call in order. A call whose target is gone is skipped with an error line, as is
+    // one whose "#id" argument is gone.
     void run(World& world) const;
 };
 

@@ -5,6 +5,7 @@
 namespace candy {
 
 Asset* AssetStore::obtain(const std::string& key, const ClassInfo& info, const std::string& name) {
+    ++version_;
     auto it = assets_.find(key);
     if (it != assets_.end() && it->second->classInfo() == &info) return it->second.get();
     auto asset = info.createAsset();

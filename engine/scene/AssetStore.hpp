@@ -5,6 +5,7 @@
 #include "engine/core/Asset.hpp"
 #include "engine/core/World.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,14 +27,24 @@ class AssetStore : public WorldService {
     std::vector<std::pair<std::string, Asset*>> findNamed(std::string_view name) const;
     template <class T> T* add(const std::string& key, std::unique_ptr<T> asset);
     size_t size() const { return assets_.size(); }
+    // Bumped whenever a scene's build obtains or adds an asset (the renderer then uploads the
+    // scene's pictures before they are first drawn).
+    std::uint64_t version() const { return version_; }
+    // Calls f(key, asset) for every stored asset, in key order.
+    template <class F> void forEach(F&& f) const {
+        for (auto& [key, asset] : assets_)
+            f(key, *asset);
+    }
 
   private:
     World& world_;
     std::map<std::string, std::unique_ptr<Asset>> assets_;
+    std::uint64_t version_ = 0;
 };
 
 template <class T> T* AssetStore::add(const std::string& key, std::unique_ptr<T> asset) {
     T* raw = asset.get();
+    ++version_;
     static_cast<Asset*>(raw)->world_ = &world_;
     assets_[key] = std::move(asset);
     return raw;

@@ -11,6 +11,7 @@
 //
 // and is registered once by name: registry.add<DirectorLevel1>("DirectorLevel1").
 
+#include "engine/scene/SceneKeys.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
 #include <map>
@@ -50,6 +51,9 @@ struct OpInfo {
     std::vector<const TypeInfo*> argTypes;
     // Decodes the arguments and calls; the result (or null) comes back as JSON.
     std::function<bool(void* obj, const std::vector<Json>& args, DecodeContext& ctx, Json& result)> call;
+    // Decodes the arguments once into `out`, a call that then runs without JSON (action lists).
+    using Bound = std::function<void(void* obj)>;
+    std::function<bool(const std::vector<Json>& args, DecodeContext& ctx, Bound& out)> bind;
 };
 
 class ClassInfo {
@@ -163,21 +167,50 @@ template <class T> class ClassBuilder {
             return invokeOp<R, C, std::decay_t<A>...>(static_cast<T*>(obj), fn, args, ctx, result,
                                                       std::index_sequence_for<A...>{});
         };
+        // An operation that may change its arguments gets fresh copies at every call.
+        constexpr bool changesArgs =
+            ((std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) || ...);
+        o.bind = [fn](const std::vector<Json>& args, DecodeContext& ctx, OpInfo::Bound& out) {
+            return bindOp<changesArgs, std::decay_t<A>...>(fn, args, ctx, out,
+                                                           std::index_sequence_for<A...>{});
+        };
         info_.ops.push_back(std::move(o));
         return *this;
     }
 
-    template <class R, class C, class... D, class F, size_t... I>
-    static bool invokeOp(T* obj, F fn, const std::vector<Json>& args, DecodeContext& ctx, Json& result,
-                         std::index_sequence<I...>) {
+    template <class... D, size_t... I>
+    static bool decodeArgs(std::tuple<D...>& values, const std::vector<Json>& args, DecodeContext& ctx,
+                           std::index_sequence<I...>) {
         if (args.size() != sizeof...(D)) {
             return ctx.failMessage("expected " + std::to_string(sizeof...(D)) + " argument(s), got " +
                                    std::to_string(args.size()));
         }
-        std::tuple<D...> values{};
         bool ok = true;
         ((ok = ok && decodeArg(std::get<I>(values), args[I], ctx, I)), ...);
-        if (!ok) return false;
+        return ok;
+    }
+
+    template <bool changesArgs, class... D, class F, size_t... I>
+    static bool bindOp(F fn, const std::vector<Json>& args, DecodeContext& ctx, OpInfo::Bound& out,
+                       std::index_sequence<I...> seq) {
+        std::tuple<D...> values{};
+        if (!decodeArgs(values, args, ctx, seq)) return false;
+        out = [fn, values](void* obj) {
+            if constexpr (changesArgs) {
+                std::tuple<D...> fresh = values;
+                (static_cast<T*>(obj)->*fn)(std::get<I>(fresh)...);
+            } else {
+                (static_cast<T*>(obj)->*fn)(std::get<I>(values)...);
+            }
+        };
+        return true;
+    }
+
+    template <class R, class C, class... D, class F, size_t... I>
+    static bool invokeOp(T* obj, F fn, const std::vector<Json>& args, DecodeContext& ctx, Json& result,
+                         std::index_sequence<I...> seq) {
+        std::tuple<D...> values{};
+        if (!decodeArgs(values, args, ctx, seq)) return false;
         if constexpr (std::is_void_v<R>) {
             (obj->*fn)(std::get<I>(values)...);
             result = nullptr;
@@ -195,9 +228,13 @@ template <class T> class ClassBuilder {
     ClassInfo& info_;
 };
 
+// The registry is the one table of the process, on purpose: it describes the program's classes
+// (C++ types, which are process-wide themselves), not the state of a world. It is filled once at
+// start-up, before any world runs, and only read afterwards, so every world (and every test)
+// sees the same classes and none can leave anything behind in it for the next. The top-level keys
+// of scene files that modules handle (SceneKeys.hpp) are kept here for the same reason.
 class ClassRegistry {
   public:
-    // The process-wide registry. Class metadata never changes after start-up registration.
     static ClassRegistry& instance();
 
     template <class T> ClassInfo& add(std::string name);
@@ -228,6 +265,16 @@ class ClassRegistry {
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> byName_;
     std::map<std::type_index, ClassInfo*> byType_;
     std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+
+  public:
+    // Scene-file keys (see SceneKeys.hpp); registering a key twice keeps the first.
+    void addSceneKey(std::string key, SceneKeyHandler handler) {
+        sceneKeys_.emplace(std::move(key), std::move(handler));
+    }
+    const std::map<std::string, SceneKeyHandler, std::less<>>& sceneKeys() const { return sceneKeys_; }
+
+  private:
+    std::map<std::string, SceneKeyHandler, std::less<>> sceneKeys_;
 };
 
 template <class T> ClassInfo& ClassRegistry::add(std::string name) {

@@ -213,7 +213,8 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
     }
     if (j.contains("instance")) {
         if (isTemplate) return failAt(path + ".instance", "templates cannot be instances of other templates");
-        work_.push_back({Pending::Instance, &node, &j["instance"], path + ".instance", &node});
+        work_.push_back({Pending::Instance, &node, &j["instance"], path + ".instance", &node, false,
+                         j.contains("transform")});
         if (j.contains("set")) work_.push_back({Pending::Overrides, &node, &j["set"], path + ".set", &node});
     } else if (j.contains("set")) {
         return failAt(path + ".set", "\"set\" needs an \"instance\"");
@@ -311,7 +312,8 @@ bool SceneBuilder::runPending(const Pending& p) {
                 isTemplate = isTemplate || t.get() == tpl.get();
             if (!isTemplate) return ctx_.fail("a reference to one of this file's templates", j);
         }
-        // The instance keeps its own name, transform and active flag; it takes the rest.
+        // The instance keeps its own name, transform (if it gives one: a user-interface copy stays at
+        // its anchors) and active flag; it takes the rest.
         std::string name = p.node->name();
         bool active = p.node->activeSelf();
         Vector3 pos = p.node->localPosition(), scl = p.node->localScale();
@@ -320,9 +322,11 @@ bool SceneBuilder::runPending(const Pending& p) {
         copier.copyInto(*tpl, *p.node);
         p.node->setName(name == "Node" ? tpl->name() : name);
         p.node->setActive(active);
-        p.node->setLocalPosition(pos);
-        p.node->setLocalRotation(rot);
-        p.node->setLocalScale(scl);
+        if (p.ownTransform) {
+            p.node->setLocalPosition(pos);
+            p.node->setLocalRotation(rot);
+            p.node->setLocalScale(scl);
+        }
         if (prefab) prefabs().remember(*p.node, *tpl, copier);
         return true;
     }

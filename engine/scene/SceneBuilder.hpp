@@ -60,6 +60,7 @@ class SceneBuilder {
         std::string path;
         Node* node = nullptr;
         bool inTemplate = false;
+        bool ownTransform = false; // an instance that gives its own transform
     };
 
     bool prepareNode(const Json& j, Node& node, const std::string& path, bool isTemplate, size_t depth = 1);

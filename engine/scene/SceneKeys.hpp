@@ -19,7 +19,8 @@ struct SceneKeyHandler {
     std::function<void(World& world, const Json& value)> apply;
 };
 
-// Process-wide, like the class registry; registering a key twice keeps the first.
+// Kept in the class registry (the process's one table of what the program's code understands);
+// registering a key twice keeps the first.
 void registerSceneKey(std::string key, SceneKeyHandler handler);
 const SceneKeyHandler* findSceneKey(std::string_view key);
 // Calls every registered key's apply with the file's value for it (or null).

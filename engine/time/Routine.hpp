@@ -6,15 +6,23 @@
 //       co_await realSeconds(1);    // real time, runs while paused
 //       co_await nextFrame();
 //       co_await startRoutine(other());  // until that routine ends
+//       co_await until([this] { return door->activeSelf(); });  // until a condition holds
+//       co_await nextFixedStep();   // right after the next physics step
+//       co_await untilDone(load);   // an operation with an isDone flag (a scene load, a fetch)
 //   }
 //
 // A routine runs at once up to its first wait. A stopped routine never runs its remaining steps.
+// Waits on time, frames, routines and conditions end with the routines of the frame (after the
+// updates) and never in the frame they began in; a condition is asked there once a frame, so one
+// that already holds ends the wait in the next frame. A physics-step wait ends right after the
+// next physics step (with the fixed updates' clock), which may be later in the same frame.
 
 #include "engine/time/RoutineMemory.hpp"
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +31,7 @@ namespace candy {
 class Behaviour;
 class Scheduler;
 
-enum class WaitKind : std::uint8_t { None, Scaled, Real, Frame, Routine };
+enum class WaitKind : std::uint8_t { None, Scaled, Real, Frame, Routine, Until, FixedStep };
 
 struct RoutineState {
     std::coroutine_handle<> handle;
@@ -32,6 +40,7 @@ struct RoutineState {
     WaitKind wait = WaitKind::None;
     double until = 0;
     std::int64_t frameBegan = 0; // a wait never ends in the frame it began in
+    std::function<bool()> condition;
     bool running = false;
     bool done = false;
     bool cancelled = false;
@@ -93,6 +102,36 @@ struct TimeWait {
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
     void await_resume() const noexcept {}
 };
+
+// Until a condition holds (asked once a frame, from the next frame on).
+struct UntilWait {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+};
+
+struct FixedStepWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+};
+
+inline UntilWait until(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
+inline FixedStepWait nextFixedStep() {
+    return {};
+}
+// Until an operation that shows its end in an isDone flag (or isDone()) is done.
+template <class Op> UntilWait untilDone(std::shared_ptr<Op> op) {
+    return until([op = std::move(op)] {
+        if constexpr (requires { op->isDone(); })
+            return !op || op->isDone();
+        else
+            return !op || op->isDone;
+    });
+}
 
 inline TimeWait seconds(double t) {
     return {WaitKind::Scaled, t};

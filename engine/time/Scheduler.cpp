@@ -25,11 +25,23 @@ void TimeWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     self->scheduler->beginWait(self, kind, seconds);
 }
 
+void UntilWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    auto& self = h.promise().state;
+    self->scheduler->beginWaitUntil(self, std::move(condition));
+}
+
+void FixedStepWait::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    auto& self = h.promise().state;
+    self->scheduler->beginWaitForFixedStep(self);
+}
+
 Scheduler::~Scheduler() {
-    for (auto& s : waiting_) {
-        if (s->handle) {
-            s->handle.destroy();
-            s->handle = {};
+    for (auto* list : {&waiting_, &fixedWaiting_}) {
+        for (auto& s : *list) {
+            if (s->handle) {
+                s->handle.destroy();
+                s->handle = {};
+            }
         }
     }
 }
@@ -46,6 +58,7 @@ void Scheduler::resume(const std::shared_ptr<RoutineState>& state) {
     if (state->done || state->cancelled || !state->handle) return;
     auto keep = state; // the routine may drop the last other reference while it runs
     keep->wait = WaitKind::None;
+    keep->condition = nullptr;
     keep->running = true;
     keep->handle.resume();
     keep->running = false;
@@ -109,6 +122,27 @@ void Scheduler::beginWaitFor(const std::shared_ptr<RoutineState>& state,
     state->awaited = std::move(target);
 }
 
+void Scheduler::beginWaitUntil(const std::shared_ptr<RoutineState>& state, std::function<bool()> condition) {
+    if (state->cancelled) return;
+    state->condition = std::move(condition);
+    beginWait(state, WaitKind::Until, 0);
+}
+
+void Scheduler::beginWaitForFixedStep(const std::shared_ptr<RoutineState>& state) {
+    if (state->cancelled) return;
+    state->wait = WaitKind::FixedStep;
+    fixedWaiting_.push_back(state);
+}
+
+void Scheduler::resumeAfterFixedStep() {
+    if (fixedWaiting_.empty()) return;
+    // Waits begun while these run are for the step after this one.
+    fixedDue_.swap(fixedWaiting_);
+    for (auto& s : fixedDue_)
+        if (!s->cancelled && !s->done) resume(s);
+    fixedDue_.clear();
+}
+
 bool Scheduler::ready(const RoutineState& s) const {
     if (clock_.frameCount <= s.frameBegan) return false;
     switch (s.wait) {
@@ -118,6 +152,8 @@ bool Scheduler::ready(const RoutineState& s) const {
         return clock_.realtimeSinceStartup + kTimeEpsilon >= s.until;
     case WaitKind::Frame:
         return true;
+    case WaitKind::Until:
+        return !s.condition || s.condition();
     default:
         return false;
     }

@@ -21,9 +21,13 @@ class Scheduler {
     void stop(const std::shared_ptr<RoutineState>& state);
     // Resumes every routine whose wait is over; waits begun while this runs count from the next frame.
     void resumeReady();
+    // After each physics step: resumes the routines waiting for one, in the order they began.
+    void resumeAfterFixedStep();
 
     void beginWait(const std::shared_ptr<RoutineState>& state, WaitKind kind, double seconds);
     void beginWaitFor(const std::shared_ptr<RoutineState>& state, std::shared_ptr<RoutineState> target);
+    void beginWaitUntil(const std::shared_ptr<RoutineState>& state, std::function<bool()> condition);
+    void beginWaitForFixedStep(const std::shared_ptr<RoutineState>& state);
     size_t waitingCount() const { return waiting_.size(); }
 
   private:
@@ -36,6 +40,8 @@ class Scheduler {
     std::vector<std::shared_ptr<RoutineState>> sweep_;
     std::vector<std::shared_ptr<RoutineState>> ready_;
     std::vector<std::shared_ptr<RoutineState>> pending_;
+    std::vector<std::shared_ptr<RoutineState>> fixedWaiting_;
+    std::vector<std::shared_ptr<RoutineState>> fixedDue_;
 };
 
 } // namespace candy

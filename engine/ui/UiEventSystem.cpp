@@ -121,8 +121,12 @@ void UiEventSystem::endPress() {
 void UiEventSystem::pointerEvents() {
     Input& in = world_.input();
     const Vector2 pos = in.pointerPosition();
-    // A handle: a handler may destroy what was hit before the later events look at it.
-    const Ref<Node> hit(pointerHit());
+    // A handle: a handler may destroy what was hit before the later events look at it. A pointer
+    // that neither moved, pressed nor released, over a tree that did not change since the start
+    // of the frame, hits what it hit then (values that change between are seen next frame).
+    const bool still = lastHitValid_ && pos == lastHitAt_ && !in.pointerPressedThisFrame() &&
+                       !in.pointerReleasedThisFrame() && layout_.treeUnchanged();
+    const Ref<Node> hit(still ? lastHit_.get() : pointerHit());
 
     PointerEvent ev;
     ev.position = pos;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectLayout.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace candy {
 
@@ -120,10 +121,19 @@ void UiLayoutCache::addCanvas(Canvas* canvas) {
     seenVersion_ = ~std::uint64_t(0);
 }
 
+bool UiLayoutCache::treeUnchanged() const {
+    return world_.hierarchyVersion() == seenVersion_;
+}
+
 bool UiLayoutCache::stillHolds(const UiCanvasLayout& c) const {
     if (!(canvasInputsOf(c) == c.canvasInputs)) return false;
-    for (size_t i = 0; i < c.nodes.size(); ++i)
-        if (!(inputsOf(c, c.nodes[i], i == 0) == c.inputs[i])) return false;
+    // Bitwise (the inputs are plain floats and flags without padding): a NaN written into a
+    // field compares equal to itself, so it does not lay the canvas out every frame.
+    static_assert(sizeof(UiCanvasLayout::Inputs) == 20 * sizeof(float));
+    for (size_t i = 0; i < c.nodes.size(); ++i) {
+        const UiCanvasLayout::Inputs now = inputsOf(c, c.nodes[i], i == 0);
+        if (std::memcmp(&now, &c.inputs[i], sizeof now) != 0) return false;
+    }
     return true;
 }
 

@@ -92,6 +92,9 @@ class UiLayoutCache {
     const std::vector<UiCanvasLayout*>& current();
     // Canvases laid out so far (one laid out again counts again), for tests of the caching rule.
     std::uint64_t layouts() const { return layouts_; }
+    // No node, activity or component changed since the lists were last brought up to date (values
+    // may have; current() compares those).
+    bool treeUnchanged() const;
     // Changes whenever any list changes: equal epochs mean equal lists.
     std::uint64_t epoch() const { return epoch_; }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 #include "story/DirectorLevel1.hpp"
+#include "story/LD8.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,17 @@ TEST_F(SteadyFrames, Level1WhileACustomerWaitsAllocatesNothing) {
     EXPECT_EQ(allocationsOver(300), 0u);
     EXPECT_EQ(ui.hitTestCount(), hits); // the pointer is still
     RecordProperty("layouts", static_cast<int>(ui.layoutCount() - layouts));
+}
+
+TEST_F(SteadyFrames, Level8WhileTheShopWaitsAtTheRegisterAllocatesNothing) {
+    ASSERT_TRUE(w->service<SceneLoader>().loadImmediately(10));
+    auto* director = w->findComponent<LD8>();
+    ASSERT_NE(director, nullptr);
+    for (int i = 0; i < 60 * 30 && !director->ordering; ++i)
+        w.frames(1);
+    ASSERT_TRUE(director->ordering) << "no customer came to the register within half a minute";
+    w.frames(300); // the customer's last turn and the instruction panel settle; the hints keep moving
+    EXPECT_EQ(allocationsOver(300), 0u);
 }
 
 TEST_F(SteadyFrames, IdleMenusAllocateNothing) {

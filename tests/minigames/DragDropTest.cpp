@@ -148,6 +148,20 @@ TEST(DragDrop, ThePictureFollowsTheFingerThenFliesHomeInHalfASecondWhateverTheDr
     EXPECT_NEAR(s.anchored().y, home.y, 1e-3);
 }
 
+TEST(DragDrop, APictureCaughtOnItsWayHomeStaysWithTheFinger) {
+    Pictures s;
+    pointerStep(s.w, kHome, true);
+    pointerStep(s.w, {700, 300}, true);
+    pointerStep(s.w, {700, 300}, false);
+    s.w.frames(10);
+    Vector3 caught = s.picture()->position();
+    pointerStep(s.w, {caught.x, caught.y}, true);
+    for (int k = 1; k <= 10; ++k)
+        pointerStep(s.w, {caught.x + 5.0f * k, caught.y}, true);
+    EXPECT_NEAR(s.picture()->position().x, caught.x + 50, 1e-3);
+    EXPECT_NEAR(s.picture()->position().y, caught.y, 1e-3);
+}
+
 TEST(DragDrop, ADropOfSomethingThatIsNoDraggablePictureIsIgnored) {
     Pictures s;
     s.w.seconds(1.5);

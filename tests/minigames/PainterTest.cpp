@@ -6,6 +6,7 @@
 #include "engine/ui/Image.hpp"
 #include "minigames/BlueSums.hpp"
 #include "support/SceneFixture.hpp"
+#include "support/UiBuild.hpp"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -150,6 +151,11 @@ TEST(Painting, TheFingerPaintsUnderItselfOnThatBoxAloneAndNotNearTheLeftEdge) {
     // Near the left edge (texel 3, so the brush would start at -2) nothing is tried.
     s.lines();
     press({-0.47f, 0, -0.5f});
+    EXPECT_TRUE(s.lines().empty());
+    // A picture of the user interface over the box takes the touch.
+    Node* canvas = candy::test::makeCanvas(s.w, "Canvas");
+    candy::test::makeBox(s.w, canvas, "Sticker", {540, 260, 200, 200});
+    press({0, 0, -0.5f});
     EXPECT_TRUE(s.lines().empty());
     // Off the box, or with the finger lifted, nothing either.
     press({1.5f, 1.5f, -0.5f});

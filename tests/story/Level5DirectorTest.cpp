@@ -234,37 +234,54 @@ TEST(Level5Director, SceneWithoutSixCharactersIsRefused) {
               "and four children (6), got 5");
 }
 
-TEST(leve5candyChecker, OnlyTheAskedKindWhileARequestIsOpenCounts) {
+TEST(leve5candyChecker, OnlyTheAskedKindClosesTheRequestAndAnotherColourIsRefused) {
     struct Case {
         CandyType asked;
         bool open;
         CandyType given;
         bool isCandy;
         bool stillOpen;
+        bool refused;
     } cases[] = {
-        {CandyType::White, true, CandyType::White, true, false},
-        {CandyType::Purple, true, CandyType::Purple, true, false},
-        {CandyType::Purple, true, CandyType::PurplePop, true, true}, // pink is Purple, not the purple pop
-        {CandyType::Blue, true, CandyType::Green, true, true},
-        {CandyType::Green, true, CandyType::Green, false, true}, // a body that is no candy
-        {CandyType::blockyNone, false, CandyType::White, true, false},
+        {CandyType::White, true, CandyType::White, true, false, false},
+        {CandyType::Purple, true, CandyType::Purple, true, false, false},
+        {CandyType::Purple, true, CandyType::PurplePop, true, true,
+         true}, // pink is Purple, not the purple pop
+        {CandyType::Blue, true, CandyType::Green, true, true, true},
+        {CandyType::Green, true, CandyType::Green, false, true, false}, // a body that is no candy
+        {CandyType::White, false, CandyType::Blue, true, false, false}, // nobody waits: nothing to refuse
+        {CandyType::blockyNone, false, CandyType::White, true, false, false},
     };
     for (const auto& c : cases) {
         TestWorld w;
+        candy::test::loadSceneText(w, R"({
+          "assets": [{"id": "ctl", "class": "AnimatorController", "fields": {
+            "parameters": [{"name": "refuse", "type": "Trigger"}],
+            "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]}}],
+          "nodes": [{"name": "Machine", "components": [{"class": "Animator", "fields": {"controller": "#ctl"}}]}]
+        })");
         auto* director = w.node("Director")->addComponent<Level5Director>();
         director->stopAllRoutines();
-        auto* checker = w.node("Machine")->addComponent<leve5candyChecker>();
+        Node* machine = w->find("Machine");
+        auto* checker = machine->addComponent<leve5candyChecker>();
         checker->ld = director;
+        checker->refuse = machine->getComponent<Animator>();
         director->expectedCandy = c.asked;
         director->paused = c.open;
         CandyBody body(w, c.given, c.isCandy);
         checker->onTriggerEnter(*body.collider);
         EXPECT_EQ(director->paused, c.stillOpen) << static_cast<int>(c.given);
         EXPECT_EQ(director->expectedCandy, c.asked);
+        EXPECT_EQ(checker->refuse->getBool("refuse"), c.refused) << static_cast<int>(c.given);
     }
-    // Without its director the machine ignores everything.
+    // Without its director or its refusal the machine ignores everything.
     TestWorld w;
     auto* checker = w.node("Machine")->addComponent<leve5candyChecker>();
     CandyBody body(w, CandyType::White);
     checker->onTriggerEnter(*body.collider);
+    auto* director = w.node("Director")->addComponent<Level5Director>();
+    director->paused = true;
+    checker->ld = director;
+    checker->onTriggerEnter(*body.collider);
+    EXPECT_TRUE(director->paused);
 }

@@ -32,6 +32,13 @@ void AdOverlay::load(Picture& p, const std::string& file) {
     p.sprite = Sprite::of(&p.texture);
 }
 
+void AdOverlay::prepare(FrameContext& frame) {
+    const std::vector<UiDrawItem>& items = build(frame.world);
+    first_ = frame.screenItems.size();
+    frame.screenItems.insert(frame.screenItems.end(), items.begin(), items.end());
+    end_ = frame.screenItems.size();
+}
+
 void AdOverlay::init(const std::string& assetRoot) {
     assetRoot_ = assetRoot;
     load(round_, "round.png");

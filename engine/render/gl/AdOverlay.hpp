@@ -6,6 +6,7 @@
 
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/gl/RenderPass.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDraw.hpp"
@@ -22,12 +23,16 @@ struct AdRect;
 
 namespace candy::gl {
 
-class AdOverlay {
+// The overlay stage's pass: its items go on top of the user interface's.
+class AdOverlay : public RenderPass {
   public:
     // Reads the pictures it uses from `assetRoot`/sprites (plain colours where they are missing).
     void init(const std::string& assetRoot);
     // This frame's items, in drawing order (empty when there is no ad client or nothing shows).
     const std::vector<UiDrawItem>& build(World& world);
+
+    void prepare(FrameContext& frame) override;
+    void render(FrameContext& frame) override { frame.drawScreenItems(first_, end_); }
 
   private:
     void rect(const AdRect& r, Color color, const Sprite* sprite = nullptr);
@@ -51,6 +56,7 @@ class AdOverlay {
     std::deque<Text> texts_;
     size_t imagesUsed_ = 0, textsUsed_ = 0;
     std::vector<UiDrawItem> items_;
+    std::size_t first_ = 0, end_ = 0; // this pass's part of the frame's screen items
 };
 
 } // namespace candy::gl

@@ -345,6 +345,10 @@ bool Display::pollEvents(World& world) {
     return open;
 }
 
+gl::Renderer* Display::renderer() {
+    return impl_->renderer.get();
+}
+
 void Display::render(World& world) {
     [[maybe_unused]] gl::DriverAllocations driverAllocations;
     Impl& d = *impl_;

@@ -19,6 +19,9 @@
 namespace candy {
 
 class World;
+namespace gl {
+class Renderer;
+}
 
 struct DisplayOptions {
     int width = 1280;
@@ -56,6 +59,8 @@ class Display {
     int width() const;
     int height() const;
     void setFullscreen(bool on);
+    // The renderer, to add passes to (null before open()).
+    gl::Renderer* renderer();
     // What the GL driver reports, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa".
     std::string driverName() const;
 

@@ -22,6 +22,9 @@ bool buildCoarse(const Mesh& source, Mesh& out) {
     case MeshPrimitive::Cylinder:
         addCylinder(out, source.size, 12);
         return true;
+    case MeshPrimitive::Torus:
+        addTorus(out, source.size, 8, 12);
+        return true;
     default:
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/render/gl/MeshPass.hpp"
 
+#include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -90,14 +92,34 @@ bool MeshPass::init(std::string& error) {
     return true;
 }
 
-void MeshPass::walk(const Node& node, const glm::mat4& parent, MeshCache& meshes) {
-    if (!node.activeSelf()) return;
-    const glm::mat4 model = parent * trs(node.localPosition(), node.localRotation(), node.localScale());
-    for (auto& c : node.components()) {
-        auto* r = componentCast<const MeshRenderer>(c.get());
-        if (!r || !r->enabled()) continue;
+glm::mat4 MeshPass::modelOf(const MeshRenderer& r) {
+    const Node& node = r.node();
+    MeshRenderer::DrawnPose& kept = r.drawnPose();
+    const std::uint64_t version = node.transformVersion();
+    if (kept.version == version) return glm::make_mat4(kept.model);
+    // Reading the node's own pose once lets later moves of it or its parents show in its version.
+    (void)node.position();
+    chain_.clear();
+    for (const Node* n = &node; n; n = n->parent())
+        chain_.push_back(n);
+    // Root first, as a walk down the scene multiplies them.
+    glm::mat4 model(1.0f);
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it)
+        model = model * trs((*it)->localPosition(), (*it)->localRotation(), (*it)->localScale());
+    std::memcpy(kept.model, glm::value_ptr(model), sizeof(kept.model));
+    kept.version = version;
+    return model;
+}
+
+void MeshPass::collect(World& world, MeshCache& meshes) {
+    items_.clear();
+    const auto* live = world.findService<LiveComponents<MeshRenderer>>();
+    if (!live) return;
+    for (const MeshRenderer* r : live->inSceneOrder()) {
+        if (!r->isActiveAndEnabled()) continue;
         const GpuMesh* gpu = meshes.get(r->sourceMesh());
         if (!gpu) continue;
+        const glm::mat4 model = modelOf(*r);
         const Material* mat = r->drawnMaterial();
         const glm::vec4 centre = model * glm::vec4(gpu->centre.x, gpu->centre.y, gpu->centre.z, 1);
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -110,14 +132,6 @@ void MeshPass::walk(const Node& node, const glm::mat4& parent, MeshCache& meshes
                           0,
                           r->castShadows});
     }
-    for (auto& child : node.children())
-        walk(*child, model, meshes);
-}
-
-void MeshPass::collect(World& world, MeshCache& meshes) {
-    items_.clear();
-    for (Node* root : {world.sceneRoot(), world.persistentRoot()})
-        walk(*root, glm::mat4(1.0f), meshes);
 }
 
 glm::mat4 MeshPass::shadowMatrix(const FrameView& view, const LightSetup& light) const {
@@ -205,8 +219,8 @@ void MeshPass::drawItem(const Item& it, TextureCache& textures) {
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
-                          TextureCache& textures, bool shadows) {
+void MeshPass::prepare(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                       bool shadows) {
     collect(world, meshes);
     const auto planes = frustumPlanes(view.viewProj);
     opaque_.clear();
@@ -236,10 +250,14 @@ void MeshPass::drawOpaque(World& world, const FrameView& view, const LightSetup&
 
     frame_ = {view.viewProj, lightViewProj, light.direction.normalized(),
               light.color,   light.ambient, view.tint};
+}
+
+void MeshPass::drawOpaque(TextureCache& textures) {
+    if (drawn_ == 0) return;
     framed_ = 0;
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, useShadows ? shadowTex_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTex_ : 0);
     glBindSampler(1, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, textures.repeatSampler());

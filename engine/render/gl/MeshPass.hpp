@@ -15,6 +15,7 @@ namespace candy {
 class World;
 class Node;
 class Material;
+class MeshRenderer;
 } // namespace candy
 
 namespace candy::gl {
@@ -38,11 +39,13 @@ class MeshPass {
     MeshPass& operator=(const MeshPass&) = delete;
 
     bool init(std::string& error);
-    // Walks the world and draws the opaque renderers (after the light's shadow map, unless
-    // `shadows` is off); the framebuffer bound on entry is bound again for the drawing.
-    void drawOpaque(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
-                    TextureCache& textures, bool shadows);
-    // The see-through renderers found by the last drawOpaque, back to front.
+    // Walks the world, keeps the renderers the view sees, and draws the light's shadow map
+    // (unless `shadows` is off); the framebuffer bound on entry is bound again afterwards.
+    void prepare(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
+                 bool shadows);
+    // The opaque renderers found by prepare(), front to back.
+    void drawOpaque(TextureCache& textures);
+    // The see-through renderers found by prepare(), back to front.
     void drawTransparent(TextureCache& textures);
     // Renderers drawn in the last frame (after culling), for tests and the benchmark.
     size_t drawnCount() const { return drawn_; }
@@ -58,7 +61,8 @@ class MeshPass {
         bool castShadows;
     };
     void collect(World& world, MeshCache& meshes);
-    void walk(const Node& node, const glm::mat4& parent, MeshCache& meshes);
+    // The renderer's model matrix, worked out again only after its node or a parent moved.
+    glm::mat4 modelOf(const MeshRenderer& r);
     glm::mat4 shadowMatrix(const FrameView& view, const LightSetup& light) const;
     void drawShadowMap(const glm::mat4& lightViewProj);
     void drawItem(const Item& item, TextureCache& textures);
@@ -79,6 +83,7 @@ class MeshPass {
     int shadowSize_ = 1024;
     float shadowDistance_ = 45;
     std::vector<Item> items_;
+    std::vector<const Node*> chain_; // reused by modelOf
     std::vector<const Item*> opaque_, transparent_;
     size_t drawn_ = 0;
     bool shadowsOn_ = false;

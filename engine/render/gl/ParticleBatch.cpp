@@ -1,6 +1,7 @@
 #include "engine/render/gl/ParticleBatch.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/render/ParticleSimulation.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/gl/Shaders.hpp"
 
@@ -39,8 +40,11 @@ bool ParticleBatch::init(std::string& error) {
 
 void ParticleBatch::draw(World& world, const FrameView& view) {
     vertices_.clear();
-    for (ParticleSystem* ps : world.findComponents<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled()) continue;
+    const auto* simulation = world.findService<ParticleSimulation>();
+    if (!simulation) return;
+    for (const Ref<ParticleSystem>& r : simulation->systems()) {
+        const ParticleSystem* ps = r.get();
+        if (!ps || !ps->isActiveAndEnabled()) continue;
         for (const Particle& p : ps->particles()) {
             const Color c = ps->colorOf(p);
             if (c.a <= 0) continue;

@@ -5,6 +5,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/render/gl/AdOverlay.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
@@ -14,11 +15,63 @@
 #include "engine/render/gl/SkyPass.hpp"
 #include "engine/render/gl/TextureCache.hpp"
 #include "engine/render/gl/UiPass.hpp"
+#include "engine/scene/AssetStore.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <utility>
+
 namespace candy::gl {
+
+namespace {
+
+// The built-in passes of the view's stages, over the parts that draw them.
+class ShadowStage : public RenderPass {
+  public:
+    explicit ShadowStage(MeshPass& meshes) : meshes_(meshes) {}
+    void render(FrameContext& f) override;
+
+  private:
+    MeshPass& meshes_;
+};
+
+// The opaque or the see-through renderers that the shadow stage found.
+class MeshStage : public RenderPass {
+  public:
+    using Draw = void (MeshPass::*)(TextureCache&);
+    MeshStage(MeshPass& meshes, Draw draw) : meshes_(meshes), draw_(draw) {}
+    void render(FrameContext& f) override { (meshes_.*draw_)(f.textures); }
+
+  private:
+    MeshPass& meshes_;
+    Draw draw_;
+};
+
+class SkyStage : public RenderPass {
+  public:
+    explicit SkyStage(SkyPass& sky) : sky_(sky) {}
+    void render(FrameContext& f) override {
+        if (resolveSkyMaterial(f.world, look_, &lookup_)) sky_.draw(look_, f.view, f.textures);
+    }
+
+  private:
+    SkyPass& sky_;
+    Material look_; // this frame's sky, as resolveSkyMaterial fills it
+    SkyLookup lookup_;
+};
+
+class ParticleStage : public RenderPass {
+  public:
+    explicit ParticleStage(ParticleBatch& particles) : particles_(particles) {}
+    void render(FrameContext& f) override { particles_.draw(f.world, f.view); }
+
+  private:
+    ParticleBatch& particles_;
+};
+
+} // namespace
 
 struct Renderer::Parts {
     std::string assetRoot;
@@ -29,13 +82,45 @@ struct Renderer::Parts {
     ParticleBatch particles;
     UiPass ui;
     AdOverlay ads;
-    Material skyLook; // this frame's sky, as resolveSkyMaterial fills it
+    struct Entry {
+        RenderStage stage;
+        RenderPass* pass;
+        std::unique_ptr<RenderPass> owned; // null for the parts above
+    };
+    std::vector<Entry> passes; // in stage order, then in the order added
+    std::vector<UiDrawItem> screenItems;
     std::uint64_t frame = 0;
+    std::uint64_t assetsSeen = ~std::uint64_t(0); // the asset store's version last uploaded
     bool shadows = true;
+
+    void add(RenderStage stage, RenderPass* pass, std::unique_ptr<RenderPass> owned) {
+        auto at = std::find_if(passes.begin(), passes.end(), [&](const Entry& e) { return e.stage > stage; });
+        passes.insert(at, Entry{stage, pass, std::move(owned)});
+    }
+    template <class P, class... A> void add(RenderStage stage, A&&... args) {
+        auto pass = std::make_unique<P>(std::forward<A>(args)...);
+        RenderPass* raw = pass.get();
+        add(stage, raw, std::move(pass));
+    }
 };
 
-Renderer::Renderer() : parts_(std::make_unique<Parts>()) {}
+Renderer::Renderer() : parts_(std::make_unique<Parts>()) {
+    Parts& p = *parts_;
+    p.add<ShadowStage>(RenderStage::Shadow, p.meshPass);
+    p.add<MeshStage>(RenderStage::Opaque, p.meshPass, &MeshPass::drawOpaque);
+    p.add<SkyStage>(RenderStage::Sky, p.sky);
+    p.add<MeshStage>(RenderStage::Transparent, p.meshPass, &MeshPass::drawTransparent);
+    p.add<ParticleStage>(RenderStage::Particles, p.particles);
+    p.add(RenderStage::UserInterface, &p.ui, nullptr);
+    p.add(RenderStage::Overlays, &p.ads, nullptr);
+}
+
 Renderer::~Renderer() = default;
+
+void Renderer::addPass(RenderStage stage, std::unique_ptr<RenderPass> pass) {
+    RenderPass* raw = pass.get();
+    parts_->add(stage, raw, std::move(pass));
+}
 
 void Renderer::setShadows(bool on) {
     parts_->shadows = on;
@@ -94,56 +179,91 @@ LightSetup lightOf(World& world) {
     return s;
 }
 
+// Uploads the pictures of the assets a scene build has added or loaded again, in the frame they
+// were built (the loading screen's frames, for a background load), rather than when they are first
+// drawn: a level that opens under a full-screen fade would otherwise upload everything at once in
+// the frame the fade first lets it through.
+void uploadSceneTextures(World& world, TextureCache& textures, std::uint64_t& seen) {
+    const AssetStore* store = world.findService<AssetStore>();
+    if (!store || store->version() == seen) return;
+    seen = store->version();
+    store->forEach([&](const std::string&, Asset& asset) {
+        if (auto* t = dynamic_cast<Texture*>(&asset)) {
+            textures.get(t, TextureCache::Sampling::Mipmapped);
+        } else if (auto* s = dynamic_cast<Sprite*>(&asset)) {
+            // Sprites are the user interface's; a texture they share with meshes gets its
+            // mipmaps from the texture asset above.
+            if (const Texture* own = s->resolvedTexture(); own && !s->texture)
+                textures.get(own, TextureCache::Sampling::Plain);
+        }
+    });
+}
+
 // A cover this opaque hides what lies under it in an 8-bit picture.
 constexpr float kOpaqueCover = 1.0f - 1.0f / 512.0f;
+
+void ShadowStage::render(FrameContext& f) {
+    meshes_.prepare(f.world, f.view, lightOf(f.world), f.meshes, f.shadows);
+}
+
+bool inView(RenderStage stage) {
+    return stage < RenderStage::UserInterface;
+}
 
 } // namespace
 
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
+    uploadSceneTextures(world, p.textures, p.assetsSeen);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    // A fade over the whole screen is drawn as a tint of everything under it; under an opaque
-    // one nothing else needs drawing.
-    p.ui.gatherScreen(world, p.ads.build(world));
-    const Color cover = p.ui.takeScreenCover(width, height);
-    const bool covered = cover.a >= kOpaqueCover;
-    Camera* cam = width > 0 && height > 0 && !covered ? Camera::main(world) : nullptr;
-    FrameView view = cam ? viewOf(*cam, width, height) : FrameView{};
-    view.tint = cover;
-    const bool hasView = cam && view.width > 0 && view.height > 0;
-    const bool fullView = hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
+    p.screenItems.clear();
+    FrameContext f{world,       width, height,       static_cast<unsigned>(target),
+                   FrameView{}, false, p.shadows,    p.textures,
+                   p.meshes,    p.ui,  p.screenItems};
+    // The screen's items first: a fade over the whole screen is drawn as a tint of everything
+    // under it, and under an opaque one nothing else needs drawing.
+    for (auto& e : p.passes)
+        if (!inView(e.stage)) e.pass->prepare(f);
+    f.coverIndex = p.ui.findScreenCover(p.screenItems, width, height, f.cover);
+    f.covered = f.cover.a >= kOpaqueCover;
+    Camera* cam = width > 0 && height > 0 && !f.covered ? Camera::main(world) : nullptr;
+    if (cam) f.view = viewOf(*cam, width, height);
+    f.view.tint = f.cover;
+    FrameView& view = f.view;
+    f.hasView = cam && view.width > 0 && view.height > 0;
+    const bool fullView = f.hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
                           view.y + view.height >= height;
     // One clear where the camera covers the picture (a software rasteriser pays for every pixel).
-    const Color bg = lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, cover, cover.a);
+    const Color bg = lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (hasView) {
+    if (f.hasView) {
         glViewport(view.x, view.y, view.width, view.height);
         if (!fullView) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(view.x, view.y, view.width, view.height);
-            const Color camBg = lerp(cam->backgroundColor, cover, cover.a);
+            const Color camBg = lerp(cam->backgroundColor, f.cover, f.cover.a);
             glClearColor(camBg.r, camBg.g, camBg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             // The viewport clips what follows; a scissor left on would also clip the shadow map.
             glDisable(GL_SCISSOR_TEST);
         }
-        const bool sky = resolveSkyMaterial(world, p.skyLook);
-        p.meshPass.drawOpaque(world, view, lightOf(world), p.meshes, p.textures, p.shadows);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(view.x, view.y, view.width, view.height);
-        if (sky) p.sky.draw(p.skyLook, view, p.textures);
-        p.meshPass.drawTransparent(p.textures);
-        p.particles.draw(world, view);
-        p.ui.drawWorld(world, view, p.textures);
+        for (auto& e : p.passes)
+            if (inView(e.stage)) e.pass->prepare(f);
     }
-    if (!covered) p.ui.drawScreenUnderCover(width, height, cover, p.textures);
-    p.ui.drawScreenOverCover(width, height, p.textures);
+    for (auto& e : p.passes) {
+        if (inView(e.stage)) {
+            if (!f.hasView) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glViewport(view.x, view.y, view.width, view.height);
+        }
+        e.pass->render(f);
+    }
     glViewport(0, 0, width, height);
 
     p.ui.endFrame();

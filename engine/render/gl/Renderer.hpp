@@ -1,7 +1,10 @@
 #pragma once
-// Draws one frame of the world into the bound framebuffer: the main camera's view (sky, meshes
-// with one directional light and its shadows, particles, world-space canvases), then the
-// screen-space user interface on top.
+// Draws one frame of the world into the bound framebuffer as an ordered list of passes (see
+// RenderPass.hpp): the main camera's view (the light's shadow map, opaque meshes, outlines, the
+// sky, see-through meshes, particles), the user interface (world-space canvases in the view,
+// then the screen-space ones) and the overlays on top (the simulated ads).
+
+#include "engine/render/gl/RenderPass.hpp"
 
 #include <memory>
 #include <string>
@@ -23,6 +26,8 @@ class Renderer {
     bool init(const std::string& assetRoot, std::string& error);
     void draw(World& world, int width, int height);
     void setShadows(bool on);
+    // Adds a pass at a stage, after the passes already there.
+    void addPass(RenderStage stage, std::unique_ptr<RenderPass> pass);
 
   private:
     struct Parts;

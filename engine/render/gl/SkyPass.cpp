@@ -101,22 +101,23 @@ void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& tex
     const Color horizon = sky.getColor("_HorizonColor", kDefaultHorizon);
     const Color ground = sky.getColor("_GroundColor", kDefaultGround);
     const Texture* tex = sky.texture();
-    std::vector<float> key = {static_cast<float>(sky.id()),
-                              sky.color.r,
-                              sky.color.g,
-                              sky.color.b,
-                              horizon.r,
-                              horizon.g,
-                              horizon.b,
-                              ground.r,
-                              ground.g,
-                              ground.b,
-                              clamp01(sky.getFloat("_Clouds", 1)),
-                              tex ? static_cast<float>(tex->id()) : -1.0f,
-                              tex ? static_cast<float>(tex->version()) : -1.0f};
-    if (key != bakedKey_) {
+    const BakeKey key = {static_cast<float>(sky.id()),
+                         sky.color.r,
+                         sky.color.g,
+                         sky.color.b,
+                         horizon.r,
+                         horizon.g,
+                         horizon.b,
+                         ground.r,
+                         ground.g,
+                         ground.b,
+                         clamp01(sky.getFloat("_Clouds", 1)),
+                         tex ? static_cast<float>(tex->id()) : -1.0f,
+                         tex ? static_cast<float>(tex->version()) : -1.0f};
+    if (!baked_ || key != bakedKey_) {
         bake(sky, textures);
-        bakedKey_ = std::move(key);
+        bakedKey_ = key;
+        baked_ = true;
     }
     draw_.use();
     // Clip space to a world direction (the camera's turn only: the sky is infinitely far), then

@@ -7,6 +7,7 @@
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlProgram.hpp"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class SkyPass {
     int width_ = 1024, height_ = 512;
     std::vector<float> puffs_;
     // What the current panorama shows: the material, its colours, clouds and texture version.
-    std::vector<float> bakedKey_;
+    using BakeKey = std::array<float, 13>;
+    BakeKey bakedKey_{};
+    bool baked_ = false;
     int bakes_ = 0;
 };
 

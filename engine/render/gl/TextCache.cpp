@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace candy::gl {
@@ -81,8 +83,9 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
     if (text.empty()) return nullptr;
     pixels = std::clamp(pixels, 4, 512);
     wrapWidth = std::max(0, wrapWidth);
-    Key key{text, pixels, bold, wrapWidth, static_cast<int>(align)};
-    auto it = entries_.find(key);
+    const std::tuple<std::string_view, int, bool, int, int> look{text, pixels, bold, wrapWidth,
+                                                                 static_cast<int>(align)};
+    auto it = entries_.find(look);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.image.texture ? &it->second.image : nullptr;
@@ -109,14 +112,14 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
             glGenTextures(1, &e.image.texture);
             glBindTexture(GL_TEXTURE_2D, e.image.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Drawn by the user interface's sampler, which reads level 0 alone: no mipmaps.
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->w, s->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
             e.image.width = s->w;
             e.image.height = s->h;
             SDL_FreeSurface(s);
         }
     }
-    auto [pos, inserted] = entries_.emplace(std::move(key), e);
+    auto [pos, inserted] = entries_.emplace(Key{text, pixels, bold, wrapWidth, static_cast<int>(align)}, e);
     return pos->second.image.texture ? &pos->second.image : nullptr;
 }
 

@@ -53,7 +53,7 @@ class TextCache {
 
     std::string regularPath_, boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<Key, Entry> entries_;
+    std::map<Key, Entry, std::less<>> entries_; // found by a key of the text's view
     std::uint64_t frame_ = 0;
 };
 

@@ -31,29 +31,54 @@ void TextureCache::init() {
     }
 }
 
-void TextureCache::upload(Entry& e, const Texture& t) {
+void TextureCache::upload(Entry& e, const Texture& t, bool mipmaps) {
+    const bool fresh = !e.id || e.width != t.width() || e.height != t.height();
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows are stored bottom-up, as GL wants them.
-    if (e.width == t.width() && e.height == t.height())
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                        t.pixels().data());
-    else
+    // Rows are stored bottom-up, as GL wants them. A texture of the same size sends only the
+    // rect its pixels changed in (a painted stroke, not the whole picture).
+    const Texture::PixelRect r =
+        fresh ? Texture::PixelRect{0, 0, t.width(), t.height()} : t.changedSince(e.version);
+    if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t.pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    } else if (!r.empty()) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width());
+        const size_t first =
+            (static_cast<size_t>(r.y) * static_cast<size_t>(t.width()) + static_cast<size_t>(r.x)) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.pixels().data() + first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    const bool changed = fresh || !r.empty();
+    if (mipmaps && (changed || !e.mipmaps)) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        ++mipmapsMade_;
+    }
+    e.mipmaps = mipmaps;
     e.width = t.width();
     e.height = t.height();
     e.version = t.version();
-    ++uploads_;
+    if (changed) {
+        ++uploads_;
+        uploadedPixels_ += static_cast<std::uint64_t>(r.width) * static_cast<std::uint64_t>(r.height);
+    }
 }
 
-GLuint TextureCache::get(const Texture* t) {
+GLuint TextureCache::get(const Texture* t, Sampling sampling) {
     if (!t || t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return white_;
     Entry& e = entries_[t->id()];
     if (!e.texture) e.texture = const_cast<Texture*>(t);
-    if (!e.id || e.version != t->version()) upload(e, *t);
+    const bool mipmapped = sampling == Sampling::Mipmapped;
+    if (!e.id || e.version != t->version()) {
+        upload(e, *t, mipmapped || e.mipmaps);
+    } else if (mipmapped && !e.mipmaps) {
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        e.mipmaps = true;
+        ++mipmapsMade_;
+    }
     return e.id;
 }
 

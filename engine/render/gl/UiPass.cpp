@@ -230,7 +230,7 @@ void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj,
             item.graphic->buildMesh(item, mesh_);
             if (mesh_.vertices.empty()) continue;
             hasTex = mesh_.texture != nullptr;
-            tex = hasTex ? textures.get(mesh_.texture) : 0;
+            tex = hasTex ? textures.get(mesh_.texture, TextureCache::Sampling::Plain) : 0;
         }
         if (hasTex != batchHasTexture_ || (hasTex && tex != batchTexture_)) flush(textures);
         batchHasTexture_ = hasTex;
@@ -258,37 +258,39 @@ void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj,
     glBindVertexArray(0);
 }
 
-void UiPass::gatherScreen(World& world, const std::vector<UiDrawItem>& overlay) {
-    screenItems_.clear();
-    collectUiDrawList(world, CanvasRenderMode::ScreenSpace, screenItems_);
-    screenItems_.insert(screenItems_.end(), overlay.begin(), overlay.end());
-    coverAt_ = screenItems_.size();
+std::size_t UiPass::findScreenCover(std::span<const UiDrawItem> items, int width, int height, Color& color) {
+    for (size_t i = items.size(); i-- > 0;)
+        if (coversScreen(items[i], static_cast<float>(width), static_cast<float>(height), mesh_, color))
+            return i;
+    color = {0, 0, 0, 0};
+    return items.size();
 }
 
-Color UiPass::takeScreenCover(int width, int height) {
-    for (size_t i = screenItems_.size(); i-- > 0;) {
-        Color color;
-        if (!coversScreen(screenItems_[i], static_cast<float>(width), static_cast<float>(height), mesh_,
-                          color))
-            continue;
-        screenItems_.erase(screenItems_.begin() + static_cast<std::ptrdiff_t>(i));
-        coverAt_ = i;
-        return color;
-    }
-    coverAt_ = screenItems_.size();
-    return {0, 0, 0, 0};
-}
-
-void UiPass::drawScreenUnderCover(int width, int height, Color tint, TextureCache& textures) {
+void UiPass::drawScreen(std::span<const UiDrawItem> items, int width, int height, Color tint,
+                        TextureCache& textures) {
     glViewport(0, 0, width, height);
-    drawItems(std::span<const UiDrawItem>(screenItems_).first(coverAt_), screenProjection(width, height),
-              nullptr, tint, textures);
+    drawItems(items, screenProjection(width, height), nullptr, tint, textures);
 }
 
-void UiPass::drawScreenOverCover(int width, int height, TextureCache& textures) {
-    glViewport(0, 0, width, height);
-    drawItems(std::span<const UiDrawItem>(screenItems_).subspan(coverAt_), screenProjection(width, height),
-              nullptr, {0, 0, 0, 0}, textures);
+void UiPass::prepare(FrameContext& frame) {
+    first_ = frame.screenItems.size();
+    collectUiDrawList(frame.world, CanvasRenderMode::ScreenSpace, frame.screenItems);
+    end_ = frame.screenItems.size();
+}
+
+void UiPass::render(FrameContext& frame) {
+    if (frame.hasView) drawWorld(frame.world, frame.view, frame.textures);
+    frame.drawScreenItems(first_, end_);
+}
+
+void FrameContext::drawScreenItems(std::size_t begin, std::size_t end) {
+    const std::span<const UiDrawItem> items(screenItems);
+    const std::size_t underEnd = std::min(end, coverIndex);
+    if (!covered && begin < underEnd)
+        ui.drawScreen(items.subspan(begin, underEnd - begin), width, height, cover, textures);
+    const std::size_t aboveBegin = coverIndex < items.size() ? std::max(begin, coverIndex + 1) : end;
+    if (aboveBegin < end)
+        ui.drawScreen(items.subspan(aboveBegin, end - aboveBegin), width, height, {0, 0, 0, 0}, textures);
 }
 
 void UiPass::drawWorld(World& world, const FrameView& view, TextureCache& textures) {

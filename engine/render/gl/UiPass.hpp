@@ -5,10 +5,12 @@
 // turned about their canvas's position to face the camera, and hidden behind nearer geometry.
 //
 // A full-screen cover of one plain colour (a fade) is not drawn as a layer of its own: the
-// renderer takes it out of the screen items and has everything under it drawn tinted by it.
+// renderer finds it among the frame's screen items and has everything under it drawn tinted by
+// it (see RenderPass.hpp).
 
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlProgram.hpp"
+#include "engine/render/gl/RenderPass.hpp"
 #include "engine/render/gl/TextCache.hpp"
 #include "engine/ui/UiDraw.hpp"
 
@@ -26,22 +28,25 @@ namespace candy::gl {
 
 class TextureCache;
 
-class UiPass {
+class UiPass : public RenderPass {
   public:
     UiPass() = default;
-    ~UiPass();
+    ~UiPass() override;
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
     bool init(const std::string& assetRoot, std::string& error);
-    // The frame's screen-space items: the world's canvases, then `overlay` (the ad views) on top.
-    void gatherScreen(World& world, const std::vector<UiDrawItem>& overlay);
-    // Takes the topmost full-screen cover of one plain colour out of the gathered items and
-    // returns its colour, alpha its share (alpha 0: there is none).
-    Color takeScreenCover(int width, int height);
-    // The gathered items under the cover, drawn tinted by `tint`, and those above it.
-    void drawScreenUnderCover(int width, int height, Color tint, TextureCache& textures);
-    void drawScreenOverCover(int width, int height, TextureCache& textures);
+    // The user-interface stage: adds the screen-space canvases' items to the frame's list, then
+    // draws the world-space canvases in the view and its screen items about the cover.
+    void prepare(FrameContext& frame) override;
+    void render(FrameContext& frame) override;
+
+    // The topmost full-screen cover of one plain colour among the items: its index and colour
+    // (alpha its share), or items.size() and a clear colour when there is none.
+    std::size_t findScreenCover(std::span<const UiDrawItem> items, int width, int height, Color& color);
+    // Screen-space items in screen pixels, tinted by `tint`.
+    void drawScreen(std::span<const UiDrawItem> items, int width, int height, Color tint,
+                    TextureCache& textures);
     // Speech bubbles and other world-space canvases, tinted by the view's tint.
     void drawWorld(World& world, const FrameView& view, TextureCache& textures);
     void endFrame() { text_.endFrame(); }
@@ -58,8 +63,7 @@ class UiPass {
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     TextCache text_;
     std::vector<UiDrawItem> items_;
-    std::vector<UiDrawItem> screenItems_;
-    size_t coverAt_ = 0; // screen items: [0, coverAt_) under the cover, the rest above it
+    std::size_t first_ = 0, end_ = 0; // this pass's part of the frame's screen items
     UiMesh mesh_;
     // The batch being gathered: one texture, many triangles.
     GLuint batchTexture_ = 0;

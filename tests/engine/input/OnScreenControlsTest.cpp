@@ -89,3 +89,63 @@ TEST(OnScreenControls, JoystickAndSliderFeedAnalogueAxesAndRecentre) {
     slider->node().setActive(false);
     EXPECT_EQ(w->input().axis("Bucket"), 0);
 }
+
+namespace {
+
+// A machine part: turns by its axis in every physics step, and notes what it read.
+struct Arm : Behaviour {
+    std::string axis = "Boom";
+    std::vector<float> reads;
+    void onFixedUpdate() override {
+        const float v = world().input().axis(axis);
+        reads.push_back(v);
+        node().rotateLocal({0, 0, 30 * v * Clock::kFixedDeltaTime});
+    }
+};
+
+// One frame long enough for two physics steps; the reads of those steps.
+std::vector<float> stepWithPointer(TestWorld& w, Arm& arm, Vector2 at, bool down) {
+    arm.reads.clear();
+    w->input().setPointer(at, down);
+    w->step(0.04);
+    return arm.reads;
+}
+
+} // namespace
+
+TEST(OnScreenControls, PressMoveAndReleaseReachThePhysicsStepsOfTheirOwnFrame) {
+    TestWorld w;
+    Node* canvas = makeCanvas(w, "Canvas");
+    axisButton(w, canvas, "Up", {0, 0, 100, 100}, 1);
+    auto* stick = makeBox(w, canvas, "Stick", {300, 0, 200, 200})->addComponent<Joystick>();
+    stick->horizontalAxis = "Swing";
+    auto* arm = w.node("Arm")->addComponent<Arm>();
+    auto* swing = w.node("Swing")->addComponent<Arm>();
+    swing->axis = "Swing";
+    w.frames(1);
+
+    EXPECT_EQ(stepWithPointer(w, *arm, {50, 50}, true), (std::vector<float>{1, 1}));
+    EXPECT_GT(arm->node().localEulerAngles().z, 0); // the arm turned in the frame of the press
+    EXPECT_EQ(stepWithPointer(w, *arm, {50, 50}, true), (std::vector<float>{1, 1}));
+    EXPECT_EQ(stepWithPointer(w, *arm, {50, 50}, false), (std::vector<float>{0, 0}));
+
+    EXPECT_EQ(stepWithPointer(w, *swing, {450, 100}, true), (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_EQ(stepWithPointer(w, *swing, {350, 100}, true), (std::vector<float>{-0.5f, -0.5f}));
+    EXPECT_EQ(stepWithPointer(w, *swing, {350, 100}, false), (std::vector<float>{0, 0}));
+}
+
+TEST(OnScreenControls, AFullScreenAdTakingThePointerLetsGoOfAHeldControl) {
+    TestWorld w;
+    Node* canvas = makeCanvas(w, "Canvas");
+    AxisButton* up = axisButton(w, canvas, "Up", {0, 0, 100, 100}, 1);
+    pointerStep(w, {50, 50}, true);
+    EXPECT_EQ(w->input().axis("Boom"), 1);
+    // The ad covers the screen while the finger is still down: no release ever reaches the button.
+    w->input().setPointerBlocked(true);
+    w.frames(1);
+    EXPECT_FALSE(up->isHeld());
+    EXPECT_EQ(w->input().axis("Boom"), 0);
+    w->input().setPointerBlocked(false);
+    pointerStep(w, {50, 50}, false);
+    EXPECT_EQ(w->input().axis("Boom"), 0);
+}

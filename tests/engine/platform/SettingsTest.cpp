@@ -64,7 +64,8 @@ TEST(Settings, FileMergesOverDefaults) {
     EXPECT_EQ(s.getString("app.platform"), "iOS");
     EXPECT_TRUE(s.getBool("app.developmentBuild"));
     EXPECT_EQ(s.getInt("window.width"), 800);
-    EXPECT_EQ(s.getInt("window.height"), 720);
+    EXPECT_EQ(s.getInt("window.height"),
+              Settings::defaultTable().at("window.height").get<int>()); // not in the file
     EXPECT_EQ(s.getString("ads.units.google.banner"), "b-1");
     EXPECT_EQ(s.getFloat("input.keys.Boom.I"), 1.0f);
 }
@@ -114,7 +115,7 @@ TEST(Settings, BadFileIsRefusedWithReasonAndChangesNothing) {
         EXPECT_FALSE(s.loadFile(file.string(), error));
         for (const std::string& mention : c.errorMentions)
             EXPECT_NE(error.find(mention), std::string::npos) << error;
-        EXPECT_EQ(s.getInt("window.height"), 720);
+        EXPECT_EQ(s.getInt("window.height"), Settings::defaultTable().at("window.height").get<int>());
         EXPECT_EQ(s.values(), Settings::defaultTable());
     }
     Settings s;

@@ -12,7 +12,8 @@ TEST(MeshCache, RoundPrimitivesHaveACoarseCopyUntilTheGameChangesThem) {
     CANDY_OPEN_OFFSCREEN_DISPLAY(display, 64, 64);
     gl::MeshCache cache;
 
-    for (MeshPrimitive round : {MeshPrimitive::Sphere, MeshPrimitive::Capsule, MeshPrimitive::Cylinder}) {
+    for (MeshPrimitive round :
+         {MeshPrimitive::Sphere, MeshPrimitive::Capsule, MeshPrimitive::Cylinder, MeshPrimitive::Torus}) {
         Mesh m;
         m.build(round, {1, 2, 1});
         const gl::GpuMesh* g = cache.get(&m);

@@ -3,6 +3,7 @@
 #include "engine/render/Mesh.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,33 @@ TEST(MeshShapes, RoundPrimitivesFaceOutwardAndHaveTheirSize) {
         expectOutwardFacing(*c.mesh, c.what);
         expectExtent(*c.mesh, c.size, c.what);
         EXPECT_EQ(c.mesh->uv.size(), c.mesh->vertices.size()) << c.what;
+    }
+}
+
+TEST(MeshShapes, TorusHasItsSizeAHoleAndNormalsAwayFromTheTube) {
+    for (Vector3 size : {Vector3{1, 0.4f, 1}, Vector3{2, 0.5f, 1.5f}}) {
+        auto m = Mesh::torus(size);
+        ASSERT_TRUE(m->valid());
+        expectExtent(*m, size, "torus");
+        EXPECT_EQ(m->primitive, MeshPrimitive::Torus);
+        const float tube = size.y / 2, rx = size.x / 2 - tube, rz = size.z / 2 - tube;
+        int wrongWinding = 0;
+        for (size_t t = 0; t < m->triangles.size(); t += 3) {
+            const int a = m->triangles[t], b = m->triangles[t + 1], c = m->triangles[t + 2];
+            const Vector3 face = cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
+            if (face.sqrLength() > 1e-12f && dot(face, m->normals[a] + m->normals[b] + m->normals[c]) <= 0)
+                ++wrongWinding;
+        }
+        EXPECT_EQ(wrongWinding, 0);
+        for (size_t i = 0; i < m->vertices.size(); ++i) {
+            const Vector3 p = m->vertices[i];
+            // The nearest point of the tube's centre line, on the ellipse through the ring.
+            const float a = std::atan2(p.x / std::max(rx, 1e-6f), p.z / std::max(rz, 1e-6f));
+            const Vector3 centre{std::sin(a) * rx, 0, std::cos(a) * rz};
+            EXPECT_GT(dot(m->normals[i], p - centre), 0) << "vertex " << i;
+            // Nothing in the hole.
+            EXPECT_GT(std::hypot(p.x, p.z), std::min(rx, rz) - tube - 1e-3f);
+        }
     }
 }
 

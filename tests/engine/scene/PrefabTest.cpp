@@ -76,6 +76,7 @@ TEST_F(Prefabs, InstancesAreIndependentCopiesWithTheirOwnPoseAndOverrides) {
          "transform": {"position": [1, 0, 0], "rotation": [0, 90, 0]}, "set": {"Gumdrop.label": "first"}},
         {"id": "b", "instance": "prefabs/box.json", "transform": {"position": [2, 0, 0]}},
         {"id": "s", "name": "Shelf", "instance": "prefabs/shelf.json"},
+        {"name": "Placed", "instance": "prefabs/box.json"},
         {"name": "Reader", "components": [{"class": "Gumdrop", "fields": {
             "target": "#a.lid", "partner": "#s.top.lid/Gumdrop"}}]}]})");
     ASSERT_EQ(error, "");
@@ -112,8 +113,10 @@ TEST_F(Prefabs, InstancesAreIndependentCopiesWithTheirOwnPoseAndOverrides) {
     auto* reader = w->find("Reader")->getComponent<Gumdrop>();
     EXPECT_EQ(reader->target.get(), a->findChild("Lid"));
     EXPECT_EQ(reader->partner.get(), top->findChild("Lid")->getComponent<Gumdrop>());
+    // An instance that gives no transform stands where the prefab's root does.
+    EXPECT_NEAR(w->find("Placed")->localPosition().x, 9, 1e-5);
     // The built originals wait under the template root, out of the scene.
-    EXPECT_EQ(w->sceneRoot()->children().size(), 4u);
+    EXPECT_EQ(w->sceneRoot()->children().size(), 5u);
 }
 
 TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
@@ -125,6 +128,7 @@ TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
     prefab("pong.json", R"({"nodes": [{"name": "Pong", "children": [{"instance": "prefabs/ping.json"}]}]})");
     prefab("two.json", R"({"nodes": [{"name": "A"}, {"name": "B"}]})");
     prefab("sky.json", R"({"sky": {}, "nodes": [{"name": "A"}]})");
+    prefab("twice.json", R"({"nodes": [{"id": "lid", "name": "T", "children": [{"id": "lid"}]}]})");
 
     struct Case {
         std::string instance;
@@ -143,6 +147,9 @@ TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
         {"prefabs/missing.json", "in the prefab " + prefabPath("missing.json") + ": cannot open the file"},
         {"prefabs/two.json", "nodes: expected a list of exactly one node, the prefab's root"},
         {"prefabs/sky.json", "sky: unknown key of a prefab"},
+        {"prefabs/twice.json", "in the prefab " + prefabPath("twice.json") +
+                                   ": nodes[0].children[0].id: expected an id used once in this file, got "
+                                   "\"lid\" again (nodes[0] has it)"},
         {"prefabs/../scene.json", "expected a prefab \"prefabs/NAME.json\""},
         {"box.json", "expected a prefab \"prefabs/NAME.json\""},
     };

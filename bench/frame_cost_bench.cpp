@@ -1,0 +1,185 @@
+// The frame-cost figures, each measured in process (the whole-process ones are in
+// bench/whole_process.py):
+// - Level1SteadyFrame: game logic per headless frame of Level 1 while a customer waits to be
+//   served, and heap allocations per frame (allocs_per_frame);
+// - RenderLevel1Allocations: heap allocations per frame drawn, Level 1 with the story under way
+//   (the game's C++ allocations on the main thread; Mesa's own C allocations are not counted);
+// - Level1FirstTenSeconds: the first ten seconds of Level 1 drawn at 1280x720 by a hidden display,
+//   each frame waited for: the worst frame (worst_ms, worst_frame), the worst after it
+//   (worst_after_ms) and the median;
+// - MainMenuFirstFrame: from opening the display to the main menu's first frame finished;
+// - SceneSwitch: a scene loaded again (its pictures already decoded), the loading screen left out.
+//
+// Two cores, as the figures are given:
+//   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/candyshop_bench
+//   --benchmark_filter='Level1|MainMenu|SceneSwitch'
+
+#include "alloc/AllocationCounter.hpp"
+#include "app/Registration.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/gl/Display.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "story/DirectorLevel1.hpp"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+using namespace candy;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kLevel1 = 3; // build index in levels/scenes.json
+const std::string kLevels = std::string(CANDY_SOURCE_DIR) + "/levels";
+const std::string kAssets = std::string(CANDY_SOURCE_DIR) + "/assets";
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+bool setUpWorld(World& world, benchmark::State& state) {
+    registerAllClasses();
+    world.service<Platform>().install(Settings::defaults(), "");
+    std::string error;
+    if (!world.service<SceneLoader>().configure(kLevels, kAssets, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool openDisplay(Display& display, benchmark::State& state) {
+    DisplayOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.hidden = true;
+    o.assetRoot = kAssets;
+    std::string error;
+    if (display.open(o, error)) return true;
+    state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
+    return false;
+}
+
+// Steps Level 1 until a customer waits to be served, and two seconds more.
+bool untilACustomerWaits(World& world, benchmark::State& state) {
+    if (!world.service<SceneLoader>().loadImmediately(kLevel1)) {
+        state.SkipWithError("Level 1 did not load");
+        return false;
+    }
+    auto* director = world.findComponent<DirectorLevel1>();
+    for (int i = 0; i < 60 * 120 && director && !director->paused; ++i)
+        world.step(kFrame);
+    for (int i = 0; i < 120; ++i)
+        world.step(kFrame);
+    return true;
+}
+
+void Level1SteadyFrame(benchmark::State& state) {
+    World world;
+    world.setHeadless(true);
+    if (!setUpWorld(world, state) || !untilACustomerWaits(world, state)) return;
+    test::AllocationCount count;
+    for (auto _ : state)
+        world.step(kFrame);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(count.allocations()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(Level1SteadyFrame)->Unit(benchmark::kMicrosecond);
+
+void RenderLevel1Allocations(benchmark::State& state) {
+    Display display;
+    if (!openDisplay(display, state)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    if (!setUpWorld(world, state)) return;
+    world.setRenderCallback([&] { display.render(world); });
+    if (!untilACustomerWaits(world, state)) return;
+    display.finish();
+    test::AllocationCount count;
+    for (auto _ : state) {
+        world.step(kFrame);
+        display.finish();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(count.allocations()) / static_cast<double>(state.iterations());
+    world.setRenderCallback(nullptr);
+}
+BENCHMARK(RenderLevel1Allocations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Level1FirstTenSeconds(benchmark::State& state) {
+    for (auto _ : state) {
+        Display display;
+        if (!openDisplay(display, state)) return;
+        World world;
+        world.setHeadless(false);
+        world.input().setScreenSize({1280, 720});
+        if (!setUpWorld(world, state)) return;
+        world.setRenderCallback([&] { display.render(world); });
+        if (!world.service<SceneLoader>().loadImmediately(kLevel1)) {
+            state.SkipWithError("Level 1 did not load");
+            return;
+        }
+        std::vector<double> ms;
+        for (int i = 0; i < 600; ++i) {
+            const auto start = Clock::now();
+            world.step(kFrame);
+            display.finish();
+            ms.push_back(msSince(start));
+        }
+        world.setRenderCallback(nullptr);
+        const auto worst = std::max_element(ms.begin(), ms.end());
+        state.counters["worst_ms"] = *worst;
+        state.counters["worst_frame"] = static_cast<double>(worst - ms.begin() + 1);
+        // Past the first frame that shows the level (the driver compiles its shaders there).
+        state.counters["worst_after_ms"] = *std::max_element(worst + 1, ms.end());
+        std::nth_element(ms.begin(), ms.begin() + 300, ms.end());
+        state.counters["median_ms"] = ms[300];
+        state.SetIterationTime(0);
+    }
+}
+BENCHMARK(Level1FirstTenSeconds)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void MainMenuFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Display display;
+        if (!openDisplay(display, state)) return;
+        World world;
+        world.setHeadless(false);
+        world.input().setScreenSize({1280, 720});
+        if (!setUpWorld(world, state)) return;
+        if (!world.service<SceneLoader>().loadImmediately(0)) {
+            state.SkipWithError("the main menu did not load");
+            return;
+        }
+        world.setRenderCallback([&] { display.render(world); });
+        world.step(kFrame);
+        display.finish();
+        state.SetIterationTime(msSince(start) / 1000.0);
+        world.setRenderCallback(nullptr);
+    }
+}
+BENCHMARK(MainMenuFirstFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: the scene loaded again (0 main menu, 1 level selection, 3 Level 1).
+void SceneSwitch(benchmark::State& state) {
+    World world;
+    world.setHeadless(true);
+    if (!setUpWorld(world, state)) return;
+    auto& loader = world.service<SceneLoader>();
+    const int index = static_cast<int>(state.range(0));
+    if (!loader.loadImmediately(index)) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    for (auto _ : state)
+        loader.loadImmediately(index);
+}
+BENCHMARK(SceneSwitch)->ArgName("scene")->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+} // namespace

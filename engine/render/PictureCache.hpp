@@ -1,0 +1,48 @@
+#pragma once
+// Decoded pictures kept for the run, so that scenes loaded again (or sharing sprites) copy the
+// pixels instead of decoding the same files again. Keyed by file path; the least recently used
+// pictures go once the whole passes the budget, the setting "render.pictureCacheMB" (0 keeps
+// nothing). Picture files are taken not to change while the game runs.
+
+#include "engine/core/World.hpp"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace candy {
+
+class PictureCache : public WorldService {
+  public:
+    explicit PictureCache(World& world) : world_(world) {}
+
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels; // RGBA8, bottom row first (as Texture keeps them)
+    };
+    // The decoded picture of `path`, read now if it is not kept; false (with `error`) when the
+    // file cannot be read. The result stays valid until the next call.
+    const Picture* find(const std::string& path, std::string& error);
+
+    std::size_t bytes() const { return bytes_; }
+    // Files decoded so far (for tests: a kept picture is not decoded again).
+    std::uint64_t decodes() const { return decodes_; }
+
+  private:
+    std::size_t budget() const;
+
+    World& world_;
+    struct Kept {
+        Picture picture;
+        std::list<std::string>::iterator age;
+    };
+    std::unordered_map<std::string, Kept> kept_;
+    std::list<std::string> ages_; // most recently used first
+    Picture scratch_;             // a picture too big to keep
+    std::size_t bytes_ = 0;
+    std::uint64_t decodes_ = 0;
+};
+
+} // namespace candy

@@ -1,0 +1,79 @@
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/SceneLoader.hpp"
+#include "machines/BullDozerControls.hpp"
+#include "machines/CompactExcavatorControl.hpp"
+#include "machines/Driller.hpp"
+#include "machines/ExcavatorControl.hpp"
+#include "machines/ExcavatorCutterControl.hpp"
+#include "machines/MobileCran.hpp"
+#include "machines/MobileCrane.hpp"
+#include "machines/PalletJack.hpp"
+#include "machines/RoadRoller.hpp"
+#include "support/AllocationCounter.hpp"
+#include "support/TestWorld.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using namespace candy;
+using candy::test::TestWorld;
+
+namespace {
+
+template <class T> void collect(World& w, std::vector<Behaviour*>& out) {
+    for (T* t : w.findComponents<T>(true)) {
+        t->setEnabled(true);
+        out.push_back(t);
+    }
+}
+
+} // namespace
+
+// Every machine of the playground at once, every axis held: the handlers that run each
+// physics step allocate nothing.
+TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
+    TestWorld w;
+    auto& loader = w->service<SceneLoader>();
+    std::string error;
+    ASSERT_TRUE(loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
+                                 std::string(CANDY_SOURCE_DIR) + "/assets", error))
+        << error;
+    ASSERT_TRUE(loader.loadImmediately(13));
+    w.frames(2);
+    std::vector<Behaviour*> machines;
+    collect<ExcavatorControl>(w.world(), machines);
+    collect<CompactExcavatorControl>(w.world(), machines);
+    collect<ExcavatorCutterControl>(w.world(), machines);
+    collect<MobileCrane>(w.world(), machines);
+    collect<MobileCran>(w.world(), machines);
+    collect<BullDozerControls>(w.world(), machines);
+    collect<RoadRoller>(w.world(), machines);
+    collect<Driller>(w.world(), machines);
+    collect<PalletJack>(w.world(), machines);
+    ASSERT_EQ(machines.size(), 9u);
+    {
+        test::AllocationCounter counter; // the counter sees what is allocated
+        auto text = std::make_unique<std::string>(64, 'x');
+        EXPECT_GE(counter.count(), 1u);
+    }
+
+    const char* axes[] = {"ExcvatorBody", "ExcvatorArm",   "ExcvatorForeArm", "ExcvatorHand",
+                          "CraneSwing",   "CraneBoom",     "CraneTelescope",  "CraneRod",
+                          "BulldozerArm", "BulldozerHand", "DrillArm",        "DrillTurn",
+                          "PalletHand",   "Vertical",      "Horizontal"};
+    for (float held : {1.0f, -1.0f}) {
+        for (const char* a : axes)
+            w->input().setAxis(a, held);
+        for (int step = 0; step < 300; ++step) {
+            test::AllocationCounter counter;
+            for (Behaviour* m : machines)
+                m->onFixedUpdate();
+            ASSERT_EQ(counter.count(), 0u) << "step " << step << " with every axis at " << held;
+        }
+        w.frames(3);
+    }
+    // They did move.
+    EXPECT_NE(w->find("Excavator/Body")->localEulerAngles().y, 0);
+}

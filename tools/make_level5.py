@@ -1,0 +1,643 @@
+#!/usr/bin/env python3
+"""Builds Level 5's scene, levels/level_05.json: the town square with the candy shop and the
+school, the visitor, the owner and four children, the candy cart with its machine, the story
+and selling cameras, the hint, the notification, the fade and the director. The level's user
+interface node (LevelUI) and the sprites the file already declares are kept as they are.
+
+The children's starting places are worked back from where they stand in line, along the walk
+the director gives them, so that moving the line moves the school door with it.
+
+Run from the repository root: python3 tools/make_level5.py
+"""
+import json
+import math
+import os
+
+PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "level_05.json")
+OWN_SPRITES = {"candy_white", "candy_pink", "candy_blue", "candy_green"}
+src = json.load(open(PATH))
+ui_block = [n for n in src["nodes"] if n.get("name") == "LevelUI"][0]
+ui_sprites = [a for a in src["assets"] if a["class"] == "Sprite" and a["id"] not in OWN_SPRITES]
+if not any(a["id"] == "panel" for a in ui_sprites):
+    ui_sprites.append({"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}})
+
+
+def r3(v):
+    return [round(x, 3) for x in v]
+
+
+def mat(i, color, shader="Lit"):
+    return {"id": i, "class": "Material", "fields": {"color": color, "shader": shader}}
+
+
+def sprite(i, f):
+    return {"id": i, "class": "Sprite", "fields": {"file": "sprites/" + f}}
+
+
+def mesh(name, prim, material, pos, scale, rot=(0, 0, 0), children=None, nid=None, shadows=True):
+    n = {"name": name, "transform": {"position": r3(pos), "rotation": r3(rot), "scale": r3(scale)},
+         "components": [{"class": "MeshRenderer", "fields": {"primitive": prim, "material": "#" + material}}]}
+    if not shadows:
+        n["components"][0]["fields"]["castShadows"] = False
+    if children:
+        n["children"] = children
+    if nid:
+        n["id"] = nid
+    return n
+
+
+def group(name, pos, children, rot=(0, 0, 0), nid=None, components=None):
+    n = {"name": name, "transform": {"position": r3(pos), "rotation": r3(rot)}, "children": children}
+    if nid:
+        n["id"] = nid
+    if components:
+        n["components"] = components
+    return n
+
+
+def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"class": "RectLayout", "fields": {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+                                             "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def look(p, t):
+    v = [t[i] - p[i] for i in range(3)]
+    yaw = math.degrees(math.atan2(v[0], v[2]))
+    pitch = -math.degrees(math.atan2(v[1], math.hypot(v[0], v[2])))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def heading(deg):
+    a = math.radians(deg)
+    return (math.sin(a), math.cos(a))
+
+
+# ---------------------------------------------------------------- materials and pictures
+palette = {
+    "grass": "#8fdc6e", "plaza": "#f5d6a0", "road": "#9a9aae", "stripe": "#ffffff",
+    "shopWall": "#ffd1e6", "shopTrim": "#ff6fae", "awningA": "#ff4f9a", "awningB": "#fff6fb",
+    "sign": "#ffd23f", "signText": "#ff4f9a", "door": "#a86a44", "window": "#aee8ff",
+    "schoolWall": "#ffe680", "schoolRoof": "#ff6f61", "bell": "#ffc82e", "clock": "#ffffff",
+    "clockHand": "#4a3b6b", "treeTop": "#5cc84a", "trunk": "#9b6a43", "flowerA": "#ff7eb9",
+    "flowerB": "#ffd23f", "cloud": "#ffffff",
+    "cart": "#5ec8ff", "cartTop": "#ff9ccc", "cartWheel": "#4a3b6b", "tray": "#ffffff",
+    "machineRed": "#ff4f5e", "machineDark": "#c2185b", "metal": "#e8e8f4", "gold": "#ffd23f",
+    "gumRed": "#ff5f5f", "gumYellow": "#ffe14f", "gumPurple": "#b36bff", "gumOrange": "#ff9f43",
+    "glass": "#e6f7ff",
+    "skin1": "#f7c9a3", "skin2": "#d9996b", "skin3": "#a8704a", "cheek": "#ff9aa8",
+    "eye": "#2b2233", "eyeShine": "#ffffff", "mouth": "#d64561",
+    "hairBrown": "#6b4330", "hairBlack": "#2e2630", "hairBlond": "#f2c14e", "hairRed": "#e0673a",
+    "hairGrey": "#cfcfd8",
+    "shirtVisitor": "#3fa9f5", "shirtOwner": "#ff8f3f", "apron": "#ffffff",
+    "shirtKid1": "#ff5fa2", "shirtKid2": "#7ed957", "shirtKid3": "#b36bff", "shirtKid4": "#ffb31a",
+    "pants": "#5c6bc0", "shoe": "#4a3b6b", "bag": "#ff6f61",
+    # The colours of the candies, and of what the machine gives: 0 white, 1 pink, 2 green, 3 blue.
+    "candyWhite": "#fbfbff", "candyPink": "#ff8fcf", "candyGreen": "#4cc72e", "candyBlue": "#2f8fff",
+    "wrapWhite": "#e4e0f0", "wrapPink": "#ffc2e6", "wrapGreen": "#b6f08a", "wrapBlue": "#7fc8ff",
+    "stick": "#f4e3c1",
+}
+assets = list(ui_sprites)
+assets += [sprite("candy_white", "candy_white.png"), sprite("candy_pink", "candy_cotton.png"),
+           sprite("candy_blue", "candy_blue.png"), sprite("candy_green", "candy_green.png")]
+assets += [mat(k, v) for k, v in palette.items()]
+# The school's front faces away from the sun: painted flat, it still reads as a sunny yellow.
+assets.append(mat("schoolFront", "#ffd75e", "Unlit"))
+assets.append({"id": "sky", "class": "Material", "fields": {"color": "#8fd3ff", "shader": "Sky",
+                                                           "colors": [{"name": "_Horizon", "value": "#fff0f8"}]}})
+
+# ---------------------------------------------------------------- animation controllers
+PARAMS = [("Speed_f", "Float"), ("isSitting", "Bool"), ("isSittingOnGround", "Bool"), ("IsWipingMouth", "Bool"),
+          ("isCheckingTime", "Bool"), ("isWaving", "Bool"), ("isLeaningWall", "Bool"), ("isSmokking", "Bool"),
+          ("isDancing", "Bool")]
+
+
+def keys(*pairs):
+    return [{"t": t, "v": v} for t, v in pairs]
+
+
+def walker(cid, factor):
+    still = [{"path": p, "property": "localEulerAngles", "keys": keys((0, [0, 0, 0]))}
+             for p in ("ArmR", "ArmL", "LegR", "LegL")]
+    still.append({"path": "Body", "property": "localPosition", "keys": keys((0, [0, 0.62, 0]))})
+    swing = lambda a: keys((0, [a, 0, 0]), (0.25, [-a, 0, 0]), (0.5, [a, 0, 0]))
+    walk = [{"path": "ArmR", "property": "localEulerAngles", "keys": swing(35)},
+            {"path": "ArmL", "property": "localEulerAngles", "keys": swing(-35)},
+            {"path": "LegR", "property": "localEulerAngles", "keys": swing(-30)},
+            {"path": "LegL", "property": "localEulerAngles", "keys": swing(30)},
+            {"path": "Body", "property": "localPosition",
+             "keys": keys((0, [0, 0.62, 0]), (0.125, [0, 0.66, 0]), (0.25, [0, 0.62, 0]), (0.375, [0, 0.66, 0]),
+                          (0.5, [0, 0.62, 0]))}]
+    wave = [{"path": "ArmR", "property": "localEulerAngles",
+             "keys": keys((0, [0, 0, 150]), (0.25, [0, 0, 120]), (0.5, [0, 0, 150]))},
+            {"path": "ArmL", "property": "localEulerAngles", "keys": keys((0, [0, 0, 0]))}]
+    wipe = [{"path": "ArmR", "property": "localEulerAngles",
+             "keys": keys((0, [-120, 0, 20]), (0.3, [-120, 0, -10]), (0.6, [-120, 0, 20]))}]
+    check = [{"path": "ArmL", "property": "localEulerAngles", "keys": keys((0, [-80, 0, -40]))}]
+    dance = [{"path": "ArmR", "property": "localEulerAngles",
+              "keys": keys((0, [0, 0, 150]), (0.3, [0, 0, 120]), (0.6, [0, 0, 150]))},
+             {"path": "ArmL", "property": "localEulerAngles",
+              "keys": keys((0, [0, 0, -150]), (0.3, [0, 0, -120]), (0.6, [0, 0, -150]))}]
+    states = [{"name": "Idle", "clip": {"length": 1, "tracks": still}},
+              {"name": "Walk", "moveParameter": "Speed_f", "moveFactor": factor,
+               "clip": {"length": 0.5, "loop": True, "tracks": walk}},
+              {"name": "Wave", "clip": {"length": 0.5, "loop": True, "tracks": wave}},
+              {"name": "WipeMouth", "clip": {"length": 0.6, "loop": True, "tracks": wipe}},
+              {"name": "CheckTime", "clip": {"length": 1, "tracks": check}},
+              {"name": "Dance", "clip": {"length": 0.6, "loop": True, "tracks": dance}}]
+    trans = [{"from": "Idle", "to": "Walk", "duration": 0.2,
+              "conditions": [{"parameter": "Speed_f", "mode": "Greater", "threshold": 0.01}]},
+             {"from": "Walk", "to": "Idle", "duration": 0.2,
+              "conditions": [{"parameter": "Speed_f", "mode": "Less", "threshold": 0.01}]}]
+    for state, param in (("Wave", "isWaving"), ("WipeMouth", "IsWipingMouth"), ("CheckTime", "isCheckingTime"),
+                         ("Dance", "isDancing")):
+        trans.append({"from": "Idle", "to": state, "duration": 0.15,
+                      "conditions": [{"parameter": param, "mode": "If"}]})
+        trans.append({"from": state, "to": "Idle", "duration": 0.15,
+                      "conditions": [{"parameter": param, "mode": "IfNot"}]})
+    return {"id": cid, "class": "AnimatorController", "fields": {
+        "parameters": [{"name": n, "type": t} for n, t in PARAMS],
+        "layers": [{"name": "Base", "entry": "Idle", "states": states, "transitions": trans}]}}
+
+
+KID_FACTOR = 2.0      # metres per second at "Speed_f" 1
+VISITOR_FACTOR = 1.5
+assets.append(walker("kidWalker", KID_FACTOR))
+assets.append(walker("visitorWalker", VISITOR_FACTOR))
+
+# The bubble pops open with a little overshoot, as a balloon does.
+BUBBLE_SCALE = 0.0042
+s0, s1, s2 = BUBBLE_SCALE * 0.4, BUBBLE_SCALE * 1.12, BUBBLE_SCALE
+assets.append({"id": "bubbleCtl", "class": "AnimatorController", "fields": {
+    "parameters": [{"name": "show", "type": "Trigger"}, {"name": "hide", "type": "Trigger"}],
+    "layers": [{"name": "Base", "entry": "Closed", "states": [
+        {"name": "Closed", "clip": {"length": 0.2, "tracks": [
+            {"path": "", "property": "alpha", "keys": keys((0, 0))},
+            {"path": "", "property": "localScale", "keys": keys((0, [s0, s0, s0]))}]}},
+        {"name": "Open", "clip": {"length": 0.3, "tracks": [
+            {"path": "", "property": "alpha", "keys": keys((0, 0), (0.12, 1))},
+            {"path": "", "property": "localScale",
+             "keys": keys((0, [s0, s0, s0]), (0.18, [s1, s1, s1]), (0.3, [s2, s2, s2]))}]}}],
+        "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"parameter": "show", "mode": "If"}]},
+                        {"from": "Open", "to": "Open", "canTransitionToSelf": True,
+                         "conditions": [{"parameter": "show", "mode": "If"}]},
+                        {"from": "Open", "to": "Closed", "conditions": [{"parameter": "hide", "mode": "If"}]}]}]}})
+
+# The notification panel rises from below the bottom edge, stays fully on screen until the fade
+# into the selling view has cleared, and goes back.
+assets.append({"id": "panelCtl", "class": "AnimatorController", "fields": {
+    "parameters": [{"name": "show", "type": "Trigger"}],
+    "layers": [{"name": "Base", "entry": "Hidden", "states": [
+        {"name": "Hidden", "clip": {"length": 0.1, "tracks": [
+            {"path": "", "property": "alpha", "keys": keys((0, 0))},
+            {"path": "", "property": "anchoredPosition", "keys": keys((0, [0, 260]))}]}},
+        {"name": "Showing", "clip": {"length": 9.5, "tracks": [
+            {"path": "", "property": "alpha", "keys": keys((0, 0), (0.3, 1), (9.1, 1), (9.5, 0))},
+            {"path": "", "property": "anchoredPosition",
+             "keys": keys((0, [0, 260]), (0.35, [0, -30]), (0.5, [0, -16]), (9.1, [0, -16]), (9.5, [0, 260]))}]}}],
+        "transitions": [{"from": "Hidden", "to": "Showing", "conditions": [{"parameter": "show", "mode": "If"}]},
+                        {"from": "Showing", "to": "Showing", "canTransitionToSelf": True,
+                         "conditions": [{"parameter": "show", "mode": "If"}]},
+                        {"from": "Showing", "to": "Hidden", "hasExitTime": True, "exitTime": 1}]}]}})
+
+# ---------------------------------------------------------------- the people
+BUBBLE_Y = 1.95
+
+
+def person_template():
+    def part(name, prim, m, pos, scale, rot=(0, 0, 0), children=None):
+        return mesh(name, prim, m, pos, scale, rot, children)
+
+    head = part("Head", "sphere", "skin1", (0, 1.28, 0), (0.62, 0.58, 0.58), children=[
+        part("Hair", "sphere", "hairBrown", (0, 0.2, -0.08), (1.06, 0.78, 1.02)),
+        part("EyeL", "sphere", "eye", (-0.17, 0.02, 0.44), (0.19, 0.25, 0.1), children=[
+            part("Shine", "sphere", "eyeShine", (0.18, 0.22, 0.38), (0.32, 0.28, 0.3))]),
+        part("EyeR", "sphere", "eye", (0.17, 0.02, 0.44), (0.19, 0.25, 0.1), children=[
+            part("Shine", "sphere", "eyeShine", (0.18, 0.22, 0.38), (0.32, 0.28, 0.3))]),
+        part("CheekL", "sphere", "cheek", (-0.3, -0.12, 0.37), (0.14, 0.09, 0.06)),
+        part("CheekR", "sphere", "cheek", (0.3, -0.12, 0.37), (0.14, 0.09, 0.06)),
+        part("Mouth", "sphere", "mouth", (0, -0.17, 0.45), (0.16, 0.07, 0.06)),
+        part("Nose", "sphere", "skin1", (0, -0.05, 0.5), (0.09, 0.08, 0.08))])
+    body = part("Body", "sphere", "shirtKid1", (0, 0.62, 0), (0.56, 0.6, 0.46), children=[
+        part("Belly", "sphere", "shirtKid1", (0, -0.18, 0.05), (0.9, 0.6, 0.9))])
+
+    def arm(name, x):
+        return {"name": name, "transform": {"position": [x, 0.82, 0]}, "children": [
+            part("Sleeve", "capsule", "shirtKid1", (0, -0.16, 0), (0.15, 0.2, 0.15)),
+            part("Hand", "sphere", "skin1", (0, -0.36, 0), (0.14, 0.14, 0.14))]}
+
+    def leg(name, x):
+        return {"name": name, "transform": {"position": [x, 0.36, 0]}, "children": [
+            part("Leg", "capsule", "pants", (0, -0.14, 0), (0.17, 0.18, 0.17)),
+            part("Shoe", "sphere", "shoe", (0, -0.32, 0.05), (0.2, 0.12, 0.27))]}
+
+    bubble = {
+        "id": "personBubble", "name": "Bubble",
+        "transform": {"position": [0, BUBBLE_Y, 0], "scale": [s0, s0, s0]},
+        "components": [
+            {"class": "Canvas", "fields": {"renderMode": "World"}},
+            {"class": "RectLayout", "fields": {"sizeDelta": [440, 190]}},
+            {"class": "CanvasGroup", "fields": {"alpha": 0}},
+            {"class": "Animator", "fields": {"controller": "#bubbleCtl"}},
+            {"class": "ThoughtBouble", "fields": {"RefernceOfOBJTEX": "#personLine/Text",
+                                                  "RefernceOfIMAGE": "#personBack/Image",
+                                                  "picture": "#personPicture/Image"}}],
+        "children": [
+            {"id": "personBack", "name": "Back", "components": [
+                rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                {"class": "Image", "fields": {"sprite": "#bubble", "raycastTarget": False}}]},
+            {"id": "personLine", "name": "Line", "components": [
+                rect((0, 0.1), (0.68, 0.84), (14, 0), (-10, 0)),
+                {"class": "Text", "fields": {"text": "", "fontSize": 32, "color": "#5a2d82",
+                                             "alignment": "MiddleCenter", "bold": True}}]},
+            {"id": "personPicture", "name": "Picture", "active": False, "components": [
+                rect((0.84, 0.45), (0.84, 0.45), (0, 0), (130, 130)),
+                {"class": "Image", "fields": {"raycastTarget": False, "preserveAspect": True}}]}]}
+    return {"id": "person", "name": "Person", "components": [
+        {"class": "Animator", "fields": {"controller": "#kidWalker"}},
+        {"class": "NPCActionsManger", "fields": {"tb": "#personBubble/ThoughtBouble"}}],
+        "children": [leg("LegL", -0.13), leg("LegR", 0.13), body, arm("ArmL", -0.3), arm("ArmR", 0.3), head,
+                     bubble]}
+
+
+def dressed(shirt, skin, hair, extra=None):
+    s = {}
+    for p in ("Body", "Body/Belly", "ArmL/Sleeve", "ArmR/Sleeve"):
+        s[p + "/MeshRenderer.material"] = "#" + shirt
+    for p in ("Head", "Head/Nose", "ArmL/Hand", "ArmR/Hand"):
+        s[p + "/MeshRenderer.material"] = "#" + skin
+    s["Head/Hair/MeshRenderer.material"] = "#" + hair
+    if extra:
+        s.update(extra)
+    return s
+
+
+templates = [person_template()]
+# The grown-ups never show a picture: their lines use the whole bubble.
+WIDE_LINE = {"Bubble/Line/RectLayout.anchorMax": [1, 0.84], "Bubble/Line/RectLayout.sizeDelta": [-30, 0]}
+
+# Where the children stand in line at the machine: the first at FRONT, the others behind along
+# QUEUE_BACK, one step (0.5 s at 0.5) apart. Their way out of school is worked back from there.
+QUEUE_FACING = 225.0  # degrees; the child at the front looks at the player
+FRONT = (0.0, 2.7)
+qx, qz = heading(QUEUE_FACING)
+STEP = 1 * 0.5 * KID_FACTOR  # the second child walks 1 s at 0.5 up to the front
+kid_start_heading = QUEUE_FACING + 150
+leg2 = heading(QUEUE_FACING + 80)
+leg1 = heading(kid_start_heading)
+L2, L1 = 7 * 0.5 * KID_FACTOR, 5 * 1 * KID_FACTOR
+kids = []
+for q in range(4):
+    fx, fz = FRONT[0] - qx * q * STEP, FRONT[1] - qz * q * STEP
+    bx, bz = fx - leg2[0] * L2, fz - leg2[1] * L2
+    sx, sz = bx - leg1[0] * L1, bz - leg1[1] * L1
+    kids.append((sx, sz))
+
+# The visitor walks up to the owner, who waits at the shop's door.
+OWNER = (4.6, 6.3)
+VISITOR_END = (4.6, 4.0)
+v1 = (VISITOR_END[0], VISITOR_END[1] - 4.5 * 0.5 * VISITOR_FACTOR)
+vh = heading(300)
+VISITOR_START = (v1[0] - vh[0] * 12 * 0.5 * VISITOR_FACTOR, v1[1] - vh[1] * 12 * 0.5 * VISITOR_FACTOR)
+
+people = [
+    {"id": "visitor", "name": "Visitor", "instance": "#person",
+     "transform": {"position": r3((VISITOR_START[0], 0, VISITOR_START[1])), "rotation": [0, 300, 0],
+                   "scale": [1.25, 1.25, 1.25]},
+     "set": dressed("shirtVisitor", "skin2", "hairBlack", {"Animator.controller": "#visitorWalker", **WIDE_LINE})},
+    {"id": "owner", "name": "Owner", "instance": "#person",
+     "transform": {"position": r3((OWNER[0], 0, OWNER[1])), "rotation": [0, 180, 0], "scale": [1.3, 1.3, 1.3]},
+     "set": dressed("shirtOwner", "skin1", "hairGrey", {"Body/Belly/MeshRenderer.material": "#apron", **WIDE_LINE})},
+]
+kid_looks = [("shirtKid1", "skin1", "hairBlond"), ("shirtKid2", "skin3", "hairBlack"),
+             ("shirtKid3", "skin2", "hairRed"), ("shirtKid4", "skin1", "hairBrown")]
+for i, ((sx, sz), look_) in enumerate(zip(kids, kid_looks)):
+    people.append({"id": f"kid{i + 1}", "name": f"Kid{i + 1}", "instance": "#person",
+                   "transform": {"position": r3((sx, 0, sz)), "rotation": [0, round(kid_start_heading % 360, 2), 0],
+                                 "scale": [1, 1, 1]},
+                   "set": dressed(*look_)})
+
+# ---------------------------------------------------------------- the town square
+def box(name, m, pos, size, rot=(0, 0, 0), **kw):
+    return mesh(name, "box", m, pos, size, rot, **kw)
+
+
+town = []
+town.append(box("Grass", "grass", (0, -0.05, 0), (80, 0.1, 80), shadows=False))
+town.append(box("Plaza", "plaza", (1, 0.001, 0.5), (26, 0.02, 15), shadows=False))
+town.append(box("Road", "road", (1, 0.01, -4.2), (60, 0.02, 3.2), shadows=False))
+for i in range(-6, 8):
+    town.append(box(f"RoadStripe{i + 6}", "stripe", (i * 4.0, 0.025, -4.2), (1.6, 0.01, 0.2), shadows=False))
+
+# The candy shop, with a striped awning and a sign.
+SHOP_Z = 7.9
+shop = [box("Wall", "shopWall", (0.5, 2.0, SHOP_Z + 2.0), (10, 4, 4)),
+        box("Trim", "shopTrim", (0.5, 4.1, SHOP_Z + 2.0), (10.4, 0.3, 4.4)),
+        box("Door", "door", (OWNER[0], 1.1, SHOP_Z - 0.02), (1.3, 2.2, 0.1)),
+        box("DoorKnob", "gold", (OWNER[0] + 0.45, 1.1, SHOP_Z - 0.08), (0.12, 0.12, 0.08)),
+        box("WindowL", "window", (-2.6, 1.6, SHOP_Z - 0.02), (2.2, 1.5, 0.1)),
+        box("WindowR", "window", (0.6, 1.6, SHOP_Z - 0.02), (1.6, 1.5, 0.1)),
+        box("Sign", "sign", (0.5, 4.9, SHOP_Z - 0.1), (4.4, 1.2, 0.2)),
+        mesh("SignLolly", "sphere", "signText", (0.5, 4.9, SHOP_Z - 0.25), (0.8, 0.8, 0.15)),
+        mesh("SignStick", "cylinder", "stick", (0.5, 4.25, SHOP_Z - 0.25), (0.12, 0.35, 0.12))]
+for i in range(10):
+    x = -4.05 + i * 1.0 + 0.5
+    shop.append(box(f"Awning{i}", "awningA" if i % 2 == 0 else "awningB", (x, 3.25, SHOP_Z - 0.6), (1.0, 0.12, 1.4),
+                    rot=(-22, 0, 0)))
+    shop.append(mesh(f"Scallop{i}", "sphere", "awningA" if i % 2 == 0 else "awningB", (x, 2.98, SHOP_Z - 1.25),
+                     (1.0, 0.3, 0.3)))
+# Sweets in the shop window.
+for i, (m, x) in enumerate((("candyPink", -3.2), ("gumYellow", -2.6), ("candyBlue", -2.0), ("candyGreen", 0.3),
+                            ("gumPurple", 0.9))):
+    shop.append(mesh(f"WindowSweet{i}", "sphere", m, (x, 1.35, SHOP_Z - 0.12), (0.42, 0.42, 0.2)))
+town.append(group("CandyShop", (0, 0, 0), shop))
+
+# The school the children come out of, with a bell on its roof.
+SCHOOL_Z = -8.5
+sxm = (kids[0][0] + kids[3][0]) / 2
+# Open from the door to the back wall, so that the children can wait inside and walk out.
+school = [box("BackWall", "schoolWall", (sxm, 2.0, SCHOOL_Z - 5.2), (10, 4, 2.4)),
+          box("SideL", "schoolWall", (sxm - 4.9, 2.0, SCHOOL_Z - 3.2), (0.2, 4, 6.4)),
+          box("SideR", "schoolWall", (sxm + 4.9, 2.0, SCHOOL_Z - 3.2), (0.2, 4, 6.4)),
+          box("Roof", "schoolRoof", (sxm, 4.3, SCHOOL_Z - 3.2), (10.6, 0.6, 7.0)),
+          box("BellTower", "schoolWall", (sxm, 5.2, SCHOOL_Z - 1.2), (1.4, 1.4, 1.4)),
+          mesh("Bell", "sphere", "bell", (sxm, 5.15, SCHOOL_Z - 0.45), (0.7, 0.7, 0.4)),
+          mesh("Clock", "cylinder", "clock", (sxm - 3.2, 3.0, SCHOOL_Z + 0.03), (1.1, 0.04, 1.1), rot=(90, 0, 0)),
+          box("ClockHand", "clockHand", (sxm - 3.2, 3.15, SCHOOL_Z + 0.07), (0.08, 0.4, 0.04)),
+          box("WindowL", "window", (sxm - 3.2, 1.5, SCHOOL_Z + 0.03), (1.6, 1.2, 0.1)),
+          box("WindowR", "window", (sxm + 3.4, 1.5, SCHOOL_Z + 0.03), (1.6, 1.2, 0.1)),
+          box("DoorFrame", "schoolRoof", (sxm, 2.7, SCHOOL_Z + 0.05), (4.2, 0.3, 0.2))]
+town.append(group("School", (0, 0, 0), school))
+# The school's front wall stands around its wide-open door; the children wait inside.
+town.append(box("SchoolFrontL", "schoolFront", (sxm - 3.5, 2.0, SCHOOL_Z - 0.1), (3.0, 4, 0.2)))
+town.append(box("SchoolFrontR", "schoolFront", (sxm + 3.5, 2.0, SCHOOL_Z - 0.1), (3.0, 4, 0.2)))
+town.append(box("SchoolFrontTop", "schoolFront", (sxm, 3.4, SCHOOL_Z - 0.1), (4.0, 1.2, 0.2)))
+town.append(box("SchoolFloor", "plaza", (sxm, 0.005, SCHOOL_Z - 3.2), (9.6, 0.01, 6.4), shadows=False))
+
+# Trees and flowers around the square.
+for i, (x, z, s) in enumerate(((-7, 5, 1.2), (-8, -1, 1.0), (11, 6, 1.3), (-6, -9, 1.1), (14, -1, 1.0),
+                               (6.5, 9.5, 0.9))):
+    town.append(group(f"Tree{i}", (x, 0, z), [
+        mesh("Trunk", "cylinder", "trunk", (0, 0.8 * s, 0), (0.35 * s, 0.8 * s, 0.35 * s)),
+        mesh("Top", "sphere", "treeTop", (0, 2.1 * s, 0), (1.8 * s, 1.6 * s, 1.8 * s)),
+        mesh("Top2", "sphere", "treeTop", (0.5 * s, 2.6 * s, 0.1), (1.1 * s, 1.0 * s, 1.1 * s))]))
+for i in range(14):
+    x = -5.5 + i * 0.8
+    town.append(mesh(f"Flower{i}", "sphere", "flowerA" if i % 2 else "flowerB", (x, 0.15, SHOP_Z - 0.35),
+                     (0.3, 0.3, 0.3)))
+for i, (x, y, z) in enumerate(((-10, 9, 30), (6, 11, 34), (20, 10, 28))):
+    town.append(group(f"Cloud{i}", (x, y, z), [
+        mesh("A", "sphere", "cloud", (0, 0, 0), (4, 2, 2), shadows=False),
+        mesh("B", "sphere", "cloud", (1.8, 0.5, 0), (3, 2.4, 2), shadows=False),
+        mesh("C", "sphere", "cloud", (-1.8, 0.3, 0), (2.6, 1.8, 2), shadows=False)]))
+
+# ---------------------------------------------------------------- the candy cart and its machine
+CART_Z = 0.8
+TOP_Y = 0.95
+CART_X = -0.15
+cart = [box("Counter", "cart", (CART_X, 0.5, CART_Z), (3.1, 0.8, 0.7)),
+        box("Top", "cartTop", (CART_X, TOP_Y - 0.03, CART_Z), (3.3, 0.06, 0.8)),
+        box("Skirt", "awningA", (CART_X, 0.62, CART_Z - 0.36), (3.1, 0.14, 0.02)),
+        mesh("WheelL", "cylinder", "cartWheel", (CART_X - 1.2, 0.22, CART_Z - 0.36), (0.44, 0.03, 0.44), rot=(90, 0, 0)),
+        mesh("WheelR", "cylinder", "cartWheel", (CART_X + 1.2, 0.22, CART_Z - 0.36), (0.44, 0.03, 0.44), rot=(90, 0, 0))]
+for i in range(5):
+    cart.append(mesh(f"Dot{i}", "sphere", "awningB", (CART_X - 1.2 + i * 0.6, 0.48, CART_Z - 0.36), (0.18, 0.18, 0.03)))
+town.append(group("CandyCart", (0, 0, 0), cart))
+
+CANDY_Y = TOP_Y + 0.12
+CANDY_Z = 0.66
+candy_spots = {"CandyBlue": -0.35, "CandyWhite": 0.1, "CandyGreen": 0.55, "CandyPink": 1.0}
+
+
+def wrapped(name, kind, ball, wrap, x):
+    return {"id": name, "name": name, "transform": {"position": r3((x, CANDY_Y, CANDY_Z))},
+            "components": [{"class": "Candy", "fields": {"type": kind}},
+                           {"class": "SphereCollider", "fields": {"radius": 0.2}},
+                           {"class": "Rigidbody", "fields": {"isKinematic": True}}],
+            "children": [mesh("Ball", "sphere", ball, (0, 0, 0), (0.2, 0.2, 0.2)),
+                         mesh("WrapL", "sphere", wrap, (-0.14, 0, 0), (0.12, 0.16, 0.05), rot=(0, 90, 0)),
+                         mesh("WrapR", "sphere", wrap, (0.14, 0, 0), (0.12, 0.16, 0.05), rot=(0, 90, 0)),
+                         mesh("Shine", "sphere", "eyeShine", (-0.04, 0.05, -0.07), (0.06, 0.06, 0.04))]}
+
+
+def cotton(name, kind, x):
+    return {"id": name, "name": name, "transform": {"position": r3((x, CANDY_Y, CANDY_Z))},
+            "components": [{"class": "Candy", "fields": {"type": kind}},
+                           {"class": "SphereCollider", "fields": {"radius": 0.2}},
+                           {"class": "Rigidbody", "fields": {"isKinematic": True}}],
+            "children": [mesh("Stick", "cylinder", "stick", (0, -0.06, 0), (0.04, 0.1, 0.04)),
+                         mesh("Fluff", "sphere", "candyPink", (0, 0.1, 0), (0.24, 0.2, 0.2)),
+                         mesh("FluffL", "sphere", "candyPink", (-0.08, 0.06, 0), (0.16, 0.15, 0.16)),
+                         mesh("FluffR", "sphere", "candyPink", (0.08, 0.07, 0), (0.16, 0.15, 0.16)),
+                         mesh("FluffTop", "sphere", "wrapPink", (0.02, 0.17, -0.02), (0.13, 0.11, 0.12))]}
+
+
+candies = [cotton("CandyPink", "Purple", candy_spots["CandyPink"]),
+           wrapped("CandyWhite", "White", "candyWhite", "wrapWhite", candy_spots["CandyWhite"]),
+           wrapped("CandyGreen", "Green", "candyGreen", "wrapGreen", candy_spots["CandyGreen"]),
+           wrapped("CandyBlue", "Blue", "candyBlue", "wrapBlue", candy_spots["CandyBlue"])]
+# A little mat under each candy, so that each has its own place.
+for name, x in candy_spots.items():
+    town.append(mesh(name + "Mat", "cylinder", "tray", (x, TOP_Y + 0.005, CANDY_Z), (0.34, 0.01, 0.34),
+                     shadows=False))
+
+MACHINE_X = -1.05
+MACHINE_SCALE = 0.8
+gum = []
+for i, (m, a, y) in enumerate((("gumRed", 20, 0.05), ("gumYellow", 80, -0.08), ("gumPurple", 150, 0.1),
+                               ("gumOrange", 210, -0.05), ("gumRed", 270, 0.12), ("gumYellow", 320, -0.1),
+                               ("gumPurple", 0, 0.22), ("gumOrange", 120, 0.22))):
+    r = 0.27 if abs(y) < 0.2 else 0.2
+    gum.append(mesh(f"Gum{i}", "sphere", m, (math.sin(math.radians(a)) * r, y, math.cos(math.radians(a)) * r),
+                    (0.13, 0.13, 0.13)))
+machine_children = [
+    mesh("Base", "cylinder", "machineDark", (0, 0.05, 0), (0.56, 0.05, 0.56)),
+    group("Body", (0, 0, 0), [
+        box("Box", "machineRed", (0, 0.33, 0), (0.5, 0.5, 0.46)),
+        mesh("Chute", "box", "machineDark", (0, 0.2, -0.24), (0.2, 0.14, 0.06)),
+        mesh("Knob", "cylinder", "metal", (0.12, 0.42, -0.24), (0.14, 0.03, 0.14), rot=(90, 0, 0)),
+        mesh("Coin", "box", "gold", (-0.12, 0.44, -0.235), (0.04, 0.12, 0.02)),
+        group("Globe", (0, 0.84, 0), [mesh("Glass", "sphere", "glass", (0, 0, 0), (0.66, 0.66, 0.66))] + gum +
+              [mesh("Shine", "sphere", "eyeShine", (-0.15, 0.16, -0.27), (0.1, 0.14, 0.06))]),
+        mesh("Cap", "cylinder", "machineRed", (0, 1.2, 0), (0.3, 0.06, 0.3)),
+        mesh("Top", "sphere", "gold", (0, 1.3, 0), (0.14, 0.14, 0.14))]),
+    mesh("Tray", "cylinder", "metal", (0, 0.02, -0.42), (0.36, 0.02, 0.3)),
+    group("Treat", (0, 0.25, -0.1), [
+        mesh("Ball", "sphere", "candyWhite", (0, 0, 0), (0.18, 0.18, 0.18), nid="treatBall"),
+        mesh("WrapL", "sphere", "candyWhite", (-0.12, 0, 0), (0.1, 0.14, 0.05), rot=(0, 90, 0), nid="treatWrapL"),
+        mesh("WrapR", "sphere", "candyWhite", (0.12, 0, 0), (0.1, 0.14, 0.05), rot=(0, 90, 0), nid="treatWrapR")]),
+]
+TINY = [0.001, 0.001, 0.001]
+ONE = [1, 1, 1]
+assets.append({"id": "machineCtl", "class": "AnimatorController", "fields": {
+    "parameters": [{"name": "work", "type": "Trigger"}, {"name": "refuse", "type": "Trigger"}],
+    "layers": [{"name": "Base", "entry": "Idle", "states": [
+        {"name": "Idle", "clip": {"length": 0.1, "tracks": [
+            {"path": "Model/Treat", "property": "localScale", "keys": keys((0, TINY))},
+            {"path": "Model/Body", "property": "localEulerAngles", "keys": keys((0, [0, 0, 0]))}]}},
+        {"name": "Work", "clip": {"length": 2.6, "tracks": [
+            {"path": "Model/Body", "property": "localEulerAngles",
+             "keys": keys((0, [0, 0, 0]), (0.15, [0, 0, 7]), (0.3, [0, 0, -7]), (0.45, [0, 0, 7]), (0.6, [0, 0, -7]),
+                          (0.75, [0, 0, 4]), (0.9, [0, 0, 0]))},
+            {"path": "Model/Body", "property": "localScale",
+             "keys": keys((0, ONE), (0.9, ONE), (1.0, [1.08, 0.9, 1.08]), (1.15, [0.96, 1.06, 0.96]),
+                          (1.3, ONE))},
+            {"path": "Model/Body/Knob", "property": "localEulerAngles",
+             "keys": keys((0, [90, 0, 0]), (0.9, [90, 0, 360]))},
+            {"path": "Model/Treat", "property": "localScale",
+             "keys": keys((0, TINY), (0.95, TINY), (1.05, ONE), (2.3, ONE), (2.6, TINY))},
+            {"path": "Model/Treat", "property": "localPosition",
+             "keys": keys((0, [0, 0.2, -0.1]), (0.95, [0, 0.2, -0.1]), (1.2, [0, 0.22, -0.38]),
+                          (1.45, [0, 0.1, -0.44]), (1.6, [0, 0.16, -0.44]), (1.75, [0, 0.1, -0.44]),
+                          (2.3, [0, 0.1, -0.44]), (2.6, [0, 0.6, -0.44]))},
+            {"path": "Model/Treat", "property": "localEulerAngles",
+             "keys": keys((0, [0, 0, 0]), (1.45, [0, 0, 200]), (1.75, [0, 0, 360]))}]}},
+        # A candy of another colour: the machine shakes its head, "not this one".
+        {"name": "Refuse", "clip": {"length": 0.8, "tracks": [
+            {"path": "Model/Body", "property": "localEulerAngles",
+             "keys": keys((0, [0, 0, 0]), (0.12, [0, -16, 0]), (0.28, [0, 16, 0]), (0.44, [0, -12, 0]),
+                          (0.6, [0, 8, 0]), (0.8, [0, 0, 0]))}]}}],
+        "transitions": [{"from": "Idle", "to": "Work", "conditions": [{"parameter": "work", "mode": "If"}]},
+                        {"from": "Work", "to": "Work", "canTransitionToSelf": True,
+                         "conditions": [{"parameter": "work", "mode": "If"}]},
+                        {"from": "Work", "to": "Idle", "hasExitTime": True, "exitTime": 1},
+                        {"from": "Idle", "to": "Refuse", "conditions": [{"parameter": "refuse", "mode": "If"}]},
+                        {"from": "Refuse", "to": "Refuse", "canTransitionToSelf": True,
+                         "conditions": [{"parameter": "refuse", "mode": "If"}]},
+                        {"from": "Refuse", "to": "Idle", "hasExitTime": True, "exitTime": 1}]}]}})
+machine = {"id": "machine", "name": "CandyMachine", "transform": {"position": r3((MACHINE_X, TOP_Y, CART_Z))},
+           "components": [{"class": "Animator", "fields": {"controller": "#machineCtl"}},
+                          {"class": "BoxCollider", "fields": {"center": [0, 0.8, 0], "size": [0.9, 1.1, 1.4],
+                                                              "isTrigger": True}},
+                          {"class": "leve5candyChecker", "fields": {"ld": "#director/Level5Director",
+                                                                     "refuse": "#machine/Animator"}}],
+           "children": [{"name": "Model", "transform": {"scale": [MACHINE_SCALE] * 3}, "children": machine_children}]}
+
+# ---------------------------------------------------------------- cameras
+GAME_CAM = (-0.1, 2.7, -1.75)
+GAME_PITCH = 28
+GAME_FOV = 50
+game_cam = {"id": "gameCam", "name": "GameplayCamera", "tag": "MainCamera", "active": False,
+            "transform": {"position": list(GAME_CAM), "rotation": [GAME_PITCH, 0, 0]},
+            "components": [{"class": "Camera", "fields": {"fieldOfView": GAME_FOV, "backgroundColor": "#8fd3ff"}}]}
+
+# The story camera follows the visitor to the shop, looks on while the two talk, then watches
+# the children come out of school and walk to the candy cart.
+talk_mid = ((OWNER[0] + VISITOR_END[0]) / 2, 2.0, (OWNER[1] + VISITOR_END[1]) / 2)
+shots = [
+    (0.0, (13.5, 2.2, -8.0), (VISITOR_START[0] - 1.0, 1.3, VISITOR_START[1] + 1.5)),
+    (2.0, (13.5, 2.2, -8.0), (VISITOR_START[0] - 1.0, 1.3, VISITOR_START[1] + 1.5)),
+    (13.0, (9.2, 2.5, -3.8), (v1[0], 1.4, v1[1] + 2.5)),
+    (17.0, (-0.4, 2.6, 4.6), talk_mid),
+    (42.5, (-0.1, 2.6, 4.7), talk_mid),
+    (45.5, (-3.0, 4.6, 5.6), (sxm - 0.5, 0.6, -6.0)),
+    (56.0, (-3.2, 4.6, 6.0), (sxm - 1.5, 0.6, -2.0)),
+    (68.0, (-4.2, 4.6, 6.6), (1.0, 0.6, 1.8)),
+]
+pos_keys = [{"t": t, "v": r3(p)} for t, p, _ in shots]
+rot_keys = []
+prev = None
+for t, p, tgt in shots:
+    e = look(p, tgt)
+    if prev is not None:
+        while e[1] - prev > 180:
+            e[1] -= 360
+        while e[1] - prev < -180:
+            e[1] += 360
+    prev = e[1]
+    rot_keys.append({"t": t, "v": e})
+assets.append({"id": "storyCamCtl", "class": "AnimatorController", "fields": {
+    "parameters": [],
+    "layers": [{"name": "Base", "entry": "Story", "states": [
+        {"name": "Story", "clip": {"length": 70, "tracks": [
+            {"path": "", "property": "localPosition", "keys": pos_keys},
+            {"path": "", "property": "localEulerAngles", "keys": rot_keys}]}}],
+        "transitions": []}]}})
+story_cam = {"name": "Main Camera", "tag": "MainCamera",
+             "transform": {"position": pos_keys[0]["v"], "rotation": rot_keys[0]["v"]},
+             "components": [{"class": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": "#8fd3ff"}},
+                            {"class": "Animator", "fields": {"controller": "#storyCamCtl"}}]}
+
+
+# ---------------------------------------------------------------- screen positions (1280 x 720)
+def to_screen(p, cam=GAME_CAM, pitch=GAME_PITCH, fov=GAME_FOV, w=1280, h=720):
+    a = math.radians(pitch)
+    rel = [p[i] - cam[i] for i in range(3)]
+    fwd = (0, -math.sin(a), math.cos(a))
+    up = (0, math.cos(a), math.sin(a))
+    d = sum(rel[i] * fwd[i] for i in range(3))
+    u = sum(rel[i] * up[i] for i in range(3))
+    f = (h / 2) / math.tan(math.radians(fov) / 2)
+    return (w / 2 + rel[0] / d * f, h / 2 - u / d * f)
+
+
+white_px = to_screen((candy_spots["CandyWhite"], CANDY_Y, CANDY_Z))
+machine_px = to_screen((MACHINE_X, TOP_Y + 0.84 * MACHINE_SCALE, CART_Z))
+hx0, hy0 = white_px[0] + 4, white_px[1] + 10
+hx1, hy1 = machine_px[0] - 10, machine_px[1] + 20
+assets.append({"id": "handCtl", "class": "AnimatorController", "fields": {
+    "parameters": [],
+    "layers": [{"name": "Base", "entry": "Drag", "states": [
+        {"name": "Drag", "clip": {"length": 2.6, "loop": True, "tracks": [
+            {"path": "", "property": "alpha", "keys": keys((0, 0), (0.2, 1), (1.9, 1), (2.2, 0), (2.6, 0))},
+            {"path": "", "property": "localScale",
+             "keys": keys((0, [1.15, 1.15, 1]), (0.35, [1.15, 1.15, 1]), (0.5, [0.9, 0.9, 1]), (1.6, [0.9, 0.9, 1]),
+                          (1.8, [1.15, 1.15, 1]), (2.6, [1.15, 1.15, 1]))},
+            {"path": "", "property": "anchoredPosition",
+             "keys": keys((0, r3([hx0, hy0])[:2]), (0.5, r3([hx0, hy0])[:2]), (1.55, r3([hx1, hy1])[:2]),
+                          (2.2, r3([hx1, hy1])[:2]), (2.21, r3([hx0, hy0])[:2]), (2.6, r3([hx0, hy0])[:2]))}]}}],
+        "transitions": []}]}})
+
+# ---------------------------------------------------------------- the story's user interface
+story_ui = {
+    "name": "StoryUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": -1}}],
+    "children": [
+        {"name": "Notification", "components": [
+            rect((0.5, 1), (0.5, 1), (0, 260), (860, 200), pivot=(0.5, 1)),
+            {"class": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+            {"class": "Image", "fields": {"sprite": "#panel", "raycastTarget": False}},
+            {"class": "Animator", "fields": {"controller": "#panelCtl"}},
+            {"class": "NotificationSystem"}],
+         "children": [
+             {"name": "Message", "components": [
+                 rect((0, 0.06), (1, 0.48), (0, 0), (-40, 0)),
+                 {"class": "Text", "fields": {"text": "Give each child the candy they ask for!", "fontSize": 34,
+                                              "color": "#c2185b", "alignment": "MiddleCenter", "bold": True}}]}] + [
+             {"name": f"Icon{i}", "components": [
+                 rect((0.5, 0.92), (0.5, 0.92), (-165 + i * 110, 0), (84, 84), pivot=(0.5, 1)),
+                 {"class": "Image", "fields": {"sprite": "#" + s, "raycastTarget": False, "preserveAspect": True}}]}
+             for i, s in enumerate(("candy_white", "candy_pink", "candy_blue", "candy_green"))]},
+        {"name": "TutorialHand", "components": [
+            rect((0, 0), (0, 0), r3([hx0, hy0])[:2], (130, 130), pivot=(0.4, 0.08)),
+            {"class": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+            {"class": "Image", "fields": {"sprite": "#hand", "raycastTarget": False}},
+            {"class": "Animator", "fields": {"controller": "#handCtl"}},
+            {"class": "Tutorial"}]}]}
+
+fade = {"name": "FadeCanvas", "id": "fader", "components": [
+    {"class": "Canvas", "fields": {"sortingOrder": 20}},
+    {"class": "fadeOnCall", "fields": {"timetoFadeIN": 0, "timetoFadeOut": 2, "fadeImage": "#fadeCover"}}],
+    "children": [{"name": "FadeCover", "id": "fadeCover", "components": [
+        rect((0, 0), (1, 1), (0, 0), (0, 0)),
+        {"class": "Image", "fields": {"color": "#fff3c9", "raycastTarget": False}}]}]}
+
+director = {"id": "director", "name": "Director", "components": [{"class": "Level5Director", "fields": {
+    "ProActors": ["#visitor/NPCActionsManger", "#owner/NPCActionsManger"] +
+                 [f"#kid{i + 1}/NPCActionsManger" for i in range(4)],
+    "GameplayCamera": "#gameCam",
+    "fdr": "#fader/fadeOnCall",
+    "candyMachine": "#machine/Animator",
+    "levelComplete": "#ui.complete",
+    "mr": ["#treatBall/MeshRenderer", "#treatWrapL/MeshRenderer", "#treatWrapR/MeshRenderer"],
+    "mats": ["#candyWhite", "#candyPink", "#candyGreen", "#candyBlue"],
+    "requestPictures": ["#candy_white", "#candy_pink", "#candy_blue", "#candy_green"]}}]}
+
+sun = {"name": "Sun", "transform": {"rotation": [55, 40, 0]},
+       "components": [{"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0,
+                                                    "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": True}}]}
+
+out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets, "templates": templates,
+       "nodes": [story_cam, game_cam, sun, group("Town", (0, 0, 0), town), machine] + candies + people +
+                [director, story_ui, ui_block, fade]}
+with open(PATH, "w") as f:
+    json.dump(out, f, indent=1)
+    f.write("\n")

@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Writes the machine prefabs (levels/prefabs/<machine>.json), their on-screen controls
+(levels/prefabs/<machine>_controls.json) and the machine playground (levels/playground.json)
+from the engine's primitive shapes.
+
+Run from the repository root: python3 tools/make_machine_scenes.py
+Each machine is a tree of joint nodes (unscaled pivots) with scaled shape nodes below them, in
+bright colours, with a cab with windows and wheels or tracks; machines that drive stand on a
+wheeled vehicle. Joint increments are per physics step of 0.02 s (0.8 degrees = 40 degrees/s).
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..")
+PREFABS = os.path.join(ROOT, "levels", "prefabs")
+
+COLOURS = {
+    "yellow": "#ffc928", "orange": "#ff8c1a", "red": "#ec4848", "blue": "#3096f0", "green": "#4cc448",
+    "purple": "#9660dc", "pink": "#f468b4", "dark": "#343846", "grey": "#8a92a6", "glass": "#aae4ff",
+    "steel": "#c8ccd8", "wood": "#d2a06e", "white": "#ffffff",
+}
+
+
+def materials(*names):
+    return [{"id": n, "class": "Material", "fields": {"color": COLOURS[n], "shader": "Lit"}} for n in names]
+
+
+def sprites(*names):
+    return [{"id": n, "class": "Sprite", "fields": {"file": "sprites/" + n + ".png"}} for n in names]
+
+
+def node(name, pos=None, rot=None, children=None, components=None, id=None, scale=None, **extra):
+    n = {"name": name}
+    if id:
+        n["id"] = id
+    t = {}
+    if pos:
+        t["position"] = pos
+    if rot:
+        t["rotation"] = rot
+    if scale:
+        t["scale"] = scale
+    if t:
+        n["transform"] = t
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    n.update(extra)
+    return n
+
+
+def shape(name, primitive, material, pos, scale, rot=None, shadows=True):
+    """A shape `scale` big (full sizes: the cylinder and capsule primitives are two units tall)."""
+    if primitive in ("cylinder", "capsule"):
+        scale = [scale[0], scale[1] / 2, scale[2]]
+    fields = {"primitive": primitive, "material": "#" + material}
+    if not shadows:
+        fields["castShadows"] = False
+    return node(name, pos, rot, scale=scale, components=[{"class": "MeshRenderer", "fields": fields}])
+
+
+def cab(pos, size, colour):
+    """A cab box with a front window and two side windows (the cab faces +z of its node)."""
+    w, h, d = size
+    return node("Cab", pos, children=[
+        shape("CabBox", "box", colour, [0, 0, 0], [w, h, d]),
+        shape("Roof", "box", "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
+        shape("FrontWindow", "box", "glass", [0, h * 0.12, d / 2 + 0.01], [w * 0.8, h * 0.5, 0.04], shadows=False),
+        shape("LeftWindow", "box", "glass", [-w / 2 - 0.01, h * 0.12, 0], [0.04, h * 0.5, d * 0.7], shadows=False),
+        shape("RightWindow", "box", "glass", [w / 2 + 0.01, h * 0.12, 0], [0.04, h * 0.5, d * 0.7], shadows=False),
+    ])
+
+
+def tracks(length, gap, along="z"):
+    """Two crawler tracks with rollers, along x or z of the machine."""
+    out = []
+    for i, side in enumerate((-gap / 2, gap / 2)):
+        pos = [side, 0.35, 0] if along == "z" else [0, 0.35, side]
+        size = [0.5, 0.7, length] if along == "z" else [length, 0.7, 0.5]
+        rollers = []
+        for k in range(4):
+            off = -length / 2 + 0.45 + k * (length - 0.9) / 3
+            rpos = [0.28 if side > 0 else -0.28, 0, off] if along == "z" else [off, 0, 0.28 if side > 0 else -0.28]
+            rollers.append(shape("Roller%d" % k, "cylinder", "steel", rpos, [0.36, 0.06, 0.36], [0, 0, 90]
+                                 if along == "z" else [90, 0, 0], shadows=False))
+        out.append(node("Track%d" % i, pos, children=[shape("Belt", "box", "dark", [0, 0, 0], size)] + rollers))
+    return out
+
+
+def wheel(name, pos, radius=0.4, id=None):
+    """A wheel node (turned by the vehicle) with its tyre and hub."""
+    return node(name, pos, id=id, children=[
+        shape("Tyre", "cylinder", "dark", [0, 0, 0], [radius * 2, 0.3, radius * 2], [0, 0, 90]),
+        shape("Hub", "cylinder", "steel", [0, 0, 0], [radius, 0.32, radius], [0, 0, 90], shadows=False),
+    ])
+
+
+def vehicle(wheel_ids, steer_ids, mass=900, motor=1400, size=(2, 0.8, 3.2), center=(0, 0.8, 0)):
+    return [
+        {"class": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.5}},
+        {"class": "BoxCollider", "fields": {"size": list(size), "center": list(center)}},
+        {"class": "WheeledVehicle", "fields": {
+            "wheels": [{"node": "#" + w, "radius": 0.4, "suspension": 0.3, "steers": w in steer_ids} for w in wheel_ids],
+            "motorForce": motor, "maxSteerAngle": 30, "rollInfluence": 0.05}},
+    ]
+
+
+def four_wheels(x, zf, zb, y=0.4, prefix="w"):
+    ids = [prefix + "fl", prefix + "fr", prefix + "bl", prefix + "br"]
+    pos = [[-x, y, zf], [x, y, zf], [-x, y, zb], [x, y, zb]]
+    return ids, [wheel(n.upper(), p, id=n) for n, p in zip(ids, pos)]
+
+
+def view(pos, rot):
+    return node("View", pos, rot, id="view")
+
+
+# ---------------------------------------------------------------- machines
+
+
+def excavator(name, colour, cutter=False):
+    """Faces +x: the upper structure swings about y, boom, arm and bucket pivot about z."""
+    tip = [node("Cutter", [1.7, 0, 0], id="cutter", children=[
+        shape("Disc", "cylinder", "red", [0, 0, 0], [0.9, 0.2, 0.9], [90, 0, 0]),
+        shape("Hub", "sphere", "steel", [0, 0, 0], [0.4, 0.4, 0.4])])] if cutter else [
+        node("Bucket", [1.8, 0, 0], [0, 0, -40], id="bucket", children=[
+            shape("Scoop", "box", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9]),
+            shape("Teeth", "box", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9]),
+            node("Tip", [0.7, -0.4, 0], id="tip")])]
+    arm = node("Arm", [2.6, 0, 0], [0, 0, -70], id="arm", children=[
+        shape("Stick", "box", colour, [0.9, 0, 0], [1.9, 0.3, 0.3])] + tip)
+    boom = node("Boom", [0.9, 0.55, 0], [0, 0, 25], id="boom", children=[
+        shape("BoomBeam", "box", colour, [1.3, 0, 0], [2.7, 0.4, 0.4]),
+        shape("Cylinder", "cylinder", "steel", [0.9, -0.3, 0], [0.16, 1.6, 0.16], [0, 0, 70], shadows=False), arm])
+    body = node("Body", [0, 0.75, 0], id="body", children=[
+        shape("Deck", "box", colour, [0, 0.25, 0], [2.6, 0.5, 2.0]),
+        shape("Counterweight", "box", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8]),
+        node("CabMount", [-0.2, 0.95, 0.45], [0, 90, 0], children=[cab([0, 0, 0], [0.9, 0.9, 1.0], colour)]),
+        boom])
+    fields = {"body": "#body", "lBow": "#boom", "arm": "#arm",
+              "minBody": -120, "maxBody": 120, "minLBow": -15, "maxLBow": 45, "minArm": -110, "maxArm": -30,
+              "value": [0, 0, 0.8], "bodyvalue": [0, 0.8, 0]}
+    if cutter:
+        comp = {"class": "ExcavatorCutterControl", "fields": fields}
+    else:
+        fields.update({"hand": "#bucket", "minHand": -100, "maxHand": 10, "projector": "#marker", "pos": "#tip"})
+        comp = {"class": "ExcavatorControl", "fields": fields}
+    children = tracks(3.2, 1.7, along="x") + [body, view([-7, 6, -8], [25, 40, 0])]
+    if not cutter:
+        children.append(node("Marker", [3, 0.03, 0], id="marker", children=[
+            shape("Ring", "cylinder", "pink", [0, 0, 0], [0.6, 0.02, 0.6], shadows=False)]))
+    return {"assets": materials(colour, "dark", "steel", "glass", "white", "red", "pink"),
+            "nodes": [node(name, id="root", components=[comp], children=children)]}
+
+
+def compact_excavator():
+    """Faces +z: boom and arm pivot about x. The bucket is tested on its z angle and turned by
+    twice the whole increment: the increment's tiny z part counts the bucket's steps, so that the
+    bucket curls about x (as the boom and arm do) and stops within its z limits."""
+    bucket = node("BucketMount", [0, 0, 1.5], children=[node("Bucket", id="bucket", children=[
+        shape("Scoop", "box", "dark", [0, -0.2, 0.25], [0.6, 0.4, 0.5]),
+        shape("Teeth", "box", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08])])])
+    arm = node("Arm", [0, 0, 1.6], [50, 0, 0], id="arm", children=[
+        shape("Stick", "box", "green", [0, 0, 0.75], [0.22, 0.22, 1.5]), bucket])
+    boom = node("Boom", [0, 0.55, 0.7], [-30, 0, 0], id="boom", children=[
+        shape("BoomBeam", "box", "green", [0, 0, 0.8], [0.3, 0.3, 1.7]), arm])
+    deck = node("Deck", [0, 0.6, 0], children=[
+        shape("DeckBox", "box", "green", [0, 0.2, 0], [1.4, 0.4, 1.5]),
+        cab([0, 0.85, -0.2], [0.9, 0.9, 0.9], "green"), boom])
+    comp = {"class": "CompactExcavatorControl", "fields": {
+        "lBow": "#boom", "arm": "#arm", "hand": "#bucket",
+        "minLBow": -50, "maxLBow": 10, "minArm": 10, "maxArm": 80, "minHand": -0.3, "maxHand": 0.3,
+        "value": [0.8, 0, 0.005]}}
+    return {"assets": materials("green", "dark", "steel", "glass", "white"),
+            "nodes": [node("CompactExcavator", id="root", components=[comp],
+                           children=tracks(1.9, 1.1) + [deck, view([5, 4, -5], [25, -40, 0])])]}
+
+
+def mobile_crane():
+    """Faces +z: superstructure swings about y, the boom luffs about x, two sections slide along z;
+    the rope (15 units long at scale 1) and the hook block hang from the last section's tip."""
+    # Turned back by the boom's starting angle, so that the rope starts hanging straight down.
+    rope = node("RopeHolder", [0, -0.2, 1.5], [45, 0, 0], children=[
+        node("Rope", id="rope", scale=[1, 0.12, 1], components=[
+            {"class": "CraneHandleUpandDown", "fields": {"craneHandle": "#hook", "speed": 0.25, "highPoint": 0.1,
+                                                         "lowPoint": 2.2}}],
+             children=[shape("Line", "cylinder", "dark", [0, -7.5, 0], [0.05, 15, 0.05], shadows=False)]),
+        node("HookBlock", [0, -1.8, 0], id="hook", components=[
+            {"class": "BoxCollider", "fields": {"size": [0.6, 0.7, 0.6], "center": [0, -0.2, 0]}},
+            {"class": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+            {"class": "Hook"}], children=[
+            shape("Block", "box", "yellow", [0, 0, 0], [0.5, 0.4, 0.4]),
+            shape("Hook", "capsule", "steel", [0, -0.4, 0], [0.16, 0.5, 0.16])])])
+    section2 = node("Section2", [0, 0, 0.2], id="arm3", children=[
+        shape("Beam2", "box", "white", [0, 0, 0.7], [0.3, 0.3, 1.6]), rope])
+    section1 = node("Section1", [0, 0, 0.4], id="arm2", children=[
+        shape("Beam1", "box", "yellow", [0, 0, 0.9], [0.4, 0.4, 1.9]), section2])
+    boom = node("Boom", [0, 1.0, 0.3], [-45, 0, 0], id="boom", children=[
+        shape("BoomBase", "box", "red", [0, 0, 0.9], [0.55, 0.55, 2.1]), section1])
+    superstructure = node("Superstructure", [0, 1.3, -0.8], id="body", children=[
+        shape("Turntable", "cylinder", "dark", [0, 0.05, 0], [1.4, 0.1, 1.4]),
+        shape("House", "box", "red", [0, 0.45, -0.2], [1.4, 0.7, 1.6]),
+        cab([0.8, 0.6, 0.3], [0.6, 0.8, 0.8], "red"), boom])
+    ids, wheels = four_wheels(1.0, 1.2, -1.4)
+    comp = {"class": "MobileCrane", "fields": {
+        "body": "#body", "lBow": "#boom", "arm2": "#arm2", "arm3": "#arm3",
+        "minBody": -150, "maxBody": 150, "minLBow": -55, "maxLBow": -5, "maxArmEx": 0.2, "minArmEx": 1.4,
+        "bodycontroll": "CraneSwing", "LBowRotation": "CraneBoom", "ArmEx": "CraneTelescope",
+        "speedY": [0, 0.6, 0], "speedX": [0.6, 0, 0], "armspeed": [0, 0, 0.02]}}
+    chassis = [shape("Chassis", "box", "red", [0, 0.85, 0], [2.0, 0.5, 4.0]),
+               cab([0, 1.45, 1.55], [1.7, 0.8, 0.7], "red")]
+    return {"assets": materials("red", "yellow", "white", "dark", "steel", "glass"),
+            "nodes": [node("MobileCrane", id="root", components=[comp],
+                           children=chassis + wheels + [superstructure, view([-6, 7, -6], [30, 45, 0])])]}
+
+
+def rod_crane():
+    """Faces +z: superstructure swings about y; the rod grows along its local y (turned to point
+    forward); the rope holder follows the rod's tip and carries the rope and the magnet."""
+    rod = node("Rod", [0, 2.3, 0.3], [90, 0, 0], id="rod", children=[
+        shape("RodBeam", "box", "yellow", [0, 1.0, 0], [0.3, 2.0, 0.3]),
+        node("RopePoint", [0, 2.0, 0], id="ropePoint")])
+    body = node("Superstructure", [0, 1.2, -0.8], id="body", children=[
+        shape("House", "box", "purple", [0, 0.35, -0.3], [1.3, 0.7, 1.4]),
+        cab([0.75, 0.55, 0.2], [0.55, 0.8, 0.8], "purple"),
+        shape("Post", "box", "purple", [0, 1.3, 0.3], [0.4, 2.0, 0.4]), rod])
+    rope = node("RopeHolder", [0, 3.5, 1.5], id="ropeHolder", children=[
+        node("Rope", id="rope", scale=[1, 0.06, 1], components=[
+            {"class": "CraneHandleUpandDown", "fields": {"craneHandle": "#magnet", "speed": 0.25,
+                                                         "highPoint": 0.05, "lowPoint": 0.2}}],
+             children=[shape("Line", "cylinder", "dark", [0, -7.5, 0], [0.05, 15, 0.05], shadows=False)]),
+        node("MagnetBlock", [0, -0.9, 0], id="magnet", children=[
+            shape("Plate", "cylinder", "grey", [0, 0, 0], [0.9, 0.25, 0.9]),
+            shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5])])])
+    ids, wheels = four_wheels(0.95, 1.1, -1.3)
+    comp = {"class": "MobileCran", "fields": {
+        "body": "#body", "minBody": -150, "maxBody": 150, "cranRod": "#rod", "rope": "#ropeHolder",
+        "maxrod": 1.6, "minrod": 0.8, "position": "#ropePoint",
+        "bodycontroll": "CraneSwing", "RopeTrollycontroll": "CraneRod"}}
+    chassis = [shape("Chassis", "box", "purple", [0, 0.8, 0], [1.9, 0.5, 3.6]),
+               cab([0, 1.4, 1.4], [1.6, 0.8, 0.7], "purple")]
+    return {"assets": materials("purple", "yellow", "dark", "grey", "red", "steel", "glass", "white"),
+            "nodes": [node("RodCrane", id="root", components=[comp],
+                           children=chassis + wheels + [body, rope, view([6, 6, -6], [30, -45, 0])])]}
+
+
+def bulldozer():
+    """Faces +z: the push arm pivots about x at the body, the blade about x at the arm's end."""
+    blade = node("Blade", [0, 0, 1.6], id="blade", children=[
+        shape("BladePlate", "box", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18]),
+        shape("Edge", "box", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False)])
+    arm = node("PushArm", [0, 0.7, 0.8], [10, 0, 0], id="pushArm", children=[
+        shape("ArmLeft", "box", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6]),
+        shape("ArmRight", "box", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6]), blade])
+    ids, wheels = four_wheels(0.95, 0.9, -0.9)
+    comp = {"class": "BullDozerControls", "fields": {
+        "arm": "#pushArm", "hand": "#blade", "minArm": -10, "maxArm": 20, "minHand": -25, "maxHand": 20,
+        "value": [0.8, 0, 0]}}
+    body = [shape("Body", "box", "yellow", [0, 0.95, -0.1], [1.8, 0.7, 2.4]),
+            shape("Engine", "box", "yellow", [0, 1.35, 0.5], [1.2, 0.4, 0.9]),
+            shape("Exhaust", "cylinder", "dark", [0.4, 1.8, 0.6], [0.14, 0.6, 0.14], shadows=False),
+            cab([0, 1.75, -0.6], [1.2, 0.9, 1.0], "yellow")]
+    covers = [shape("TrackCover%d" % i, "box", "dark", [s, 0.55, 0], [0.3, 0.35, 2.6]) for i, s in
+              enumerate((-1.05, 1.05))]
+    return {"assets": materials("yellow", "orange", "dark", "steel", "glass", "white"),
+            "nodes": [node("Bulldozer", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+                           children=body + covers + wheels + [arm, view([-6, 5, -7], [25, 40, 0])])]}
+
+
+def road_roller():
+    """Faces +z: the front drum follows, with a lag, an intermediate node that takes the front
+    wheel's turn about the vertical."""
+    ids, wheels = four_wheels(0.85, 1.3, -1.1)
+    drum = node("Drum", [0, 0.6, 1.3], id="drum", children=[
+        shape("DrumRoll", "cylinder", "grey", [0, 0, 0], [1.2, 1.9, 1.2], [0, 0, 90]),
+        shape("DrumFrame", "box", "green", [0, 0.7, 0], [2.1, 0.2, 0.5])])
+    comp = {"class": "RoadRoller", "fields": {"wheel": "#wfl", "roller": "#drum", "other": "#turn"}}
+    body = [shape("Body", "box", "green", [0, 0.95, -0.6], [1.6, 0.7, 2.0]),
+            cab([0, 1.75, -0.7], [1.2, 0.9, 1.0], "green"),
+            shape("Stripe", "box", "yellow", [0, 0.95, 0.41], [1.62, 0.2, 0.02], shadows=False)]
+    # The front wheels stay hidden inside the drum; the back wheels show.
+    for w in wheels[:2]:
+        w["active"] = True
+        w["children"] = []
+    return {"assets": materials("green", "grey", "yellow", "dark", "steel", "glass", "white"),
+            "nodes": [node("RoadRoller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+                           children=body + wheels + [drum, node("Turn", id="turn"),
+                                                     view([6, 5, -7], [25, -40, 0])])]}
+
+
+def driller():
+    """Faces +z: the arm pivots about x; the drill head tilts about x and turns about y."""
+    drill = node("DrillHead", [0, 0, 1.9], id="drill", children=[
+        shape("Motor", "box", "orange", [0, 0.1, 0], [0.4, 0.4, 0.4]),
+        shape("Bit", "cylinder", "steel", [0, -0.6, 0], [0.16, 1.0, 0.16]),
+        shape("Tip", "sphere", "dark", [0, -1.1, 0], [0.2, 0.2, 0.2], shadows=False)])
+    arm = node("DrillArm", [0, 1.4, 0.9], [-20, 0, 0], id="drillArm", children=[
+        shape("Mast", "box", "blue", [0, 0, 0.95], [0.3, 0.3, 1.9]), drill])
+    ids, wheels = four_wheels(0.9, 0.9, -0.9)
+    comp = {"class": "Driller", "fields": {
+        "arm": "#drillArm", "drill": "#drill", "arm_min_limit": -40, "arm_max_limit": 30,
+        "drill_min_limit": -35, "drill_max_limit": 35, "movement_speed": 1.2,
+        "drill_hor": "DrillTurn", "arm_ver": "DrillArm"}}
+    body = [shape("Body", "box", "orange", [0, 0.9, -0.2], [1.7, 0.6, 2.4]), cab([0, 1.6, -0.6], [1.2, 0.9, 1.0],
+                                                                               "orange")]
+    return {"assets": materials("orange", "blue", "steel", "dark", "glass", "white"),
+            "nodes": [node("Driller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+                           children=body + wheels + [arm, view([-6, 5, -6], [25, 45, 0])])]}
+
+
+def pallet_jack():
+    """Faces +z: the forks slide up and down their mast along their own y."""
+    forks = node("Forks", [0, 0, 0], id="forks", children=[
+        shape("ForkLeft", "box", "orange", [-0.35, 0, 0.7], [0.18, 0.08, 1.4]),
+        shape("ForkRight", "box", "orange", [0.35, 0, 0.7], [0.18, 0.08, 1.4]),
+        shape("Backrest", "box", "orange", [0, 0.4, 0.02], [1.0, 0.8, 0.06])])
+    mast = node("Mast", [0, 0.3, 0.75], children=[
+        shape("MastLeft", "box", "dark", [-0.5, 1.2, 0], [0.1, 2.6, 0.1]),
+        shape("MastRight", "box", "dark", [0.5, 1.2, 0], [0.1, 2.6, 0.1]), forks])
+    ids, wheels = four_wheels(0.7, 0.5, -0.9)
+    comp = {"class": "PalletJack", "fields": {"lifter": "#forks", "moveSpeed": 0.6, "minHand": -0.2, "maxHand": 2.2}}
+    body = [shape("Body", "box", "blue", [0, 0.85, -0.4], [1.3, 0.8, 1.5]),
+            cab([0, 1.65, -0.5], [1.1, 0.8, 0.9], "blue")]
+    return {"assets": materials("blue", "orange", "dark", "steel", "glass", "white"),
+            "nodes": [node("PalletJack", id="root",
+                           components=[comp] + vehicle(ids, ("wfl", "wfr"), mass=500, size=(1.5, 0.8, 2.2)),
+                           children=body + wheels + [mast, view([5, 4, -5], [25, -45, 0])])]}
+
+
+# ---------------------------------------------------------------- on-screen controls
+
+BUTTON = 130
+
+
+def rect_layout(anchor, pos, size):
+    return {"class": "RectLayout", "fields": {"anchorMin": anchor, "anchorMax": anchor, "pivot": [0.5, 0.5],
+                                              "anchoredPosition": pos, "sizeDelta": size}}
+
+
+def control_button(name, picture, pos, colour, axis=None, value=None, down=None, up=None, anchor=(1, 1)):
+    comps = [rect_layout(list(anchor), pos, [BUTTON, BUTTON]), {"class": "Image", "fields": {"sprite": "#" + colour}}]
+    if axis:
+        comps.append({"class": "AxisButton", "fields": {"axis": axis, "value": value}})
+    if down is not None:
+        comps.append({"class": "PointerActions", "fields": {"down": down, "up": up}})
+    return node(name, components=comps, children=[node("Picture", components=[
+        rect_layout([0.5, 0.5], [0, 0], [BUTTON - 20, BUTTON - 20]),
+        {"class": "Image", "fields": {"sprite": "#" + picture, "raycastTarget": False}}])])
+
+
+def joint_pairs(pairs):
+    """Columns from the bottom right (user-interface y runs down): each (axis, picture for +1,
+    picture for -1, colour), +1 above -1."""
+    out = []
+    for i, (axis, plus, minus, colour) in enumerate(pairs):
+        x = -85 - i * (BUTTON + 12)
+        out.append(control_button(axis + "Plus", plus, [x, -85 - BUTTON - 12], colour, axis, 1))
+        out.append(control_button(axis + "Minus", minus, [x, -85], colour, axis, -1))
+    return out
+
+
+def drive_buttons():
+    return [control_button("DriveForward", "arrow_up", [85 + BUTTON + 12, -85 - BUTTON - 12], "ui_button_green",
+                           "Vertical", 1, anchor=(0, 1)),
+            control_button("DriveBack", "arrow_down", [85 + BUTTON + 12, -85], "ui_button_green", "Vertical", -1,
+                           anchor=(0, 1)),
+            control_button("DriveLeft", "arrow_left", [85, -85], "ui_button_green", "Horizontal", -1, anchor=(0, 1)),
+            control_button("DriveRight", "arrow_right", [85 + 2 * (BUTTON + 12), -85], "ui_button_green",
+                           "Horizontal", 1, anchor=(0, 1))]
+
+
+EXCAVATOR_AXES = [("ExcvatorBody", "joint_swing_right", "joint_swing_left", "ui_button_blue"),
+                  ("ExcvatorArm", "joint_boom_up", "joint_boom_down", "ui_button_orange"),
+                  ("ExcvatorForeArm", "joint_arm_out", "joint_arm_in", "ui_button_pink"),
+                  ("ExcvatorHand", "joint_bucket_out", "joint_bucket_in", "ui_button_purple")]
+
+CONTROLS = {
+    "excavator": joint_pairs(EXCAVATOR_AXES),
+    "compact_excavator": joint_pairs(EXCAVATOR_AXES[1:]),
+    "excavator_cutter": joint_pairs(EXCAVATOR_AXES[:3]),
+    "mobile_crane": joint_pairs([("CraneSwing", "joint_swing_right", "joint_swing_left", "ui_button_blue"),
+                                 ("CraneBoom", "joint_boom_down", "joint_boom_up", "ui_button_orange"),
+                                 ("CraneTelescope", "joint_telescope_in", "joint_telescope_out", "ui_button_pink"),
+                                 ("Rope", "joint_rope_down", "joint_rope_up", "ui_button_purple")]),
+    "rod_crane": joint_pairs([("CraneSwing", "joint_swing_left", "joint_swing_right", "ui_button_blue"),
+                              ("CraneRod", "joint_rod_out", "joint_rod_in", "ui_button_orange"),
+                              ("Rope", "joint_rope_down", "joint_rope_up", "ui_button_purple")]),
+    "bulldozer": joint_pairs([("BulldozerArm", "joint_pusharm_down", "joint_pusharm_up", "ui_button_orange"),
+                              ("BulldozerHand", "joint_blade_up", "joint_blade_down", "ui_button_pink")])
+    + drive_buttons(),
+    "road_roller": drive_buttons(),
+    "driller": joint_pairs([("DrillArm", "joint_drillarm_down", "joint_drillarm_up", "ui_button_orange"),
+                            ("DrillTurn", "joint_drill_right", "joint_drill_left", "ui_button_pink")]) + drive_buttons(),
+}
+# The fork buttons are the pallet jack's raise and lower buttons and feed "PalletHand" too.
+CONTROLS["pallet_jack"] = [
+    control_button("ForksUp", "joint_forks_up", [-85, -85 - BUTTON - 12], "ui_button_orange", "PalletHand", 1, [], []),
+    control_button("ForksDown", "joint_forks_down", [-85, -85], "ui_button_orange", "PalletHand", -1, [], []),
+] + drive_buttons()
+
+MACHINES = {
+    "excavator": lambda: excavator("Excavator", "yellow"),
+    "compact_excavator": compact_excavator,
+    "excavator_cutter": lambda: excavator("ExcavatorCutter", "blue", cutter=True),
+    "mobile_crane": mobile_crane,
+    "rod_crane": rod_crane,
+    "bulldozer": bulldozer,
+    "road_roller": road_roller,
+    "driller": driller,
+    "pallet_jack": pallet_jack,
+}
+NAMES = {"excavator": "Excavator", "compact_excavator": "CompactExcavator", "excavator_cutter": "ExcavatorCutter",
+         "mobile_crane": "MobileCrane", "rod_crane": "RodCrane", "bulldozer": "Bulldozer",
+         "road_roller": "RoadRoller", "driller": "Driller", "pallet_jack": "PalletJack"}
+
+
+def used_sprites(tree):
+    found = set()
+
+    def walk(x):
+        if isinstance(x, dict):
+            for v in x.values():
+                walk(v)
+        elif isinstance(x, list):
+            for v in x:
+                walk(v)
+        elif isinstance(x, str) and x.startswith("#") and (x[1:].startswith(("joint_", "arrow_", "ui_button_"))):
+            found.add(x[1:])
+    walk(tree)
+    return sorted(found)
+
+
+def controls_prefab(key):
+    buttons = CONTROLS[key]
+    root = node(NAMES[key] + "Controls", components=[
+        {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}}], children=buttons)
+    return {"assets": sprites(*used_sprites(buttons)), "nodes": [root]}
+
+
+# ---------------------------------------------------------------- the playground
+
+SPOTS = {  # where each machine stands, facing along +z of the playground unless turned
+    "excavator": ([-16, 0, 10], [0, -90, 0]),
+    "compact_excavator": ([-8, 0, 12], None),
+    "excavator_cutter": ([-16, 0, -2], [0, -90, 0]),
+    "mobile_crane": ([0, 0, 14], None),
+    "rod_crane": ([9, 0, 14], None),
+    "bulldozer": ([16, 0, 2], None),
+    "road_roller": ([20, 0, -8], None),
+    "driller": ([8, 0, -6], None),
+    "pallet_jack": ([0, 0, -8], None),
+}
+
+
+def load(name, pos, colour, size=(1, 1, 1), tag="PickAble", mass=2, extra=None, id=None, drag=0):
+    comps = [{"class": "BoxCollider", "fields": {"size": list(size)}},
+             {"class": "Rigidbody", "fields": {"mass": mass, "drag": drag, "angularDrag": 0.5}}]
+    if extra:
+        comps += extra
+    return node(name, pos, tag=tag, id=id, components=comps, children=[
+        shape("Crate", "box", colour, [0, 0, 0], list(size)),
+        shape("Band", "box", "white", [0, 0, 0], [size[0] * 1.02, size[1] * 0.2, size[2] * 1.02], shadows=False)])
+
+
+def playground():
+    machines, controls, pictures, entries = [], [], [], []
+    keys = list(MACHINES)
+    for i, key in enumerate(keys):
+        pos, rot = SPOTS[key]
+        machines.append(node(NAMES[key], pos, rot, id=key, instance="prefabs/%s.json" % key))
+        controls.append(node(NAMES[key] + "Controls", id=key + "Controls", instance="prefabs/%s_controls.json" % key))
+        x = 145 + i * 125
+        pictures.append(node("Pick" + NAMES[key], components=[
+            {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                               "anchoredPosition": [x, 10], "sizeDelta": [120, 96]}},
+            {"class": "Image", "fields": {"sprite": "#machine_" + key}},
+            {"class": "Button", "fields": {"onClick": [{"target": "#picker/MachinePicker", "call": "Select",
+                                                        "args": [i]}]}}]))
+        entries.append({"machine": "#" + key, "controls": "#" + key + "Controls", "view": "#%s.view" % key})
+    # Every machine's controls wait hidden until the picker shows them; the pallet jack's fork
+    # buttons call the jack they work.
+    for c in controls:
+        c["active"] = False
+    calls = {"ForksUp/PointerActions.down": "UpPointerDown", "ForksUp/PointerActions.up": "UpPointerUp",
+             "ForksDown/PointerActions.down": "DownPointerDown", "ForksDown/PointerActions.up": "DownPointerUp"}
+    controls[keys.index("pallet_jack")]["set"] = {
+        k: [{"target": "#pallet_jack/PalletJack", "call": v, "args": []}] for k, v in calls.items()}
+    home = node("HomeButton", components=[
+        {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                           "anchoredPosition": [10, 10], "sizeDelta": [120, 120]}},
+        {"class": "Image", "fields": {"sprite": "#ui_button_purple"}},
+        {"class": "Button", "fields": {"onClick": [{"target": "#picker/MachinePicker", "call": "Home",
+                                                    "args": []}]}}],
+        children=[node("Icon", components=[rect_layout([0.5, 0.5], [0, 0], [72, 72]),
+                                           {"class": "Image", "fields": {"sprite": "#ui_icon_home",
+                                                                         "raycastTarget": False}}])])
+    ground = node("Ground", [0, -0.5, 0], components=[{"class": "BoxCollider", "fields": {"size": [80, 1, 80]}}],
+                  children=[shape("Grass", "box", "grass", [0, 0, 0], [80, 1, 80]),
+                            shape("Track", "box", "sand", [0, 0.51, -8], [60, 0.02, 8], shadows=False),
+                            shape("Pad", "box", "sand", [0, 0.51, 14], [30, 0.02, 10], shadows=False)])
+    loads = [
+        # Right under the mobile crane's hook.
+        load("HookCrate", [0, 0.5, 15.13], "pink", id="hookCrate"),
+        load("Crate1", [-13, 0.5, 8], "orange"), load("Crate2", [-13, 0.5, 12], "blue"),
+        load("Crate3", [-5, 0.5, 16], "green"), load("Crate4", [14, 0.5, 8], "pink"),
+        # Under the rod crane's magnet.
+        load("MagnetCrate", [9, 0.4, 15.5], "steel", size=(0.8, 0.8, 0.8), mass=1, drag=3, extra=[
+            {"class": "Magnet", "fields": {"magnet": "#rod_crane.magnet", "forceFactor": 900, "distance": 2}}]),
+    ]
+    assets = (materials("white", "pink", "orange", "blue", "green", "steel")
+              + [{"id": "grass", "class": "Material", "fields": {"color": "#9ad77e", "shader": "Lit"}},
+                 {"id": "sand", "class": "Material", "fields": {"color": "#f3d9a4", "shader": "Lit"}}]
+              + sprites(*["machine_" + k for k in keys]) + sprites("ui_button_purple", "ui_icon_home"))
+    canvas = node("Canvas", id="canvas", components=[{"class": "Canvas", "fields": {"sortingOrder": 0}}],
+                  children=controls + pictures + [home])
+    picker = node("MachinePicker", id="picker", components=[
+        {"class": "MachinePicker", "fields": {"machines": entries, "selected": 0}}])
+    camera = node("Main Camera", [-23, 6, 2], [25, 40, 0], tag="MainCamera",
+                  components=[{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}])
+    sun = node("Sun", [0, 20, 0], [50, -30, 0], components=[
+        {"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0, "ambientColor": [0.55, 0.55, 0.6, 1],
+                                      "shadows": False}}])
+    return {"assets": assets, "nodes": [camera, sun, ground] + machines + loads + [picker, canvas]}
+
+
+def dump(path, doc):
+    with open(path, "w") as f:
+        f.write(json.dumps(doc, indent=1) + "\n")
+    print(os.path.relpath(path, ROOT))
+
+
+def main():
+    os.makedirs(PREFABS, exist_ok=True)
+    for key, make in MACHINES.items():
+        doc = make()
+        doc["nodes"][0].setdefault("id", "root")
+        dump(os.path.join(PREFABS, key + ".json"), doc)
+        controls = controls_prefab(key)
+        dump(os.path.join(PREFABS, key + "_controls.json"), controls)
+    dump(os.path.join(ROOT, "levels", "playground.json"), playground())
+
+
+if __name__ == "__main__":
+    main()
