@@ -9,10 +9,10 @@
 namespace candy {
 
 const char* Options::usage() {
-    return "usage: candyshop [--headless] [--story] [--scene N] [--script FILE] [--seconds S] [--data-dir "
-           "DIR]\n"
-           "                 [--settings FILE] [--levels DIR] [--assets DIR] [--set KEY=VALUE]\n"
-           "                 [--window WxH] [--screenshot FILE [--after SECONDS]] [--stats]\n";
+    return "usage: candyshop [--headless] [--story] [--scene N] [--script FILE] [--seconds S]\n"
+           "                 [--data-dir DIR] [--settings FILE] [--levels DIR] [--assets DIR]\n"
+           "                 [--set KEY=VALUE] [--window WxH] [--screenshot FILE [--after SECONDS]]\n"
+           "                 [--stats]\n";
 }
 
 bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
