@@ -7,14 +7,17 @@
 #include "machines/Driller.hpp"
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
+#include "machines/FollowCamera.hpp"
 #include "machines/Hook.hpp"
 #include "machines/MachinePicker.hpp"
 #include "machines/Magnet.hpp"
 #include "machines/MobileCran.hpp"
 #include "machines/MobileCrane.hpp"
 #include "machines/PalletJack.hpp"
+#include "machines/PlayAreaLimits.hpp"
 #include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
+#include "machines/VehicleReset.hpp"
 
 namespace candy {
 
@@ -35,6 +38,9 @@ void registerMachineClasses() {
     r.addRecord<PickableMachine>("PickableMachine");
     r.add<MachinePicker>("MachinePicker");
     r.add<PointerActions>("PointerActions");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<PlayAreaLimits>("PlayAreaLimits");
+    r.add<VehicleReset>("VehicleReset");
 }
 
 } // namespace candy
