@@ -4,14 +4,25 @@
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>
+#include <string>
 
 namespace candy {
 
 void FollowCamera::bind(ClassBuilder<FollowCamera>& c) {
     c.field("target", &FollowCamera::target);
+    c.field("targets", &FollowCamera::targets);
     c.field("offset", &FollowCamera::offset);
     c.field("lookHeight", &FollowCamera::lookHeight);
     c.field("smoothing", &FollowCamera::smoothing);
+    c.op("Follow", &FollowCamera::Follow, {"index"});
+}
+
+void FollowCamera::Follow(int index) {
+    if (index < 0 || index >= static_cast<int>(targets.size())) {
+        world().log().error("FollowCamera: there is no target " + std::to_string(index));
+        return;
+    }
+    target = targets[static_cast<size_t>(index)];
 }
 
 float FollowCamera::heading(const Node& n) {
