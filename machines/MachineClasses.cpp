@@ -17,6 +17,7 @@
 #include "machines/PlayAreaLimits.hpp"
 #include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
+#include "machines/RolledRoad.hpp"
 #include "machines/VehicleReset.hpp"
 
 namespace candy {
@@ -41,6 +42,7 @@ void registerMachineClasses() {
     r.add<FollowCamera>("FollowCamera");
     r.add<PlayAreaLimits>("PlayAreaLimits");
     r.add<VehicleReset>("VehicleReset");
+    r.add<RolledRoad>("RolledRoad");
 }
 
 } // namespace candy
