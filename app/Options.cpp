@@ -36,10 +36,10 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
         double d = 0;
         if (a == "--headless") {
             out.headless = true;
-        } else if (a == "--story") {
-            out.story = true;
         } else if (a == "--stats") {
             out.overrides.emplace_back("app.stats=true"); // the setting of the same name
+        } else if (a == "--story") {
+            out.story = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--scene") {

@@ -78,6 +78,21 @@ BENCHMARK(RenderDemoScene)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// Loads the scene of `buildIndex` from levels/scenes.json; skips the benchmark when it cannot.
+bool loadLevel(benchmark::State& state, World& world, int buildIndex, const char* name) {
+    auto& loader = world.service<SceneLoader>();
+    std::string error;
+    if (!loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels", kAssets, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    if (loader.sceneCount() <= buildIndex || !loader.loadImmediately(buildIndex)) {
+        state.SkipWithError((std::string(name) + " is not in levels/scenes.json yet").c_str());
+        return false;
+    }
+    return true;
+}
+
 // Level 1 is build index 3 of levels/scenes.json. Arguments: shadows on or off, and the seconds
 // played before timing (0: the opening, with its full-screen fade; 3: the story under way).
 void RenderLevel1(benchmark::State& state) {
@@ -86,16 +101,7 @@ void RenderLevel1(benchmark::State& state) {
     if (!openDisplay(display, state.range(0) != 0, state)) return;
     World world;
     world.input().setScreenSize({1280, 720});
-    auto& loader = world.service<SceneLoader>();
-    std::string error;
-    if (!loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels", kAssets, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    if (loader.sceneCount() <= 3 || !loader.loadImmediately(3)) {
-        state.SkipWithError("Level 1 (build index 3) is not in levels/scenes.json yet");
-        return;
-    }
+    if (!loadLevel(state, world, 3, "Level 1 (build index 3)")) return;
     timeFrames(state, world, display, std::max(10, static_cast<int>(state.range(1) * 60)));
 }
 BENCHMARK(RenderLevel1)
@@ -103,6 +109,47 @@ BENCHMARK(RenderLevel1)
     ->Args({1, 0})
     ->Args({1, 3})
     ->Args({0, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Level 5 (build index 7), played `after` seconds without drawing first: 25 is the prologue's
+// talk in front of the shop, 50 the children crossing the square, 80 a child asking at the cart.
+void RenderLevel5(benchmark::State& state) {
+    registerAllClasses();
+    Display display;
+    if (!openDisplay(display, true, state)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    if (!loadLevel(state, world, 7, "Level 5 (build index 7)")) return;
+    for (int i = 0; i < state.range(0) * 60; ++i)
+        world.step(1.0 / 60.0);
+    timeFrames(state, world, display);
+}
+BENCHMARK(RenderLevel5)
+    ->ArgName("after")
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Level 8, the donut shop (build index 10): after 25 s the first customer waits at the register,
+// with the instruction picture moving on it. Arguments: shadows on or off, and the seconds played.
+void RenderLevel8(benchmark::State& state) {
+    registerAllClasses();
+    Display display;
+    if (!openDisplay(display, state.range(0) != 0, state)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    if (!loadLevel(state, world, 10, "Level 8 (build index 10)")) return;
+    timeFrames(state, world, display, std::max(10, static_cast<int>(state.range(1) * 60)));
+}
+BENCHMARK(RenderLevel8)
+    ->ArgNames({"shadows", "after"})
+    ->Args({1, 25})
+    ->Args({0, 25})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 #include "minigames/Draggable.hpp"
 #include "minigames/DropZone.hpp"
+#include "minigames/TouchSparkle.hpp"
 #include "minigames/dublicateMaterial.hpp"
 #include "minigames/painter.hpp"
 
@@ -14,6 +15,7 @@ void registerMinigameClasses() {
     r.add<DropZone>("DropZone");
     r.add<painter>("painter");
     r.add<dublicateMaterial>("dublicateMaterial");
+    r.add<TouchSparkle>("TouchSparkle");
 }
 
 } // namespace candy

@@ -95,6 +95,9 @@ palette = {
     "candyWhite": "#fbfbff", "candyPink": "#ff8fcf", "candyGreen": "#4cc72e", "candyBlue": "#2f8fff",
     "wrapWhite": "#e4e0f0", "wrapPink": "#ffc2e6", "wrapGreen": "#b6f08a", "wrapBlue": "#7fc8ff",
     "stick": "#f4e3c1",
+    # A soft patch under each character, in place of a cast shadow (which would halve the frame
+    # rate under software drawing).
+    "blobShadow": "#a07f58",
 }
 assets = list(ui_sprites)
 assets += [sprite("candy_white", "candy_white.png"), sprite("candy_pink", "candy_cotton.png"),
@@ -255,7 +258,8 @@ def person_template():
     return {"id": "person", "name": "Person", "components": [
         {"class": "Animator", "fields": {"controller": "#kidWalker"}},
         {"class": "NPCActionsManger", "fields": {"tb": "#personBubble/ThoughtBouble"}}],
-        "children": [leg("LegL", -0.13), leg("LegR", 0.13), body, arm("ArmL", -0.3), arm("ArmR", 0.3), head,
+        "children": [part("Shadow", "cylinder", "blobShadow", (0, 0.012, 0), (0.78, 0.004, 0.62)),
+                     leg("LegL", -0.13), leg("LegR", 0.13), body, arm("ArmL", -0.3), arm("ArmR", 0.3), head,
                      bubble]}
 
 
@@ -328,26 +332,30 @@ town.append(box("Road", "road", (1, 0.01, -4.2), (60, 0.02, 3.2), shadows=False)
 for i in range(-6, 8):
     town.append(box(f"RoadStripe{i + 6}", "stripe", (i * 4.0, 0.025, -4.2), (1.6, 0.01, 0.2), shadows=False))
 
-# The candy shop, with a striped awning and a sign.
+# The candy shop, with a striped awning and a sign. Its left corner stays clear of the way the
+# served children walk off.
 SHOP_Z = 7.9
-shop = [box("Wall", "shopWall", (0.5, 2.0, SHOP_Z + 2.0), (10, 4, 4)),
-        box("Trim", "shopTrim", (0.5, 4.1, SHOP_Z + 2.0), (10.4, 0.3, 4.4)),
+SHOP_LEFT, SHOP_RIGHT = -3.2, 5.8
+SHOP_X = (SHOP_LEFT + SHOP_RIGHT) / 2
+SHOP_W = SHOP_RIGHT - SHOP_LEFT
+shop = [box("Wall", "shopWall", (SHOP_X, 2.0, SHOP_Z + 2.0), (SHOP_W, 4, 4)),
+        box("Trim", "shopTrim", (SHOP_X, 4.1, SHOP_Z + 2.0), (SHOP_W + 0.4, 0.3, 4.4)),
         box("Door", "door", (OWNER[0], 1.1, SHOP_Z - 0.02), (1.3, 2.2, 0.1)),
         box("DoorKnob", "gold", (OWNER[0] + 0.45, 1.1, SHOP_Z - 0.08), (0.12, 0.12, 0.08)),
-        box("WindowL", "window", (-2.6, 1.6, SHOP_Z - 0.02), (2.2, 1.5, 0.1)),
-        box("WindowR", "window", (0.6, 1.6, SHOP_Z - 0.02), (1.6, 1.5, 0.1)),
-        box("Sign", "sign", (0.5, 4.9, SHOP_Z - 0.1), (4.4, 1.2, 0.2)),
-        mesh("SignLolly", "sphere", "signText", (0.5, 4.9, SHOP_Z - 0.25), (0.8, 0.8, 0.15)),
-        mesh("SignStick", "cylinder", "stick", (0.5, 4.25, SHOP_Z - 0.25), (0.12, 0.35, 0.12))]
-for i in range(10):
-    x = -4.05 + i * 1.0 + 0.5
+        box("WindowL", "window", (-1.9, 1.6, SHOP_Z - 0.02), (2.2, 1.5, 0.1)),
+        box("WindowR", "window", (1.6, 1.6, SHOP_Z - 0.02), (1.6, 1.5, 0.1)),
+        box("Sign", "sign", (SHOP_X, 4.9, SHOP_Z - 0.1), (4.4, 1.2, 0.2)),
+        mesh("SignLolly", "sphere", "signText", (SHOP_X, 4.9, SHOP_Z - 0.25), (0.8, 0.8, 0.15)),
+        mesh("SignStick", "cylinder", "stick", (SHOP_X, 4.25, SHOP_Z - 0.25), (0.12, 0.35, 0.12))]
+for i in range(round(SHOP_W)):
+    x = SHOP_LEFT + 0.5 + i
     shop.append(box(f"Awning{i}", "awningA" if i % 2 == 0 else "awningB", (x, 3.25, SHOP_Z - 0.6), (1.0, 0.12, 1.4),
                     rot=(-22, 0, 0)))
     shop.append(mesh(f"Scallop{i}", "sphere", "awningA" if i % 2 == 0 else "awningB", (x, 2.98, SHOP_Z - 1.25),
                      (1.0, 0.3, 0.3)))
 # Sweets in the shop window.
-for i, (m, x) in enumerate((("candyPink", -3.2), ("gumYellow", -2.6), ("candyBlue", -2.0), ("candyGreen", 0.3),
-                            ("gumPurple", 0.9))):
+for i, (m, x) in enumerate((("candyPink", -2.5), ("gumYellow", -1.9), ("candyBlue", -1.3), ("candyGreen", 1.3),
+                            ("gumPurple", 1.9))):
     shop.append(mesh(f"WindowSweet{i}", "sphere", m, (x, 1.35, SHOP_Z - 0.12), (0.42, 0.42, 0.2)))
 town.append(group("CandyShop", (0, 0, 0), shop))
 
@@ -380,8 +388,8 @@ for i, (x, z, s) in enumerate(((-7, 5, 1.2), (-8, -1, 1.0), (11, 6, 1.3), (-6, -
         mesh("Trunk", "cylinder", "trunk", (0, 0.8 * s, 0), (0.35 * s, 0.8 * s, 0.35 * s)),
         mesh("Top", "sphere", "treeTop", (0, 2.1 * s, 0), (1.8 * s, 1.6 * s, 1.8 * s)),
         mesh("Top2", "sphere", "treeTop", (0.5 * s, 2.6 * s, 0.1), (1.1 * s, 1.0 * s, 1.1 * s))]))
-for i in range(14):
-    x = -5.5 + i * 0.8
+flower_xs = [SHOP_LEFT + 0.2 + i * 0.8 for i in range(12)]
+for i, x in enumerate(x for x in flower_xs if abs(x - OWNER[0]) > 0.9):
     town.append(mesh(f"Flower{i}", "sphere", "flowerA" if i % 2 else "flowerB", (x, 0.15, SHOP_Z - 0.35),
                      (0.3, 0.3, 0.3)))
 for i, (x, y, z) in enumerate(((-10, 9, 30), (6, 11, 34), (20, 10, 28))):
@@ -468,6 +476,18 @@ machine_children = [
 ]
 TINY = [0.001, 0.001, 0.001]
 ONE = [1, 1, 1]
+# Little sparkles burst from the tray when the candy lands on it.
+SPARKLE_FROM = [0, 0.12, -0.44]
+sparkle_tracks = []
+for i, m in enumerate(("gold", "gumRed", "candyBlue", "gold", "candyPink", "candyGreen")):
+    a = math.radians(15 + i * 30)
+    machine_children.append(mesh(f"Sparkle{i}", "sphere", m, SPARKLE_FROM, TINY, shadows=False))
+    out = [round(math.cos(a) * 0.45, 3), round(0.12 + math.sin(a) * 0.4, 3), -0.5]
+    sparkle_tracks += [
+        {"path": f"Model/Sparkle{i}", "property": "localPosition",
+         "keys": keys((0, SPARKLE_FROM), (1.45, SPARKLE_FROM), (1.9, out), (2.3, out))},
+        {"path": f"Model/Sparkle{i}", "property": "localScale",
+         "keys": keys((0, TINY), (1.45, TINY), (1.6, [0.09, 0.09, 0.09]), (2.0, [0.07, 0.07, 0.07]), (2.3, TINY))}]
 assets.append({"id": "machineCtl", "class": "AnimatorController", "fields": {
     "parameters": [{"name": "work", "type": "Trigger"}, {"name": "refuse", "type": "Trigger"}],
     "layers": [{"name": "Base", "entry": "Idle", "states": [
@@ -490,7 +510,7 @@ assets.append({"id": "machineCtl", "class": "AnimatorController", "fields": {
                           (1.45, [0, 0.1, -0.44]), (1.6, [0, 0.16, -0.44]), (1.75, [0, 0.1, -0.44]),
                           (2.3, [0, 0.1, -0.44]), (2.6, [0, 0.6, -0.44]))},
             {"path": "Model/Treat", "property": "localEulerAngles",
-             "keys": keys((0, [0, 0, 0]), (1.45, [0, 0, 200]), (1.75, [0, 0, 360]))}]}},
+             "keys": keys((0, [0, 0, 0]), (1.45, [0, 0, 200]), (1.75, [0, 0, 360]))}] + sparkle_tracks}},
         # A candy of another colour: the machine shakes its head, "not this one".
         {"name": "Refuse", "clip": {"length": 0.8, "tracks": [
             {"path": "Model/Body", "property": "localEulerAngles",
@@ -633,7 +653,7 @@ director = {"id": "director", "name": "Director", "components": [{"class": "Leve
 
 sun = {"name": "Sun", "transform": {"rotation": [55, 40, 0]},
        "components": [{"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0,
-                                                    "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": True}}]}
+                                                    "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": False}}]}
 
 out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets, "templates": templates,
        "nodes": [story_cam, game_cam, sun, group("Town", (0, 0, 0), town), machine] + candies + people +

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the art of the two shop mini-games: the shop's pictures that Level 4 hangs on the wall
 (each in a bright frame), the glowing place on the wall that shows where a picture goes, the
-paint bucket beside Level 7's progress bar, and the white box texture that Level 7 paints.
+paint bucket beside Level 7's progress bar, the sparkle that pops up under every touch, and the white box texture that Level 7 paints.
 
 The box texture keeps its blue channel at full in every texel: the game measures how much is
 painted by how much blue the paint takes away.
@@ -112,6 +112,16 @@ def bucket():
     ]
 
 
+def sparkle():
+    """The pop under a finger: a ring of bright little stars around a soft glow."""
+    cols = ["#ffd23f", "#ff5fa8", "#4fd1ff", "#7ee07e", "#b37bff", "#ff8a3d"]
+    layers = [(circle(64, 64, 26), (1, 1, 1, 0.55))]
+    for k in range(6):
+        a = k * math.pi / 3 - math.pi / 2
+        layers.append((rounded(star(64 + 40 * math.cos(a), 64 + 40 * math.sin(a), 15, 6.5), 1.5), hexcol(cols[k])))
+    return layers
+
+
 def box_texture():
     """A cardboard-white box face: a lavender rim, a band of tape and a few stars, all blue 255."""
     ms.OUT = TEXTURES
@@ -136,6 +146,7 @@ def main():
     framed("picture_icecream", "#2fbf71", "#fff4c2", icecream())
     render("picture_place", S, S, zone())
     render("paint_bucket", 128, 128, bucket())
+    render("touch_sparkle", 128, 128, sparkle())
     box_texture()
 
 

@@ -198,16 +198,20 @@ Color Texture::getPixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+void Texture::addPending(int x0, int y0, int x1, int y1) {
+    if (pendingX1_ <= pendingX0_) {
+        pendingX0_ = x0, pendingY0_ = y0, pendingX1_ = x1, pendingY1_ = y1;
+    } else {
+        pendingX0_ = std::min(pendingX0_, x0);
+        pendingY0_ = std::min(pendingY0_, y0);
+        pendingX1_ = std::max(pendingX1_, x1);
+        pendingY1_ = std::max(pendingY1_, y1);
+    }
+}
+
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    if (pendingX1_ <= pendingX0_) {
-        pendingX0_ = x, pendingY0_ = y, pendingX1_ = x + 1, pendingY1_ = y + 1;
-    } else {
-        pendingX0_ = std::min(pendingX0_, x);
-        pendingY0_ = std::min(pendingY0_, y);
-        pendingX1_ = std::max(pendingX1_, x + 1);
-        pendingY1_ = std::max(pendingY1_, y + 1);
-    }
+    addPending(x, y, x + 1, y + 1);
     std::uint8_t* p =
         &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = toByte(c.r);
@@ -220,6 +224,7 @@ void Texture::fillRect(int x, int y, int w, int h, Color c) {
     const int x0 = std::max(x, 0), x1 = std::min(x + w, width_);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return;
+    addPending(x0, y0, x1, y1);
     const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (int row = y0; row < y1; ++row) {
         std::uint8_t* p =

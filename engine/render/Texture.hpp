@@ -81,6 +81,8 @@ class Texture : public Asset {
   private:
     void setMissing();
     void changedWhole();
+    // Grows the rect of pixels set since the last apply by [x0, x1) x [y0, y1).
+    void addPending(int x0, int y0, int x1, int y1);
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -1,3 +1,4 @@
+#include "app/Registration.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -34,6 +35,7 @@ template <class T> void collect(World& w, std::vector<Behaviour*>& out) {
 // Every machine of the playground at once, every axis held: the handlers that run each
 // physics step allocate nothing.
 TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
+    registerAllClasses();
     TestWorld w;
     auto& loader = w->service<SceneLoader>();
     std::string error;

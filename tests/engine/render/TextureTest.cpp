@@ -53,9 +53,13 @@ TEST(Texture, PixelsReadWriteAndBilinear) {
 TEST(Texture, FilledRectanglesAreClippedToTheTexture) {
     Texture t;
     t.create(4, 3, Color::black());
+    const auto v0 = t.version();
     t.fillRect(-2, 1, 4, 5, Color::white()); // columns 0-1 of rows 1-2
     t.fillRect(3, 0, 0, 3, Color::white());  // empty
     t.fillRect(9, 0, 2, 2, Color::white());  // outside
+    t.apply();
+    // Only what was filled is sent to the renderer again.
+    EXPECT_EQ(t.changedSince(v0), (Texture::PixelRect{0, 1, 2, 2}));
     std::string rows;
     for (int y = 2; y >= 0; --y, rows += '/')
         for (int x = 0; x < 4; ++x)
