@@ -14,7 +14,7 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/candyshop_bench
 //   --benchmark_filter='Level1|MainMenu|SceneSwitch'
 
-#include "alloc/AllocationCounter.hpp"
+#include "support/AllocationCounter.hpp"
 #include "app/Registration.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -83,11 +83,11 @@ void Level1SteadyFrame(benchmark::State& state) {
     World world;
     world.setHeadless(true);
     if (!setUpWorld(world, state) || !untilACustomerWaits(world, state)) return;
-    test::AllocationCount count;
+    test::AllocationCounter count;
     for (auto _ : state)
         world.step(kFrame);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(count.allocations()) / static_cast<double>(state.iterations());
+        static_cast<double>(count.count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(Level1SteadyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -100,13 +100,13 @@ void RenderLevel1Allocations(benchmark::State& state) {
     world.setRenderCallback([&] { display.render(world); });
     if (!untilACustomerWaits(world, state)) return;
     display.finish();
-    test::AllocationCount count;
+    test::AllocationCounter count;
     for (auto _ : state) {
         world.step(kFrame);
         display.finish();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(count.allocations()) / static_cast<double>(state.iterations());
+        static_cast<double>(count.count()) / static_cast<double>(state.iterations());
     world.setRenderCallback(nullptr);
 }
 BENCHMARK(RenderLevel1Allocations)->Unit(benchmark::kMillisecond)->UseRealTime();

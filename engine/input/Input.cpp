@@ -80,14 +80,17 @@ void Input::beginFrame() {
         held_ = wantDown_;
     }
     keysPressed_.clear();
+    anyKeyHeld_ = false;
     for (auto& [name, want] : keysWanted_) {
         bool& held = keysHeld_[name];
         if (want && !held) keysPressed_.push_back(name);
         held = want;
+        anyKeyHeld_ = anyKeyHeld_ || want;
     }
     for (auto& t : taps_) {
         keysPressed_.push_back(t);
         keysHeld_[t] = keysWanted_[t];
+        anyKeyHeld_ = anyKeyHeld_ || keysHeld_[t];
     }
     taps_.clear();
 }

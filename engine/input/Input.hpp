@@ -61,6 +61,8 @@ class Input {
     void tapKey(std::string_view name); // down for exactly one frame
     bool keyHeld(std::string_view name) const;
     bool keyPressedThisFrame(std::string_view name) const;
+    // Whether any key is held this frame.
+    bool anyKeyHeld() const { return anyKeyHeld_; }
 
     // Whether the pointer is on the user interface (set by the UI event system each frame): 3D
     // picking leaves such touches to the buttons and pictures.
@@ -99,6 +101,7 @@ class Input {
     std::vector<std::string> taps_;
     Vector2 screen_{1280, 720};
     bool overUi_ = false;
+    bool anyKeyHeld_ = false;
 };
 
 } // namespace candy

@@ -23,6 +23,7 @@ void KeyboardAxes::indexAxes() {
         if (at == axes_.end()) axes_.push_back(id);
     }
     sums_.assign(axes_.size(), 0.0f);
+    idle_ = false; // write the new table's axes at the next frame
 }
 
 std::vector<KeyAxisBinding> KeyboardAxes::defaultBindings() {
@@ -69,6 +70,9 @@ bool KeyboardAxes::applySettings(const Settings& settings, std::string& error) {
 
 void KeyboardAxes::beginFrame() {
     Input& input = world_.input();
+    // With no key down, and the axes already given back, there is nothing to write.
+    if (!input.anyKeyHeld() && idle_) return;
+    idle_ = !input.anyKeyHeld();
     // Sum per axis first, so that an axis whose keys are all up goes back to 0.
     std::fill(sums_.begin(), sums_.end(), 0.0f);
     for (size_t i = 0; i < bindings_.size(); ++i)

@@ -47,6 +47,7 @@ class KeyboardAxes : public WorldService {
     std::vector<size_t> slotOf_;      // per binding: its axis in axes_
     std::vector<Input::AxisId> axes_; // every bound axis once, in the order first bound
     std::vector<float> sums_;         // per axis, this frame
+    bool idle_ = false;               // no key down last frame, and the axes read 0 from it
 };
 
 } // namespace candy

@@ -39,8 +39,8 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     WaitKind wait = WaitKind::None;
     double until = 0;
-    std::int64_t frameBegan = 0; // a wait never ends in the frame it began in
-    std::function<bool()> condition;
+    std::int64_t frameBegan = 0;                      // a wait never ends in the frame it began in
+    std::unique_ptr<std::function<bool()>> condition; // until-waits only, kept out of the way
     bool running = false;
     bool done = false;
     bool cancelled = false;

@@ -58,7 +58,7 @@ void Scheduler::resume(const std::shared_ptr<RoutineState>& state) {
     if (state->done || state->cancelled || !state->handle) return;
     auto keep = state; // the routine may drop the last other reference while it runs
     keep->wait = WaitKind::None;
-    keep->condition = nullptr;
+    if (keep->condition) keep->condition.reset();
     keep->running = true;
     keep->handle.resume();
     keep->running = false;
@@ -124,7 +124,7 @@ void Scheduler::beginWaitFor(const std::shared_ptr<RoutineState>& state,
 
 void Scheduler::beginWaitUntil(const std::shared_ptr<RoutineState>& state, std::function<bool()> condition) {
     if (state->cancelled) return;
-    state->condition = std::move(condition);
+    state->condition = std::make_unique<std::function<bool()>>(std::move(condition));
     beginWait(state, WaitKind::Until, 0);
 }
 
@@ -153,7 +153,7 @@ bool Scheduler::ready(const RoutineState& s) const {
     case WaitKind::Frame:
         return true;
     case WaitKind::Until:
-        return !s.condition || s.condition();
+        return !s.condition || !*s.condition || (*s.condition)();
     default:
         return false;
     }

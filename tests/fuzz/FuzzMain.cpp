@@ -18,7 +18,6 @@
 #include "fuzz/Mutator.hpp"
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -68,25 +67,6 @@ void onSignal(int sig) {
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The word after a header comment such as "# scene ", of the characters that `fits`, or "".
-// (A plain search: std::regex trips g++ 12's maybe-uninitialized warning in the asan build.)
-std::string headerWord(const std::string& text, const std::string& header, bool (*fits)(unsigned char)) {
-    const size_t at = text.find(header);
-    if (at == std::string::npos) return "";
-    size_t end = at + header.size();
-    while (end < text.size() && fits(static_cast<unsigned char>(text[end])))
-        ++end;
-    return text.substr(at + header.size(), end - at - header.size());
-}
-
-bool isDigit(unsigned char c) {
-    return std::isdigit(c) != 0;
-}
-
-bool isPathChar(unsigned char c) {
-    return std::isalnum(c) != 0 || c == '_' || c == '/' || c == '.' || c == '-';
 }
 
 void writeText(const fs::path& p, const std::string& text) {
@@ -211,6 +191,15 @@ double worstFrames(const PlayScript& script) {
     return frames;
 }
 
+// The word after `lead` in a script's header comment ("# scene 3" gives "3"), or "".
+std::string headerValue(const std::string& text, const std::string& lead) {
+    const size_t at = text.find(lead);
+    if (at == std::string::npos) return {};
+    const size_t from = at + lead.size();
+    const size_t end = text.find_first_of(" \t\r\n", from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 struct Case {
     std::string kind, seedName;
     std::vector<std::string> args;
@@ -268,9 +257,9 @@ Case makeCase(const Corpus& corpus, Stage& stage, std::uint64_t seed, std::uint6
         writeText(stage.work / "case.play", text);
         // The seed's header comments choose its scene and levels, as the play-script tests do.
         std::string scene = "0", levelsDir = levels;
-        if (std::string n = headerWord(s.text, "# scene ", isDigit); !n.empty()) scene = n;
-        if (std::string d = headerWord(s.text, "# levels ", isPathChar); !d.empty())
-            levelsDir = (s.file.parent_path() / d).string();
+        if (std::string v = headerValue(s.text, "# scene "); !v.empty()) scene = v;
+        if (std::string v = headerValue(s.text, "# levels "); !v.empty())
+            levelsDir = (s.file.parent_path() / v).string();
         c.args = {"--headless",
                   "--levels",
                   levelsDir,

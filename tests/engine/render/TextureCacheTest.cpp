@@ -3,6 +3,7 @@
 
 #include "engine/render/gl/TextureCache.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/gl/DriverAllocations.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <epoxy/gl.h>
@@ -20,6 +21,9 @@ class TextureCacheTest : public ::testing::Test {
         CANDY_OPEN_OFFSCREEN_DISPLAY(display, 64, 64);
         cache.init();
     }
+    // The test talks to GL itself, outside Display::render's guard: the driver keeps what it
+    // allocates for uploads and mipmaps out of the leak checker's sight (DriverAllocations.hpp).
+    gl::DriverAllocations driver;
     Display display;
     gl::TextureCache cache; // after the display: its GL copies go before the context
 };

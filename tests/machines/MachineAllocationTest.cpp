@@ -1,4 +1,3 @@
-#include "alloc/AllocationCounter.hpp"
 #include "app/Registration.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -12,6 +11,7 @@
 #include "machines/MobileCrane.hpp"
 #include "machines/PalletJack.hpp"
 #include "machines/RoadRoller.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,9 @@ TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
     collect<PalletJack>(w.world(), machines);
     ASSERT_EQ(machines.size(), 9u);
     {
-        test::AllocationCount count; // the count sees what is allocated
+        test::AllocationCounter counter; // the counter sees what is allocated
         auto text = std::make_unique<std::string>(64, 'x');
-        EXPECT_GE(count.allocations(), 1u);
+        EXPECT_GE(counter.count(), 1u);
     }
 
     const char* axes[] = {"ExcvatorBody", "ExcvatorArm",   "ExcvatorForeArm", "ExcvatorHand",
@@ -69,10 +69,10 @@ TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
         for (const char* a : axes)
             w->input().setAxis(a, held);
         for (int step = 0; step < 300; ++step) {
-            test::AllocationCount count;
+            test::AllocationCounter counter;
             for (Behaviour* m : machines)
                 m->onFixedUpdate();
-            ASSERT_EQ(count.allocations(), 0u) << "step " << step << " with every axis at " << held;
+            ASSERT_EQ(counter.count(), 0u) << "step " << step << " with every axis at " << held;
         }
         w.frames(3);
     }

@@ -1,13 +1,12 @@
 // Frames in a steady state allocate nothing from the heap: Level 1 while a customer waits to be
 // served, and the menus while nobody touches them. Headless, as the tests run.
 
-#include "alloc/AllocationCounter.hpp"
-#include "app/Registration.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/UiEventSystem.hpp"
 #include "story/DirectorLevel1.hpp"
 #include "story/LD8.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@ namespace {
 class SteadyFrames : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerAllClasses();
         w->service<Platform>().install(Settings::defaults(), "");
         std::string error;
         ASSERT_TRUE(w->service<SceneLoader>().configure(CANDY_SOURCE_DIR "/levels",
@@ -29,9 +27,9 @@ class SteadyFrames : public ::testing::Test {
     }
     // Allocations over `frames` frames.
     std::uint64_t allocationsOver(int frames) {
-        AllocationCount count;
+        AllocationCounter count;
         w.frames(frames);
-        return count.allocations();
+        return count.count();
     }
     TestWorld w;
 };
