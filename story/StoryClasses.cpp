@@ -14,6 +14,7 @@
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
 #include "story/leve5candyChecker.hpp"
 #include "story/levelDirector3.hpp"
@@ -49,6 +50,7 @@ void registerStoryClasses() {
     r.add<LevelDirector2>("LevelDirector2");
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
+    r.add<PieceOutline>("PieceOutline");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},
