@@ -85,6 +85,7 @@ bool Audio::openDevice(std::string& error) {
 }
 
 void Audio::record(std::string wavPath) {
+    recording_ = true;
     recordPath_ = std::move(wavPath);
     activate();
 }
@@ -196,7 +197,7 @@ void Audio::mix(float* out, size_t frames) {
 }
 
 void Audio::endOfFrame() {
-    if (recordPath_.empty()) return;
+    if (!recording_) return;
     // The frame's game time, so the file is the same on every run.
     const auto target = static_cast<size_t>(std::llround(world_.clock().unscaledTime * kRate));
     if (target <= recorded_.size()) return;

@@ -46,7 +46,7 @@ class Audio : public WorldService {
 
     // Turns the mixer on for a window's sound device (false with the reason if none opens).
     bool openDevice(std::string& error);
-    // Turns the mixer on to write the whole mix to `wavPath` when the world ends.
+    // Turns the mixer on to keep the whole mix, written to `wavPath` (if any) when the world ends.
     void record(std::string wavPath);
     bool active() const { return active_; }
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
@@ -93,6 +93,7 @@ class Audio : public WorldService {
     World& world_;
     bool active_ = false;
     std::string assetRoot_;
+    bool recording_ = false;
     std::string recordPath_;
     std::vector<std::int16_t> recorded_;
     std::vector<float> scratch_;
