@@ -16,6 +16,9 @@
 #include "story/NPCActionsManger.hpp"
 #include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/giveCandytoCustomers.hpp"
+#include "story/ld10.hpp"
+#include "story/ld6.hpp"
 #include "story/leve5candyChecker.hpp"
 #include "story/levelDirector3.hpp"
 
@@ -61,6 +64,9 @@ void registerStoryClasses() {
     r.add<FKMYIK>("FKMYIK");
     r.add<LD8>("LD8");
     r.add<ProcessNode>("ProcessNode");
+    r.add<ld10>("ld10");
+    r.add<giveCandytoCustomers>("giveCandytoCustomers");
+    r.add<ld6>("ld6");
 }
 
 } // namespace candy
