@@ -13,6 +13,8 @@
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/RequestPicture.hpp"
+#include "story/WrongCandyShake.hpp"
 #include "story/leve5candyChecker.hpp"
 
 namespace candy {
@@ -43,6 +45,8 @@ void registerStoryClasses() {
     r.add<Candy>("Candy");
     r.add<CandyChecker>("CandyChecker");
     r.add<DirectorLevel1>("DirectorLevel1");
+    r.add<RequestPicture>("RequestPicture");
+    r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},
