@@ -48,10 +48,6 @@ void registerMachineClasses() {
     r.addRecord<PickableMachine>("PickableMachine");
     r.add<MachinePicker>("MachinePicker");
     r.add<PointerActions>("PointerActions");
-    r.add<FollowCamera>("FollowCamera");
-    r.add<PlayAreaLimits>("PlayAreaLimits");
-    r.add<VehicleReset>("VehicleReset");
-    r.add<RolledRoad>("RolledRoad");
     r.addEnum<TriggerType>(
         "TriggerType",
         {{"Enter", TriggerType::Enter}, {"Stay", TriggerType::Stay}, {"Exit", TriggerType::Exit}});
@@ -68,6 +64,10 @@ void registerMachineClasses() {
     r.add<OnTriggerAndCollision>("OnTriggerAndCollision");
     r.add<MoveAnimation>("MoveAnimation");
     r.add<Petrol>("Petrol");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<PlayAreaLimits>("PlayAreaLimits");
+    r.add<VehicleReset>("VehicleReset");
+    r.add<RolledRoad>("RolledRoad");
 }
 
 } // namespace candy

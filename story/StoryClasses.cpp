@@ -16,6 +16,8 @@
 #include "story/NPCActionsManger.hpp"
 #include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/RequestPicture.hpp"
+#include "story/WrongCandyShake.hpp"
 #include "story/giveCandytoCustomers.hpp"
 #include "story/ld10.hpp"
 #include "story/ld6.hpp"
@@ -54,6 +56,8 @@ void registerStoryClasses() {
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
     r.add<PieceOutline>("PieceOutline");
+    r.add<RequestPicture>("RequestPicture");
+    r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},
