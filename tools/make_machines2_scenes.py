@@ -22,9 +22,10 @@ COLOURS.setdefault("sand", "#f3c878")
 COLOURS.setdefault("concrete", "#aaaab4")
 
 
-def particles(name, id, pos, rot, colour, size, speed, rate, life, max_count=0):
-    return node(name, pos, rot, id=id, active=False, components=[{"class": "ParticleSystem", "fields": {
-        "maxParticles": max_count, "emissionRate": rate, "lifetime": life, "startSpeed": speed, "startSize": size,
+def particles(name, id, pos, rot, colour, size, speed, rate, life, shown):
+    """A falling stream of round particles; the machine drives its count limit (0 at first)."""
+    return node(name, pos, rot, id=id, active=shown, components=[{"class": "ParticleSystem", "fields": {
+        "maxParticles": 0, "emissionRate": rate, "lifetime": life, "startSpeed": speed, "startSize": size,
         "endSize": size * 0.6, "startColor": colour, "endColor": colour[:7] + "00", "gravity": 1, "coneAngle": 15,
         "emitterRadius": 0.3, "randomness": 0.3}}])
 
@@ -48,7 +49,7 @@ def loader():
         shape("BedFront", "box", "orange", [-2.95, 0.45, 0], [0.1, 0.8, 1.9]),
         shape("SandLoad", "sphere", "sand", [-1.4, 0.2, 0], [2.4, 0.7, 1.6]),
         door,
-        particles("SandPour", "sandPour", [0.3, 0.2, 0], [45, 90, 0], COLOURS["sand"], 0.18, 1.5, 500, 1.4),
+        particles("SandPour", "sandPour", [0.3, 0.2, 0], [45, 90, 0], COLOURS["sand"], 0.18, 1.5, 500, 1.4, False),
         # Whatever drops onto the bed rides along; a marked load shows it is in.
         node("BedCarrier", [-1.5, 0.6, 0], components=[
             {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [2.8, 0.8, 1.7]}},
@@ -77,7 +78,7 @@ def concrete_mixer():
         shape("Mouth", "cylinder", "dark", [1.35, 0.1, 0], [0.9, 0.2, 0.9], [0, 0, 90], shadows=False)])
     frame = node("DrumFrame", id="body", children=[
         shape("Cradle", "box", "grey", [-1.4, 0.1, 0], [2.8, 0.2, 1.2]), drum,
-        particles("ConcretePour", "pour", [0.2, 0.8, 0], [45, 90, 0], COLOURS["concrete"], 0.22, 1.2, 60, 1.6)])
+        particles("ConcretePour", "pour", [0.2, 0.8, 0], [45, 90, 0], COLOURS["concrete"], 0.22, 1.2, 60, 1.6, True)])
     comp = {"class": "Mixture", "fields": {"speed": 90, "body": "#body", "body2": "#drum",
                                            "particle": "#pour/ParticleSystem", "minBody": -20, "maxBody": 0}}
     ids, wheels = four_wheels(0.95, 1.3, -1.1)
