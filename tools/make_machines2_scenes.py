@@ -184,7 +184,7 @@ def additions(first_index):
         {"class": "Canvas", "fields": {"sortingOrder": 1}}], children=ui)
     fuel = node("LoaderFuel", id="loaderFuel", components=[{"class": "Petrol", "fields": {
         "FuelNeedle": "#loaderControls.needle", "time": "#loaderControls.clock/Text", "car": "#loader/Rigidbody",
-        "vehicleLink": "#loader/WheeledVehicle", "factor": 0.1}}])
+        "vehicleLink": "#loader/WheeledVehicle", "factor": 0.02}}])
     star = shape("Star", "sphere", "yellow", [0, 0.9, 0], [0.35, 0.35, 0.35], shadows=False)
     sack = load("SandSack", [-4.5, 0.4, -2], "sand", size=(0.8, 0.8, 0.8), tag="PickAble", mass=1, id="sandSack")
     sack["children"] = [star] + sack["children"]
