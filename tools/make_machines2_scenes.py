@@ -143,7 +143,7 @@ def mixer_controls():
 # ---------------------------------------------------------------- the playground
 
 OURS = {"Loader", "ConcreteMixer", "Machines2Canvas", "LoaderFuel", "SandSack", "LoaderCrate", "WallSite",
-        "WallPiece"}
+        "WallPiece", "BalloonGate_trg"}
 SPOTS = {"loader": ([-7, 0, 1], None), "concrete_mixer": ([7, 0, 3], None)}
 
 
@@ -192,7 +192,7 @@ def additions(first_index):
                  extra=[{"class": "PickObjects"}])
     # The mobile crane swings its crate through the outline; the wall block then flies into it, a
     # flag goes up and the mixer pours its concrete.
-    outline = node("HookCrateOutline", [2.4, 1.0, 15.1], id="outline", components=[
+    outline = node("HookCrateOutline_trg", [2.4, 1.0, 15.1], id="outline", components=[
         {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 2.0, 1.4]}},
         {"class": "MoveAnimation", "fields": {"ObjectToMove": "#wallPiece", "CallBackOnComplete": [
             act("#wallDone", "SetActive", True), act("#concrete_mixer/Mixture", "Unload")]}}], children=[
@@ -204,23 +204,36 @@ def additions(first_index):
     piece = node("WallPiece", [4, 0.5, 18], id="wallPiece", active=False, children=[
         shape("Bricks", "box", "red", [0, 0, 0], [1.0, 1.0, 1.0]),
         shape("Mortar", "box", "white", [0, 0, 0], [1.02, 0.08, 1.02], shadows=False)])
+    # Balloons go up where the loader (or the sand sack, pushed there) drives through. Trigger
+    # volumes carry "trg" in their names, so that the loader's bed never takes them along.
+    balloons = node("Balloons", [0, 2.2, 0], id="balloons", active=False, children=[
+        shape("Balloon%d" % i, "sphere", colour, [x, 0.3 * (i % 2), 0], [0.5, 0.6, 0.5], shadows=False)
+        for i, (x, colour) in enumerate(((-1.2, "red"), (0, "yellow"), (1.2, "orange")))])
+    gate = node("BalloonGate_trg", [-7, 1, 7], id="balloonGate", components=[
+        {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [3, 2, 1.5]}},
+        {"class": "DoActionOnTriggerObject", "fields": {
+            "TriggerObjectTag": "Loader", "TriggerTargeObject": "#sandSack", "CurrentTrigger": "Enter",
+            "DoAction": [act("#balloons", "SetActive", True)]}}], children=[
+        balloons, shape("PostLeft", "cylinder", "white", [-1.6, 0, 0], [0.12, 2.4, 0.12]),
+        shape("PostRight", "cylinder", "white", [1.6, 0, 0], [0.12, 2.4, 0.12])])
     entries = [{"machine": "#loader", "controls": "#loaderControls", "view": "#loader.view"},
                {"machine": "#concrete_mixer", "controls": "#concrete_mixerControls", "view": "#concrete_mixer.view"}]
     assets = (materials("yellow", "red", "orange", "glass", "white")
               + [{"id": "sand", "class": "Material", "fields": {"color": COLOURS["sand"], "shader": "Lit"}}]
               + sprites("machine_loader", "machine_concrete_mixer"))
-    return [loader_node, mixer_node, sack, crate, site, piece, fuel, canvas], entries, assets
+    return [loader_node, mixer_node, sack, crate, site, piece, gate, fuel, canvas], entries, assets
 
 
 def add_to_playground():
     path = os.path.join(ROOT, "levels", "playground.json")
     with open(path) as f:
         doc = json.load(f)
-    doc["nodes"] = [n for n in doc["nodes"] if n["name"] not in OURS]
     picker = next(n for n in doc["nodes"] if n.get("id") == "picker")
     entries = picker["components"][0]["fields"]["machines"]
     entries[:] = [e for e in entries if e["machine"] not in ("#loader", "#concrete_mixer")]
     nodes, more, assets = additions(len(entries))
+    ids = {n["id"] for n in nodes}
+    doc["nodes"] = [n for n in doc["nodes"] if n["name"] not in OURS and n.get("id") not in ids]
     entries += more
     have = {a["id"] for a in doc["assets"]}
     doc["assets"] += [a for a in assets if a["id"] not in have]
