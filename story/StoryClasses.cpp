@@ -16,6 +16,7 @@
 #include "story/NPCActionsManger.hpp"
 #include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/PutBack.hpp"
 #include "story/leve5candyChecker.hpp"
 #include "story/levelDirector3.hpp"
 
@@ -51,6 +52,7 @@ void registerStoryClasses() {
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
     r.add<PieceOutline>("PieceOutline");
+    r.add<PutBack>("PutBack");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},

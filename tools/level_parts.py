@@ -83,3 +83,16 @@ def write(path, d):
     with open(path, 'w') as f:
         json.dump(d, f, indent=1)
         f.write('\n')
+
+
+def reset_button(loads):
+    # under the level title: puts every load that fell over or was pushed away back in its place
+    return {"name": "ResetButton", "components": [
+        rect([0, 0], [0, 0], [0.5, 0.5], [90, 200], [120, 120]),
+        {"class": "Image", "fields": {"sprite": "#reset_button"}},
+        {"class": "Button", "fields": {"onClick": [{"target": "#%s/PutBack" % l, "call": "Reset", "args": []}
+                                                   for l in loads]}}],
+        "children": [image("Icon", "reset_icon", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [72, 72])]}
+
+
+RESET_SPRITES = {"reset_button": "ui_button_yellow.png", "reset_icon": "ui_icon_replay.png"}

@@ -22,7 +22,8 @@ WINDOWS = [[-0.3, 0.3, 2.65], [0.3, 0.3, 2.65]]  # under the hook with the boom 
 def piece(name, id, pos, scale, m, active=True):
     n = {"name": name, "id": id, "tag": "PickAble", "transform": {"position": pos},
          "components": [{"class": "BoxCollider", "fields": {"size": scale}},
-                        {"class": "Rigidbody", "fields": {"mass": 1, "angularDrag": 0.5}}],
+                        {"class": "Rigidbody", "fields": {"mass": 1, "angularDrag": 0.5}},
+                        {"class": "PutBack"}],
          "children": [box("Look", [0, 0, 0], scale, m)]}
     if not active:
         n["active"] = False
@@ -115,7 +116,8 @@ nodes = [
     {"name": "ControlsRig", "id": "rig",
      "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
      "children": [{"name": "MobileCraneControls", "id": "mobile_craneControls",
-                   "instance": "prefabs/mobile_crane_controls.json"}]},
+                   "instance": "prefabs/mobile_crane_controls.json"},
+                  reset_button(["wallPiece", "window1", "window2"])]},
     dict(instruction_panel(["machine_mobile_crane", ("round", "#ff8fc8"), ("arrow_right", "#ff8fc8"), "shop"]),
          active=True),
     {"name": "Director", "id": "director", "components": [{"class": "levelDirector3", "fields": {
@@ -124,7 +126,7 @@ nodes = [
     level_ui("Level 3"),
 ]
 d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png", "round": "round.png",
-                             "arrow_right": "arrow_right.png", "shop": "shop.png"})
+                             "arrow_right": "arrow_right.png", "shop": "shop.png", **RESET_SPRITES})
      + [building_ctl, ride_ctl, {"id": "glass", "class": "Material", "fields": {"color": "#a8e4ff", "shader": "Lit"}}],
      "nodes": nodes}
 write('levels/level_03.json', d)
