@@ -14,7 +14,6 @@
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
-#include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
 #include "story/PutBack.hpp"
 #include "story/leve5candyChecker.hpp"
@@ -51,7 +50,6 @@ void registerStoryClasses() {
     r.add<LevelDirector2>("LevelDirector2");
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
-    r.add<PieceOutline>("PieceOutline");
     r.add<PutBack>("PutBack");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
