@@ -1,6 +1,7 @@
 #include "app/Selector.hpp"
 
 #include "app/PlayScript.hpp"
+#include "engine/camera/Camera.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/JsonText.hpp"
@@ -82,6 +83,12 @@ Json nodeProperty(const Node& n, const std::string& name, bool& ok) {
     if (name == "localScale") return encodeValue(n.localScale());
     if (name == "childCount") return static_cast<int>(n.childCount());
     if (name == "path") return n.path();
+    if (name == "screenPosition") {
+        // Where the main camera shows the node: pixels from the top-left, z in front of it.
+        if (Camera* cam = Camera::main(n.world())) return encodeValue(cam->worldToScreenPoint(n.position()));
+        ok = false;
+        return nullptr;
+    }
     ok = false;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "flow/AsyncLevelLoad.hpp"
 #include "flow/CameraManager.hpp"
 #include "flow/GamePauseManagment.hpp"
+#include "flow/HintGesture.hpp"
 #include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/LevelCompleteManager.hpp"
@@ -37,6 +38,7 @@ void registerFlowClasses() {
     r.add<StayAwake>("StayAwake");
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");
+    r.add<HintGesture>("HintGesture");
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");
     r.add<ImageManagment>("ImageManagment");

@@ -8,6 +8,7 @@
 #include "machines/Driller.hpp"
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
+#include "machines/FollowCamera.hpp"
 #include "machines/Hook.hpp"
 #include "machines/Loader.hpp"
 #include "machines/LoadingObjects.hpp"
@@ -22,8 +23,10 @@
 #include "machines/PalletJack.hpp"
 #include "machines/Petrol.hpp"
 #include "machines/PickObjects.hpp"
+#include "machines/PlayAreaLimits.hpp"
 #include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
+#include "machines/VehicleReset.hpp"
 
 namespace candy {
 
@@ -60,6 +63,9 @@ void registerMachineClasses() {
     r.add<OnTriggerAndCollision>("OnTriggerAndCollision");
     r.add<MoveAnimation>("MoveAnimation");
     r.add<Petrol>("Petrol");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<PlayAreaLimits>("PlayAreaLimits");
+    r.add<VehicleReset>("VehicleReset");
 }
 
 } // namespace candy

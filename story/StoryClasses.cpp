@@ -16,6 +16,11 @@
 #include "story/NPCActionsManger.hpp"
 #include "story/ProcessNode.hpp"
 #include "story/PutBack.hpp"
+#include "story/RequestPicture.hpp"
+#include "story/WrongCandyShake.hpp"
+#include "story/giveCandytoCustomers.hpp"
+#include "story/ld10.hpp"
+#include "story/ld6.hpp"
 #include "story/leve5candyChecker.hpp"
 #include "story/levelDirector3.hpp"
 
@@ -51,6 +56,8 @@ void registerStoryClasses() {
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
     r.add<PutBack>("PutBack");
+    r.add<RequestPicture>("RequestPicture");
+    r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},
@@ -61,6 +68,9 @@ void registerStoryClasses() {
     r.add<FKMYIK>("FKMYIK");
     r.add<LD8>("LD8");
     r.add<ProcessNode>("ProcessNode");
+    r.add<ld10>("ld10");
+    r.add<giveCandytoCustomers>("giveCandytoCustomers");
+    r.add<ld6>("ld6");
 }
 
 } // namespace candy

@@ -205,6 +205,13 @@ def main():
     for i, col in enumerate(["#ff2e7e", "#3fa9f5", "#7ed957"]):
         lolly.append((ring(64, 50, 12 + i * 10, 5), hexcol(col)))
     render("candy_lollipop", S, S, lolly)
+    # The purple pop that Level 1's customers ask for: a purple lollipop with a lilac swirl.
+    purple = [(rounded_rect(64, 100, 7, 28, 5), OUTLINE), (rounded_rect(64, 100, 5, 26, 4), hexcol("#f4e3c1")),
+              (circle(64, 50, 46), OUTLINE), (circle(64, 50, 42), hexcol("#8e3fd6"))]
+    for r in (12, 24, 34):
+        purple.append((ring(64, 50, r, 5), hexcol("#d9a8ff")))
+    purple.append((circle(50, 36, 7), hexcol("#ffffff", 0.6)))
+    render("candy_purplepop", S, S, purple)
     render("candy_cotton", S, S, [
         (rounded(polygon([(54, 70), (74, 70), (66, 124), (62, 124)]), 2), hexcol("#f4e3c1")),
         (union(circle(48, 48, 26), circle(80, 46, 26), circle(64, 30, 24), circle(64, 62, 24)), hexcol("#ff9ad5")),
