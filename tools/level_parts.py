@@ -1,7 +1,9 @@
 """Pieces shared by the scene builders of Levels 2 and 3 (tools/make_level2.py, make_level3.py):
 the people copied from Level 1, the ground, the fade, the goal marker and the instruction panel
 of pictures without words."""
-import json, copy
+import copy
+import json
+import re
 L1 = json.load(open('levels/level_01.json'))
 A1 = {a['id']: a for a in L1['assets']}
 def mat(id, color): return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Lit"}}
@@ -23,7 +25,10 @@ base_ids = ['button_red','button_pink','button_yellow','icon_back','icon_star','
             'level','level_locked','bar_back','bar_fill','hand','bubble']
 people = ['skin','shirt0','shirt1','shirt2','shirtPro','pants','hair','eye','icing','walker','walkerSlow','bubbleCtl','panel']
 def common_assets(extra_sprites):
+    # and whatever Level 1's customer template refers to
+    used = set(re.findall(r'"#([A-Za-z0-9_]+)', json.dumps(L1['templates'][0])))
     assets = [A1[i] for i in base_ids + people if i in A1]
+    assets += [A1[i] for i in sorted(used) if i in A1 and i not in base_ids + people]
     assets += [mat('grass', '#8fd16a'), mat('sand', '#e8c98f'), mat('dirt', '#9b6a3c'), mat('white', '#ffffff'),
                mat('pink', '#ff8fc8'), mat('fence', '#ffffff'), mat('marker', '#ffcf3f')]
     assets += [spr(k, v) for k, v in extra_sprites.items()]
@@ -59,8 +64,8 @@ def instruction_panel(icons):
 
 def templates():
     cust = copy.deepcopy(L1['templates'][0])
-    s = json.dumps(cust).replace('customerBubble', 'builderBubble').replace('customerLine', 'builderLine').replace('customerBack', 'builderBack')
-    builder = json.loads(s)
+    # the builder's copy needs ids of its own: "#customerBubble" becomes "#builderBubble" and so on
+    builder = json.loads(re.sub(r'\bcustomer(?=[A-Z])', 'builder', json.dumps(cust)))
     builder['id'] = 'builder'
     builder['name'] = 'Builder'
     # the story camera rides behind the builder's shoulder, so it follows the walk
