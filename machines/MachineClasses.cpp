@@ -26,6 +26,7 @@
 #include "machines/PlayAreaLimits.hpp"
 #include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
+#include "machines/RolledRoad.hpp"
 #include "machines/VehicleReset.hpp"
 
 namespace candy {
@@ -66,6 +67,7 @@ void registerMachineClasses() {
     r.add<FollowCamera>("FollowCamera");
     r.add<PlayAreaLimits>("PlayAreaLimits");
     r.add<VehicleReset>("VehicleReset");
+    r.add<RolledRoad>("RolledRoad");
 }
 
 } // namespace candy
