@@ -59,7 +59,7 @@ def instruction_panel(icons):
         x += 100
     return {"name": "Instructions", "id": "instructions", "active": False,
             "components": [{"class": "Canvas", "fields": {"sortingOrder": 2}}],
-            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [280, -130], [x + 10, 110])],
+            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
                           "children": kids}]}
 
 def templates():
@@ -90,13 +90,13 @@ def write(path, d):
         f.write('\n')
 
 
-def reset_button(loads):
-    # under the level title: puts every load that fell over or was pushed away back in its place
+def reset_button(calls):
+    # under the level title: puts every load or machine that fell over or was pushed away back;
+    # `calls` are (target, operation) pairs
     return {"name": "ResetButton", "components": [
         rect([0, 0], [0, 0], [0.5, 0.5], [90, 200], [120, 120]),
         {"class": "Image", "fields": {"sprite": "#reset_button"}},
-        {"class": "Button", "fields": {"onClick": [{"target": "#%s/PutBack" % l, "call": "Reset", "args": []}
-                                                   for l in loads]}}],
+        {"class": "Button", "fields": {"onClick": [{"target": t, "call": op, "args": []} for t, op in calls]}}],
         "children": [image("Icon", "reset_icon", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [72, 72])]}
 
 

@@ -123,7 +123,7 @@ nodes = [
      "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
      "children": [{"name": "MobileCraneControls", "id": "mobile_craneControls",
                    "instance": "prefabs/mobile_crane_controls.json"},
-                  reset_button(["wallPiece", "window1", "window2"])]},
+                  reset_button([("#%s/PutBack" % p, "Reset") for p in ("wallPiece", "window1", "window2")])]},
     dict(instruction_panel(["machine_mobile_crane", ("round", "#ff8fc8"), ("arrow_right", "#ff8fc8"), "shop"]),
          active=True),
     {"name": "Director", "id": "director", "components": [{"class": "levelDirector3", "fields": {
