@@ -14,6 +14,8 @@ AdClientConfig adClientConfig(const Settings& s) {
     c.fill = s.getString("ads.fill");
     c.loadFrames = s.getInt("ads.loadFrames");
     c.fullscreenCloseSeconds = s.getFloat("ads.fullscreenCloseSeconds");
+    c.windowCloseSeconds = s.getFloat("ads.windowCloseSeconds");
+    c.minSecondsBetweenFullscreen = s.getFloat("ads.minSecondsBetweenFullscreen");
     c.testBannerUnit = s.getString("ads.testUnit.banner");
     c.testNativeUnit = s.getString("ads.testUnit.native");
     c.testInterstitialUnit = s.getString("ads.testUnit.interstitial");
