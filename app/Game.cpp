@@ -4,6 +4,7 @@
 #include "app/PlayScript.hpp"
 #include "app/Registration.hpp"
 #include "app/ScriptRunner.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/AdClient.hpp"
@@ -82,6 +83,7 @@ bool Game::setUp(const Options& options, std::string& error) {
     world_->service<AnalyticsClient>();
 
     if (!findFolders(options, error)) return false;
+    setUpAudio(options);
     auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
     if (!loader.loadImmediately(options.scene)) {
@@ -89,6 +91,17 @@ bool Game::setUp(const Options& options, std::string& error) {
         return false;
     }
     return true;
+}
+
+// In a window the mix goes to the sound device; headless only to --audio-out, else it stays off.
+void Game::setUpAudio(const Options& options) {
+    auto& audio = world_->service<Audio>();
+    audio.setAssetRoot(assetsDir_);
+    if (world_->headless()) {
+        if (!options.audioOut.empty()) audio.record(options.audioOut);
+        return;
+    }
+    if (std::string why; !audio.openDevice(why)) world_->log().line("no sound: " + why);
 }
 
 bool Game::findFolders(const Options& options, std::string& error) {

@@ -12,7 +12,7 @@ const char* Options::usage() {
     return "usage: candyshop [--headless] [--story] [--scene N] [--script FILE] [--seconds S]\n"
            "                 [--data-dir DIR] [--settings FILE] [--levels DIR] [--assets DIR]\n"
            "                 [--set KEY=VALUE] [--window WxH] [--screenshot FILE [--after SECONDS]]\n"
-           "                 [--stats]\n";
+           "                 [--stats] [--audio-out FILE.wav]\n";
 }
 
 bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
@@ -56,7 +56,7 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
             if (!(v = value()) || !seconds(a, v, d)) return false;
             out.screenshotAfter = d;
         } else if (a == "--script" || a == "--data-dir" || a == "--settings" || a == "--levels" ||
-                   a == "--assets" || a == "--screenshot" || a == "--set") {
+                   a == "--assets" || a == "--screenshot" || a == "--set" || a == "--audio-out") {
             if (!(v = value())) return false;
             if (a == "--script") out.script = v;
             if (a == "--data-dir") out.dataDir = v;
@@ -65,6 +65,7 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
             if (a == "--assets") out.assetsDir = v;
             if (a == "--screenshot") out.screenshot = v;
             if (a == "--set") out.overrides.emplace_back(v);
+            if (a == "--audio-out") out.audioOut = v;
         } else if (a == "--window") {
             if (!(v = value())) return false;
             const std::string size = v;

@@ -20,6 +20,7 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;
     std::string screenshot;
     double screenshotAfter = 1.0;
+    std::string audioOut; // --audio-out FILE.wav: headless, the whole mix is written there
     bool help = false;
     // --story: standard output tells the story of the run (see Narrator) instead of the log.
     bool story = false;

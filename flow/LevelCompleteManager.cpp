@@ -1,6 +1,7 @@
 #include "flow/LevelCompleteManager.hpp"
 
 #include "adkit/VorelSdk.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "flow/SceneChain.hpp"
@@ -10,6 +11,7 @@
 namespace candy {
 
 void LevelCompleteManager::bind(ClassBuilder<LevelCompleteManager>& c) {
+    c.field("chime", &LevelCompleteManager::chime);
     c.op("NextLevel", &LevelCompleteManager::NextLevel);
     c.op("Replay", &LevelCompleteManager::Replay);
     c.op("Home", &LevelCompleteManager::Home);
@@ -20,6 +22,7 @@ bool LevelCompleteManager::isLastLevel() {
 }
 
 void LevelCompleteManager::onEnable() {
+    if (Audio* audio = world().findService<Audio>()) audio->play(chime, AudioBus::Sound);
     int b = activeScene(world());
     // Level N is at build index N + 2, so this unlocks level N + 1.
     storeAndSave(world(), prefs::levelKey(b - 1), 1);

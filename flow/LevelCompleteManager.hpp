@@ -3,12 +3,15 @@
 
 #include "engine/core/Behaviour.hpp"
 
+#include <string>
+
 namespace candy {
 
 template <class T> class ClassBuilder;
 
 class LevelCompleteManager : public Behaviour {
   public:
+    std::string chime = "sounds/chime.wav"; // played when the screen shows: the level is won
     static void bind(ClassBuilder<LevelCompleteManager>& c);
     void onEnable() override;
     void NextLevel();

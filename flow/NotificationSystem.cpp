@@ -2,9 +2,11 @@
 
 #include "adkit/VorelSdk.hpp"
 #include "engine/anim/Animator.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/render/Sky.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/ui/Text.hpp"
 #include "flow/SceneChain.hpp"
 
 namespace candy {
@@ -35,6 +37,17 @@ void NotificationSystem::onUpdate() {
 
 void NotificationSystem::Show() {
     if (anim) anim->setTrigger("show");
+    Audio* audio = world().findService<Audio>();
+    if (!audio || !audio->active()) return;
+    audio->stop(speech_);
+    speech_ = 0;
+    // The narrator: a calm voice, a little slower than the characters'.
+    if (const Text* t = node().getComponentInChildren<Text>(true)) speech_ = audio->speak(t->text, {45, 140});
+}
+
+void NotificationSystem::onDisable() {
+    if (Audio* audio = world().findService<Audio>()) audio->stop(speech_);
+    speech_ = 0;
 }
 
 } // namespace candy

@@ -4,6 +4,8 @@
 
 #include "engine/core/Behaviour.hpp"
 
+#include <cstdint>
+
 namespace candy {
 
 template <class T> class ClassBuilder;
@@ -20,7 +22,12 @@ class NotificationSystem : public Behaviour {
     // Registers when created, so that callers' before-first-frame handlers already find it.
     void onCreate() override;
     void onUpdate() override;
+    void onDisable() override;
+    // Brings the panel on screen and reads its text aloud.
     void Show();
+
+  private:
+    std::uint32_t speech_ = 0;
 };
 
 } // namespace candy

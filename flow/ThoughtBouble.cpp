@@ -1,9 +1,12 @@
 #include "flow/ThoughtBouble.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+
+#include <functional>
 
 namespace candy {
 
@@ -12,6 +15,8 @@ void ThoughtBouble::bind(ClassBuilder<ThoughtBouble>& c) {
     c.field("RefernceOfIMAGE", &ThoughtBouble::RefernceOfIMAGE);
     c.field("anim", &ThoughtBouble::anim);
     c.field("picture", &ThoughtBouble::picture);
+    c.field("voicePitch", &ThoughtBouble::voicePitch);
+    c.field("voiceSpeed", &ThoughtBouble::voiceSpeed);
     c.op("Say", &ThoughtBouble::Say, {"toSay"});
     c.op("ShowPicture", &ThoughtBouble::ShowPicture, {"sprite"});
     c.op("stopSaying", &ThoughtBouble::stopSaying);
@@ -35,6 +40,25 @@ void ThoughtBouble::Say(const std::string& toSay) {
     if (Animator* a = animator()) a->setTrigger("show");
     if (RefernceOfOBJTEX) RefernceOfOBJTEX->text = toSay;
     if (picture) picture->node().setActive(false);
+    stopSpeech();
+    Audio* audio = world().findService<Audio>();
+    if (!audio || !audio->active()) return;
+    // The character is the bubble's parent; its name chooses a voice the level data leaves open.
+    Node* character = node().parent();
+    const size_t h = std::hash<std::string>{}(character ? character->name() : node().name());
+    SpeechVoice voice;
+    voice.pitch = voicePitch > 0 ? voicePitch : static_cast<float>(35 + h % 40);
+    voice.speed = voiceSpeed > 0 ? voiceSpeed : static_cast<float>(135 + (h / 40) % 30);
+    speech_ = audio->speak(toSay, voice);
+}
+
+void ThoughtBouble::stopSpeech() {
+    if (Audio* audio = world().findService<Audio>()) audio->stop(speech_);
+    speech_ = 0;
+}
+
+void ThoughtBouble::onDisable() {
+    stopSpeech();
 }
 
 void ThoughtBouble::ShowPicture(Ref<Sprite> sprite) {
@@ -45,6 +69,7 @@ void ThoughtBouble::ShowPicture(Ref<Sprite> sprite) {
 
 void ThoughtBouble::stopSaying() {
     if (Animator* a = animator()) a->setTrigger("hide");
+    stopSpeech();
 }
 
 } // namespace candy

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace candy {
@@ -20,6 +21,10 @@ class ThoughtBouble : public Behaviour {
     Ref<Image> RefernceOfIMAGE; // the bubble's picture (level data only)
     Ref<Animator> anim;         // fetched by code: triggers "show" and "hide"
     Ref<Image> picture;         // optional: the picture beside the text, on a node of its own
+    // The character's voice (espeak-ng pitch 0 to 100, words a minute); 0 picks one from the
+    // character's name, so that characters sound different without level data.
+    float voicePitch = 0;
+    float voiceSpeed = 0;
 
     static void bind(ClassBuilder<ThoughtBouble>& c);
     void onStart() override;
@@ -29,9 +34,12 @@ class ThoughtBouble : public Behaviour {
     // slot or a sprite).
     void ShowPicture(Ref<Sprite> sprite);
     void stopSaying();
+    void onDisable() override;
 
   private:
     Animator* animator();
+    void stopSpeech();
+    std::uint32_t speech_ = 0;
 };
 
 } // namespace candy

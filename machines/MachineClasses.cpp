@@ -4,17 +4,30 @@
 #include "machines/BullDozerControls.hpp"
 #include "machines/CompactExcavatorControl.hpp"
 #include "machines/CraneHandleUpandDown.hpp"
+#include "machines/DoActionOnTriggerObject.hpp"
 #include "machines/Driller.hpp"
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
+#include "machines/FollowCamera.hpp"
 #include "machines/Hook.hpp"
+#include "machines/Loader.hpp"
+#include "machines/LoadingObjects.hpp"
 #include "machines/MachinePicker.hpp"
 #include "machines/Magnet.hpp"
+#include "machines/Mixture.hpp"
 #include "machines/MobileCran.hpp"
 #include "machines/MobileCrane.hpp"
+#include "machines/MoveAnimation.hpp"
+#include "machines/MySimpleAttach.hpp"
+#include "machines/OnTriggerAndCollision.hpp"
 #include "machines/PalletJack.hpp"
+#include "machines/Petrol.hpp"
+#include "machines/PickObjects.hpp"
+#include "machines/PlayAreaLimits.hpp"
 #include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
+#include "machines/RolledRoad.hpp"
+#include "machines/VehicleReset.hpp"
 
 namespace candy {
 
@@ -35,6 +48,26 @@ void registerMachineClasses() {
     r.addRecord<PickableMachine>("PickableMachine");
     r.add<MachinePicker>("MachinePicker");
     r.add<PointerActions>("PointerActions");
+    r.addEnum<TriggerType>(
+        "TriggerType",
+        {{"Enter", TriggerType::Enter}, {"Stay", TriggerType::Stay}, {"Exit", TriggerType::Exit}});
+    r.addEnum<OnTriggerAndCollision::CaseTrigger>(
+        "OnTriggerAndCollision.CaseTrigger", {{"EnterCase", OnTriggerAndCollision::CaseTrigger::EnterCase},
+                                              {"StayCase", OnTriggerAndCollision::CaseTrigger::StayCase},
+                                              {"ExitCase", OnTriggerAndCollision::CaseTrigger::ExitCase}});
+    r.add<Loader>("Loader");
+    r.add<Mixture>("Mixture");
+    r.add<LoadingObjects>("LoadingObjects");
+    r.add<MySimpleAttach>("MySimpleAttach");
+    r.add<PickObjects>("PickObjects");
+    r.add<DoActionOnTriggerObject>("DoActionOnTriggerObject");
+    r.add<OnTriggerAndCollision>("OnTriggerAndCollision");
+    r.add<MoveAnimation>("MoveAnimation");
+    r.add<Petrol>("Petrol");
+    r.add<FollowCamera>("FollowCamera");
+    r.add<PlayAreaLimits>("PlayAreaLimits");
+    r.add<VehicleReset>("VehicleReset");
+    r.add<RolledRoad>("RolledRoad");
 }
 
 } // namespace candy

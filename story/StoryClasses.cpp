@@ -8,14 +8,21 @@
 #include "story/DonutProcess.hpp"
 #include "story/FKMYIK.hpp"
 #include "story/LD8.hpp"
+#include "story/Level2Complete.hpp"
 #include "story/Level5Director.hpp"
+#include "story/LevelDirector2.hpp"
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
 #include "story/RequestPicture.hpp"
 #include "story/WrongCandyShake.hpp"
+#include "story/giveCandytoCustomers.hpp"
+#include "story/ld10.hpp"
+#include "story/ld6.hpp"
 #include "story/leve5candyChecker.hpp"
+#include "story/levelDirector3.hpp"
 
 namespace candy {
 
@@ -45,6 +52,10 @@ void registerStoryClasses() {
     r.add<Candy>("Candy");
     r.add<CandyChecker>("CandyChecker");
     r.add<DirectorLevel1>("DirectorLevel1");
+    r.add<LevelDirector2>("LevelDirector2");
+    r.add<Level2Complete>("Level2Complete");
+    r.add<levelDirector3>("levelDirector3");
+    r.add<PieceOutline>("PieceOutline");
     r.add<RequestPicture>("RequestPicture");
     r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
@@ -57,6 +68,9 @@ void registerStoryClasses() {
     r.add<FKMYIK>("FKMYIK");
     r.add<LD8>("LD8");
     r.add<ProcessNode>("ProcessNode");
+    r.add<ld10>("ld10");
+    r.add<giveCandytoCustomers>("giveCandytoCustomers");
+    r.add<ld6>("ld6");
 }
 
 } // namespace candy

@@ -172,9 +172,11 @@ void World::processActivations() {
     while (!activationQueue_.empty()) {
         std::vector<Behaviour*> batch;
         batch.swap(activationQueue_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
-            return std::pair(a->order_, a->seq_) < std::pair(b->order_, b->seq_);
-        });
+        // (stable_sort takes a buffer even for one element)
+        if (batch.size() > 1)
+            std::stable_sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
+                return std::pair(a->order_, a->seq_) < std::pair(b->order_, b->seq_);
+            });
         for (Behaviour* b : batch) {
             if (!b->node_->activeInHierarchy_ || b->destroyQueued_) continue;
             if (!b->created_) {
@@ -182,6 +184,11 @@ void World::processActivations() {
                 b->onCreate();
             }
             if (b->enabled_ && !b->live_ && b->node_->activeInHierarchy_) activate(*b);
+        }
+        // Keeps the storage, so that showing and hiding a node again allocates nothing here.
+        if (activationQueue_.empty()) {
+            batch.clear();
+            activationQueue_.swap(batch);
         }
     }
     --activationDepth_;

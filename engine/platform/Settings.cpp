@@ -36,6 +36,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
 // app.stats: frame times summed up in the log at exit (--stats).
+// audio.*: the volumes of the music, the sounds and the voices (0 to 1), and the click that every
+// button plays (a WAV file under the assets folder; empty for none).
 // store.*: hosts of the store pages that the game opens, and the publisher's developer account
 // name that the more-games page lists.
 constexpr const char* kDefaultTable = R"({
@@ -51,6 +53,10 @@ constexpr const char* kDefaultTable = R"({
     "window.shadows": true,
     "render.pictureCacheMB": 64,
     "app.stats": false,
+    "audio.music": 0.5,
+    "audio.sound": 1.0,
+    "audio.voice": 1.0,
+    "audio.clickSound": "sounds/tap.wav",
     "input.keys.ExcvatorBody.L": 1,
     "input.keys.ExcvatorBody.J": -1,
     "input.keys.ExcvatorArm.I": 1,

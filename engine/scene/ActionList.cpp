@@ -28,6 +28,17 @@ bool callOperation(Object& target, std::string_view op, const std::vector<Json>&
     return o->call(self, args, ctx, result);
 }
 
+bool setField(Object& target, std::string_view field, const Json& value, DecodeContext& ctx) {
+    if (dynamic_cast<Node*>(&target)) return ctx.failMessage("a node has no fields to set; name a component");
+    const ClassInfo* info = target.classInfo();
+    if (!info) return ctx.failMessage("the target's class is not registered");
+    const FieldInfo* f = info->field(field);
+    if (!f) return ctx.failMessage(fmt::format("{} has no field \"{}\"", info->name, field));
+    void* self = info->fromObject ? info->fromObject(&target) : nullptr;
+    if (!self) return ctx.failMessage("the target is not a " + info->name);
+    return f->write(self, value, ctx);
+}
+
 namespace {
 
 DecodeContext runContext(const ActionCall& c) {
@@ -55,6 +66,20 @@ void compileCall(ActionCall& c) {
     c.invoke = nullptr;
     Object* target = c.target.get();
     if (!target) return;
+    if (!c.set.empty()) {
+        const ClassInfo* info = target->classInfo();
+        const FieldInfo* f = info ? info->field(c.set) : nullptr;
+        void* self = f && info->fromObject ? info->fromObject(target) : nullptr;
+        if (!self) return;
+        Json value = c.value;
+        c.invoke = std::make_shared<const std::function<void(void*)>>([f, value](void* obj) {
+            DecodeContext ctx;
+            f->write(obj, value, ctx);
+        });
+        c.self = self;
+        c.compiled = true;
+        return;
+    }
     if (dynamic_cast<Node*>(target)) {
         if (c.call != "SetActive" || c.args.size() != 1 || !c.args[0].is_boolean()) return;
         c.nodeActive = c.args[0].get<bool>();
@@ -77,8 +102,8 @@ void ActionList::run(World& world) const {
     for (const ActionCall& c : calls) {
         Object* target = c.target.get();
         if (!target) {
-            world.log().error(
-                fmt::format("{}: the target of \"{}\" no longer exists; call skipped", c.where, c.call));
+            world.log().error(fmt::format("{}: the target of \"{}\" no longer exists; call skipped", c.where,
+                                          c.set.empty() ? c.call : c.set));
             continue;
         }
         if (c.compiled && referencesLive(c)) {
@@ -90,6 +115,10 @@ void ActionList::run(World& world) const {
         }
         DecodeContext ctx = runContext(c);
         Json result;
+        if (!c.set.empty()) {
+            if (!setField(*target, c.set, c.value, ctx)) world.log().error(ctx.error());
+            continue;
+        }
         if (!callOperation(*target, c.call, c.args, ctx, result)) world.log().error(ctx.error());
     }
 }
@@ -103,20 +132,25 @@ class ActionListType final : public TypeInfo {
         return "a list of calls {\"target\": \"#id/Class\", \"call\": \"operation\", \"args\": [...]}";
     }
 
-    bool decodeCall(ActionCall& out, const Json& j, DecodeContext& ctx) const {
-        if (!j.is_object()) return ctx.fail("a call {\"target\", \"call\", \"args\"}", j);
+    // Refuses keys other than target, `a` and `b`, then decodes the target.
+    bool keysAndTarget(ActionCall& out, const Json& j, const char* a, const char* b, const char* what,
+                       DecodeContext& ctx) const {
         for (auto& [key, v] : j.items()) {
-            if (key != "target" && key != "call" && key != "args") {
+            if (key != "target" && key != a && key != b) {
                 DecodeContext::Scope s(ctx, key);
-                return ctx.failMessage("unknown key of a call (expected target, call, args)");
+                return ctx.failMessage(
+                    fmt::format("unknown key of {} (expected target, {}, {})", what, a, b));
             }
         }
-        {
-            DecodeContext::Scope s(ctx, "target");
-            if (!j.contains("target")) return ctx.failMessage("missing");
-            Ref<Object> any;
-            if (!decodeTarget(out.target, j["target"], ctx)) return false;
-        }
+        DecodeContext::Scope s(ctx, "target");
+        if (!j.contains("target")) return ctx.failMessage("missing");
+        return decodeTarget(out.target, j["target"], ctx);
+    }
+
+    bool decodeCall(ActionCall& out, const Json& j, DecodeContext& ctx) const {
+        if (!j.is_object()) return ctx.fail("a call {\"target\", \"call\", \"args\"}", j);
+        if (j.contains("set")) return decodeSet(out, j, ctx);
+        if (!keysAndTarget(out, j, "call", "args", "a call", ctx)) return false;
         {
             DecodeContext::Scope s(ctx, "call");
             if (!j.contains("call") || !j["call"].is_string())
@@ -137,6 +171,41 @@ class ActionListType final : public TypeInfo {
         }
         out.where = ctx.file + ": " + ctx.path();
         if (!checkCall(out, ctx)) return false;
+        compileCall(out);
+        return true;
+    }
+
+    // {"target": "#id/Class", "set": "field", "value": v}: the field must be registered and take v.
+    bool decodeSet(ActionCall& out, const Json& j, DecodeContext& ctx) const {
+        if (!keysAndTarget(out, j, "set", "value", "a field setting", ctx)) return false;
+        if (dynamic_cast<Node*>(out.target.get())) {
+            DecodeContext::Scope s(ctx, "target");
+            return ctx.failMessage("a field setting needs a component target \"#id/ClassName\"");
+        }
+        const ClassInfo* info = out.target->classInfo();
+        const FieldInfo* f = nullptr;
+        {
+            DecodeContext::Scope s(ctx, "set");
+            if (!j["set"].is_string()) return ctx.fail("a field name", j["set"]);
+            out.set = j["set"].get<std::string>();
+            f = info ? info->field(out.set) : nullptr;
+            if (!f)
+                return ctx.failMessage(
+                    fmt::format("{} has no field \"{}\"", info ? info->name : "target", out.set));
+        }
+        {
+            DecodeContext::Scope s(ctx, "value");
+            if (!j.contains("value")) return ctx.failMessage("missing");
+            out.value = j["value"];
+            using K = TypeInfo::Kind;
+            K k = f->type->kind();
+            if (k != K::Bool && k != K::Int && k != K::Float && k != K::String && k != K::Enum &&
+                k != K::Vector2 && k != K::Vector3 && k != K::Color)
+                return ctx.failMessage(
+                    fmt::format("{}.{} is not a plain value that an action may set", info->name, out.set));
+            if (!f->type->check(out.value, ctx)) return false;
+        }
+        out.where = ctx.file + ": " + ctx.path();
         compileCall(out);
         return true;
     }
@@ -203,7 +272,10 @@ class ActionListType final : public TypeInfo {
     Json encode(const void* src) const override {
         Json a = Json::array();
         for (auto& c : static_cast<const ActionList*>(src)->calls)
-            a.push_back({{"target", describeObject(c.target.get())}, {"call", c.call}, {"args", c.args}});
+            if (c.set.empty())
+                a.push_back({{"target", describeObject(c.target.get())}, {"call", c.call}, {"args", c.args}});
+            else
+                a.push_back({{"target", describeObject(c.target.get())}, {"set", c.set}, {"value", c.value}});
         return a;
     }
 

@@ -2,7 +2,10 @@
 // Action lists: designer-set calls of public operations, run when their moment comes.
 //
 //   [{"target": "#door/ScriptedMove", "call": "Play", "args": []},
-//    {"target": "#sign", "call": "SetActive", "args": [true]}]
+//    {"target": "#sign", "call": "SetActive", "args": [true]},
+//    {"target": "#loader/Loader", "set": "StateBody", "value": 1}]
+//
+// A "set" call writes a registered field of a component; the value is checked at load.
 
 #include "engine/scene/TypeInfo.hpp"
 
@@ -16,6 +19,8 @@ class World;
 struct ActionCall {
     Ref<Object> target;     // a node or a component
     std::string call;       // the operation's registered name, or SetActive on a node
+    std::string set;        // or: the registered field that this call writes
+    Json value;             // the value a "set" call writes
     std::vector<Json> args; // checked against the operation at load
     std::vector<std::pair<std::string, Ref<Object>>> refs; // "#id" arguments, resolved at load
     std::string where;                                     // file and JSON path, for messages at run time
@@ -43,6 +48,10 @@ class ActionList {
     // one whose "#id" argument is gone.
     void run(World& world) const;
 };
+
+// Writes the registered field `field` of a component; false, with the reason in `ctx`, when the
+// target has no such field or the value does not fit it.
+bool setField(Object& target, std::string_view field, const Json& value, DecodeContext& ctx);
 
 // Calls a registered operation on an object by name (the play scripts and buttons use this too).
 bool callOperation(Object& target, std::string_view op, const std::vector<Json>& args, DecodeContext& ctx,

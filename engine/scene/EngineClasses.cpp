@@ -18,6 +18,7 @@ void registerEngineClasses() {
         registerRenderClasses();
         registerAnimClasses();
         registerPlatformClasses();
+        registerAudioClasses();
     });
 }
 

@@ -13,5 +13,6 @@ void registerCameraClasses();
 void registerRenderClasses();
 void registerAnimClasses();
 void registerPlatformClasses();
+void registerAudioClasses();
 
 } // namespace candy

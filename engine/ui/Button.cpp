@@ -1,5 +1,6 @@
 #include "engine/ui/Button.hpp"
 
+#include "engine/audio/Audio.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 
@@ -21,6 +22,7 @@ void Button::click() {
     if (!isInteractable()) return;
     // A listener may destroy or disable the button; the listeners run from a copy.
     Ref<Button> self(this);
+    if (Audio* audio = world().findService<Audio>()) audio->playClick();
     onClick.run(world());
     if (!self) return;
     auto listeners = listeners_;

@@ -7,9 +7,12 @@
 #include "machines/Driller.hpp"
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
+#include "machines/Loader.hpp"
+#include "machines/Mixture.hpp"
 #include "machines/MobileCran.hpp"
 #include "machines/MobileCrane.hpp"
 #include "machines/PalletJack.hpp"
+#include "machines/Petrol.hpp"
 #include "machines/RoadRoller.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/TestWorld.hpp"
@@ -30,13 +33,9 @@ template <class T> void collect(World& w, std::vector<Behaviour*>& out) {
     }
 }
 
-} // namespace
-
-// Every machine of the playground at once, every axis held: the handlers that run each
-// physics step allocate nothing.
-TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
+// The machine playground, two frames in.
+void loadPlayground(TestWorld& w) {
     registerAllClasses();
-    TestWorld w;
     auto& loader = w->service<SceneLoader>();
     std::string error;
     ASSERT_TRUE(loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
@@ -44,6 +43,16 @@ TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
         << error;
     ASSERT_TRUE(loader.loadImmediately(13));
     w.frames(2);
+}
+
+} // namespace
+
+// Every machine of the playground at once, every axis held: the handlers that run each
+// physics step allocate nothing.
+TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
+    TestWorld w;
+    loadPlayground(w);
+    if (HasFatalFailure()) return;
     std::vector<Behaviour*> machines;
     collect<ExcavatorControl>(w.world(), machines);
     collect<CompactExcavatorControl>(w.world(), machines);
@@ -78,4 +87,41 @@ TEST(MachineAllocations, PhysicsStepHandlersOfThePlaygroundAllocateNothing) {
     }
     // They did move.
     EXPECT_NE(w->find("Excavator/Body")->localEulerAngles().y, 0);
+}
+
+// The loader and the mixer tipping and coming back, the loader's fuel needle turning: nothing
+// allocated in their steps once the sand has shown and hidden once (the first showing sets the
+// effect up in the world), also not when it shows and hides again.
+TEST(MachineAllocations, TippingAndTheFuelNeedleAllocateNothing) {
+    TestWorld w;
+    loadPlayground(w);
+    if (HasFatalFailure()) return;
+    auto* tipper = w->find("Loader")->getComponent<Loader>();
+    auto* mixer = w->find("ConcreteMixer")->getComponent<Mixture>();
+    auto* fuel = w->find("LoaderFuel")->getComponent<Petrol>();
+    ASSERT_TRUE(tipper && mixer && fuel);
+    mixer->on = true;
+    for (int state : {1, 0}) {
+        tipper->StateBody = state, mixer->StateBody = state;
+        for (int step = 0; step < 150; ++step) {
+            tipper->onFixedUpdate();
+            mixer->onFixedUpdate();
+        }
+        w.frames(1);
+    }
+    for (int state : {1, 0}) {
+        tipper->StateBody = state, mixer->StateBody = state;
+        for (int step = 0; step < 150; ++step) {
+            test::AllocationCounter counter;
+            tipper->onFixedUpdate();
+            mixer->onFixedUpdate();
+            mixer->onUpdate();
+            fuel->onLateUpdate();
+            ASSERT_EQ(counter.count(), 0u) << "step " << step << " in state " << state;
+        }
+        if (state == 1) {
+            EXPECT_LE(tipper->angle, -39.6f);
+        }
+    }
+    EXPECT_GE(tipper->angle, 0);
 }

@@ -20,6 +20,7 @@
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace candy {
 
@@ -36,6 +37,10 @@ struct Display::Impl {
     // frame and a release in the next rather than nothing at all.
     std::deque<std::pair<Vector2, bool>> pointerQueue;
     bool pointerDown = false; // as last given to the input
+    // Keys pressed in this poll, and keys pressed and released in the last one: a quick tap is
+    // held for one frame and let go in the next, as a quick click is.
+    std::set<std::string> keysPressedThisPoll;
+    std::vector<std::string> keyReleasesDue;
     bool pointerEdge = false; // given this poll
 
     void pointerButton(Input& input, Vector2 at, bool down);
@@ -282,6 +287,10 @@ bool Display::pollEvents(World& world) {
     Input& input = world.input();
     bool open = true;
     d.pointerEdge = false;
+    d.keysPressedThisPoll.clear();
+    for (const std::string& k : d.keyReleasesDue)
+        input.releaseKey(k);
+    d.keyReleasesDue.clear();
     if (!d.pointerQueue.empty()) {
         const auto [at, down] = d.pointerQueue.front();
         d.pointerQueue.pop_front();
@@ -301,6 +310,9 @@ bool Display::pollEvents(World& world) {
                 for (auto& k : d.keysDown)
                     input.releaseKey(k);
                 d.keysDown.clear();
+                for (const std::string& k : d.keyReleasesDue)
+                    input.releaseKey(k);
+                d.keyReleasesDue.clear();
                 d.pointerQueue.clear();
                 d.pointerDown = false;
                 input.setPointer(input.pointerPosition(), false);
@@ -315,6 +327,7 @@ bool Display::pollEvents(World& world) {
             std::string name = SDL_GetKeyName(e.key.keysym.sym);
             if (name.empty()) break;
             d.keysDown.insert(name);
+            d.keysPressedThisPoll.insert(name);
             input.pressKey(name);
             break;
         }
@@ -322,7 +335,10 @@ bool Display::pollEvents(World& world) {
             std::string name = SDL_GetKeyName(e.key.keysym.sym);
             if (name.empty()) break;
             d.keysDown.erase(name);
-            input.releaseKey(name);
+            if (d.keysPressedThisPoll.count(name))
+                d.keyReleasesDue.push_back(name);
+            else
+                input.releaseKey(name);
             break;
         }
         case SDL_MOUSEMOTION:

@@ -79,6 +79,23 @@ TEST_F(QuickClick, IsAPressInOneFrameAndAReleaseInTheNext) {
     EXPECT_FALSE(in.pointerReleasedThisFrame());
 }
 
+TEST_F(QuickClick, AQuickKeyTapIsHeldForOneFrame) {
+    Input& in = w.world().input();
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    display.pollEvents(w.world());
+    w.frames();
+    EXPECT_TRUE(in.keyPressedThisFrame("Escape"));
+    EXPECT_TRUE(in.keyHeld("Escape"));
+    display.pollEvents(w.world());
+    w.frames();
+    EXPECT_FALSE(in.keyHeld("Escape"));
+}
+
 TEST_F(QuickClick, ClicksAButtonEveryTime) {
     Node* canvas = makeCanvas(w, "Canvas");
     int clicks = 0;

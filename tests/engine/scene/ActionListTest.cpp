@@ -28,6 +28,9 @@ struct Crate : Behaviour {
 
     static void bind(ClassBuilder<Crate>& c) {
         c.field("onOpen", &Crate::onOpen);
+        c.field("sweets", &Crate::sweets);
+        c.field("label", &Crate::label);
+        c.field("pointedAt", &Crate::pointedAt);
         c.op("give", &Crate::give, {"n"});
         c.op("name", &Crate::name, {"text", "times"});
         c.op("point", &Crate::point, {"at"});
@@ -174,4 +177,56 @@ TEST(ActionList, ACopiedListCallsIntoTheCopy) {
     EXPECT_EQ(two->sweets, 1);
     EXPECT_TRUE(w->find("One")->findChild("Lid")->activeSelf());
     EXPECT_FALSE(w->find("Two")->findChild("Lid")->activeSelf());
+}
+
+TEST(ActionList, ASetCallWritesARegisteredFieldCheckedAtLoad) {
+    const std::string at = "crates.json: nodes[0].components[0].fields.onOpen[0]";
+    struct Case {
+        const char* list;
+        std::string message;
+    } bad[] = {
+        {R"([{"target": "#b", "set": "sweets", "value": 1}])",
+         at + ".target: a field setting needs a component target \"#id/ClassName\""},
+        {R"([{"target": "#b/Crate", "set": "lid", "value": 1}])", at + ".set: Crate has no field \"lid\""},
+        {R"([{"target": "#b/Crate", "set": 4, "value": 1}])", at + ".set: expected a field name, got 4"},
+        {R"([{"target": "#b/Crate", "set": "sweets"}])", at + ".value: missing"},
+        {R"([{"target": "#b/Crate", "set": "sweets", "value": "many"}])",
+         at + ".value: expected a whole number, got \"many\""},
+        {R"([{"target": "#b/Crate", "set": "pointedAt", "value": "#c"}])",
+         at + ".value: Crate.pointedAt is not a plain value that an action may set"},
+        {R"([{"target": "#b/Crate", "set": "sweets", "value": 1, "args": []}])",
+         at + ".args: unknown key of a field setting (expected target, set, value)"},
+    };
+    for (auto& c : bad) {
+        TestWorld w;
+        Built b = build(w.world(), threeCrates(c.list));
+        EXPECT_FALSE(b.ok) << c.list;
+        EXPECT_EQ(b.error, c.message) << c.list;
+    }
+    for (bool compiled : {true, false}) {
+        SCOPED_TRACE(compiled ? "compiled" : "decoded at each run");
+        TestWorld w;
+        Built b = build(w.world(), threeCrates(R"([{"target": "#b/Crate", "set": "sweets", "value": 7},
+                                                     {"target": "#b/Crate", "set": "label", "value": "full"}])"));
+        ASSERT_TRUE(b.ok) << b.error;
+        attach(w, b);
+        ActionList& list = w->find("A")->getComponent<Crate>()->onOpen;
+        for (ActionCall& c : list.calls) {
+            EXPECT_TRUE(c.compiled) << c.set;
+            if (!compiled) c.compiled = false;
+        }
+        auto* crate = w->find("B")->getComponent<Crate>();
+        list.run(w.world());
+        EXPECT_EQ(crate->sweets, 7);
+        EXPECT_EQ(crate->label, "full");
+        crate->sweets = 0;
+        list.run(w.world());
+        EXPECT_EQ(crate->sweets, 7);
+        w->destroy(w->find("B"));
+        w.frames(1);
+        list.run(w.world());
+        EXPECT_TRUE(w.log().contains("crates.json: nodes[0].components[0].fields.onOpen[0]: the target of "
+                                     "\"sweets\" no longer exists; call "
+                                     "skipped"));
+    }
 }

@@ -1,0 +1,233 @@
+#include "engine/audio/Audio.hpp"
+
+#include "engine/audio/EspeakVoice.hpp"
+#include "engine/platform/Platform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace candy {
+
+namespace {
+
+void put16(std::ofstream& f, std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    f.write(b, 2);
+}
+
+void put32(std::ofstream& f, std::uint32_t v) {
+    put16(f, static_cast<std::uint16_t>(v & 0xffff));
+    put16(f, static_cast<std::uint16_t>(v >> 16));
+}
+
+void deviceCallback(void* user, Uint8* stream, int bytes) {
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+    static_cast<Audio*>(user)->mix(reinterpret_cast<float*>(stream),
+                                   static_cast<size_t>(bytes) / sizeof(float));
+}
+
+} // namespace
+
+Audio::Audio(World& world) : world_(world) {
+    synth_ = [this](const std::string& text, const SpeechVoice& voice, std::vector<float>& out) {
+        std::string error;
+        if (synthesizeWithEspeak(text, voice, out, error)) return true;
+        if (!error.empty()) world_.log().line(error);
+        return false;
+    };
+}
+
+Audio::~Audio() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!recordPath_.empty()) writeRecording();
+}
+
+void Audio::activate() {
+    active_ = true;
+    if (Platform* p = world_.findService<Platform>()) {
+        const Settings& s = p->settings();
+        bus_[0] = std::clamp(s.getFloat("audio.music", 1), 0.0f, 1.0f);
+        bus_[1] = std::clamp(s.getFloat("audio.sound", 1), 0.0f, 1.0f);
+        bus_[2] = std::clamp(s.getFloat("audio.voice", 1), 0.0f, 1.0f);
+        clickFile_ = s.getString("audio.clickSound", "");
+    }
+}
+
+bool Audio::openDevice(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = deviceCallback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    activate();
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Audio::record(std::string wavPath) {
+    recording_ = true;
+    recordPath_ = std::move(wavPath);
+    activate();
+}
+
+ClipPtr Audio::clip(const std::string& file) {
+    if (!active_ || file.empty()) return nullptr;
+    auto it = clips_.find(file);
+    if (it != clips_.end()) return it->second;
+    ClipPtr& slot = clips_[file]; // a file that fails stays null and is reported once
+    const std::string path = assetRoot_.empty() ? file : assetRoot_ + "/" + file;
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+        world_.log().error("sound " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioCVT cvt{};
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate);
+    auto out = std::make_shared<AudioClip>();
+    if (built >= 0) {
+        std::vector<Uint8> buffer(static_cast<size_t>(length) *
+                                  static_cast<size_t>(std::max(1, cvt.len_mult)));
+        std::memcpy(buffer.data(), data, length);
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            const size_t bytes = built == 0 ? length : static_cast<size_t>(cvt.len_cvt);
+            out->samples.resize(bytes / sizeof(float));
+            std::memcpy(out->samples.data(), buffer.data(), out->samples.size() * sizeof(float));
+        }
+    }
+    SDL_FreeWAV(data);
+    if (out->samples.empty()) {
+        world_.log().error("sound " + file + ": cannot convert " + SDL_GetError());
+        return nullptr;
+    }
+    slot = out;
+    return slot;
+}
+
+VoiceId Audio::play(ClipPtr c, AudioBus bus, float volume, bool loop) {
+    if (!active_ || !c || c->samples.empty()) return 0;
+    std::lock_guard lock(mutex_);
+    const VoiceId id = nextId_++;
+    voices_.push_back({id, std::move(c), bus, std::clamp(volume, 0.0f, 1.0f), loop});
+    return id;
+}
+
+VoiceId Audio::play(const std::string& file, AudioBus bus, float volume, bool loop) {
+    return active_ ? play(clip(file), bus, volume, loop) : 0;
+}
+
+void Audio::playClick() {
+    if (active_) play(clickFile_, AudioBus::Sound);
+}
+
+void Audio::stop(VoiceId voice) {
+    if (!voice) return;
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+bool Audio::playing(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    return voice &&
+           std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+}
+
+VoiceId Audio::speak(const std::string& text, const SpeechVoice& voice) {
+    if (!active_ || text.empty()) return 0;
+    auto key = std::make_tuple(text, voice.pitch, voice.speed);
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        auto line = std::make_shared<AudioClip>();
+        ++syntheses_;
+        if (!synth_ || !synth_(text, voice, line->samples)) line->samples.clear();
+        it = lines_.emplace(std::move(key), std::move(line)).first;
+    }
+    return play(it->second, AudioBus::Voice);
+}
+
+float Audio::busVolume(AudioBus bus) const {
+    std::lock_guard lock(mutex_);
+    return bus_[static_cast<int>(bus)];
+}
+
+void Audio::setBusVolume(AudioBus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    bus_[static_cast<int>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Audio::mix(float* out, size_t frames) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_) {
+        const auto& s = v.clip->samples;
+        const float gain = v.volume * bus_[static_cast<int>(v.bus)];
+        for (size_t i = 0; i < frames; ++i) {
+            if (v.at >= s.size()) {
+                if (!v.loop) break;
+                v.at = 0;
+            }
+            out[i] += s[v.at++] * gain;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->samples.size(); });
+    for (size_t i = 0; i < frames; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Audio::endOfFrame() {
+    if (!recording_) return;
+    // The frame's game time, so the file is the same on every run.
+    const auto target = static_cast<size_t>(std::llround(world_.clock().unscaledTime * kRate));
+    if (target <= recorded_.size()) return;
+    scratch_.assign(target - recorded_.size(), 0.0f);
+    mix(scratch_.data(), scratch_.size());
+    for (float f : scratch_)
+        recorded_.push_back(static_cast<std::int16_t>(std::lround(f * 32767.0f)));
+}
+
+void Audio::writeRecording() {
+    std::ofstream f(recordPath_, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        world_.log().error("cannot write the sound to " + recordPath_);
+        return;
+    }
+    const auto bytes = static_cast<std::uint32_t>(recorded_.size() * 2);
+    f.write("RIFF", 4);
+    put32(f, 36 + bytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1); // PCM
+    put16(f, 1); // mono
+    put32(f, kRate);
+    put32(f, kRate * 2);
+    put16(f, 2);
+    put16(f, 16);
+    f.write("data", 4);
+    put32(f, bytes);
+    for (std::int16_t s : recorded_)
+        put16(f, static_cast<std::uint16_t>(s));
+}
+
+} // namespace candy

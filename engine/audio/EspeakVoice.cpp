@@ -1,0 +1,78 @@
+#include "engine/audio/EspeakVoice.hpp"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace candy {
+
+namespace {
+
+std::mutex espeakMutex;
+std::vector<short>* collecting = nullptr; // the line being synthesised, under espeakMutex
+int espeakRate = 0;                       // 0 not started, -1 failed
+
+int collect(short* wav, int count, espeak_EVENT*) {
+    if (wav && collecting) collecting->insert(collecting->end(), wav, wav + count);
+    return 0;
+}
+
+bool start(std::string& error) {
+    if (espeakRate == 0) {
+        espeakRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+        if (espeakRate <= 0 || espeak_SetVoiceByName("en") != EE_OK) {
+            espeakRate = -1;
+            error = "speech is off: espeak-ng could not start (is espeak-ng-data installed?)";
+            return false;
+        }
+        espeak_SetSynthCallback(collect);
+        std::atexit([] { espeak_Terminate(); });
+    }
+    return espeakRate > 0;
+}
+
+} // namespace
+
+std::string spokenText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\n')
+            out += ", ";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std::vector<float>& out,
+                          std::string& error) {
+    std::lock_guard lock(espeakMutex);
+    if (!start(error)) return false;
+    espeak_SetParameter(espeakPITCH, static_cast<int>(voice.pitch), 0);
+    espeak_SetParameter(espeakRATE, static_cast<int>(voice.speed), 0);
+    std::vector<short> raw;
+    collecting = &raw;
+    const std::string spoken = spokenText(text);
+    espeak_Synth(spoken.c_str(), spoken.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_Synchronize();
+    collecting = nullptr;
+    // espeak-ng speaks at its own rate (22050 Hz in its releases); resample if it ever differs.
+    out.clear();
+    if (espeakRate == Audio::kRate) {
+        out.reserve(raw.size());
+        for (short s : raw)
+            out.push_back(static_cast<float>(s) / 32768.0f);
+    } else if (!raw.empty()) {
+        const double step = static_cast<double>(espeakRate) / Audio::kRate;
+        for (double p = 0; p < static_cast<double>(raw.size() - 1); p += step) {
+            const size_t i = static_cast<size_t>(p);
+            const double f = p - static_cast<double>(i);
+            out.push_back(static_cast<float>((raw[i] * (1 - f) + raw[i + 1] * f) / 32768.0));
+        }
+    }
+    return true;
+}
+
+} // namespace candy

@@ -1,0 +1,73 @@
+#include "app/Game.hpp"
+#include "app/Options.hpp"
+#include "engine/platform/ScratchDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace candy {
+namespace {
+
+constexpr int kRate = 22050;
+
+// The samples of a mono 16-bit WAV file as the mixer writes it (a 44-byte header).
+std::vector<std::int16_t> readWav(const std::filesystem::path& path) {
+    const std::string bytes = test::readFile(path);
+    std::vector<std::int16_t> samples;
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0) return samples;
+    samples.resize((bytes.size() - 44) / 2);
+    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+// Root mean square of samples [from, to) seconds, from 0 to 32767.
+double loudness(const std::vector<std::int16_t>& s, double from, double to) {
+    const auto a = static_cast<size_t>(std::max(0.0, from) * kRate);
+    const auto b = std::min(s.size(), static_cast<size_t>(to * kRate));
+    if (b <= a) return 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
+    return std::sqrt(sum / static_cast<double>(b - a));
+}
+
+TEST(AudioOut, LevelOnesFirstRequestIsSpokenWhenItsBubbleOpens) {
+    const auto dir = test::scratchDir();
+    const auto wav = dir / "level1.wav";
+    // Three seconds after the first customer asks (the frame in which the request opens).
+    test::writeFile(dir / "ask.play", "until @DirectorLevel1.paused == true timeout 60\n"
+                                      "expect Customer1/Bubble/Line.Text.text == \"I need a donut for my 2 "
+                                      "years old.\"\nwait 3\n");
+    Options options;
+    options.headless = true;
+    options.scene = 3;
+    options.script = (dir / "ask.play").string();
+    options.dataDir = (dir / "data").string();
+    options.levelsDir = std::string(CANDY_SOURCE_DIR) + "/levels";
+    options.audioOut = wav.string();
+    testing::internal::CaptureStdout();
+    const int code = Game().run(options);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, Game::kOk);
+
+    const auto samples = readWav(wav);
+    const double end = static_cast<double>(samples.size()) / kRate;
+    ASSERT_GT(end, 30.0);
+    const double open = end - 3.0;
+    const double silence = 30, speech = 600;
+    // Quiet while the customer walks up, after the notification's line has ended.
+    EXPECT_LT(loudness(samples, open - 1.5, open - 0.05), silence);
+    // Speech from the moment the bubble opens, for about the line's length, then quiet again.
+    double spoken = 0;
+    for (double t = open; t < end - 0.1; t += 0.1)
+        if (loudness(samples, t, t + 0.1) > silence) spoken = t + 0.1 - open;
+    EXPECT_GT(loudness(samples, open, open + 0.5), speech);
+    EXPECT_GT(spoken, 1.2);
+    EXPECT_LT(spoken, 2.9);
+}
+
+} // namespace
+} // namespace candy

@@ -1,0 +1,85 @@
+"""Pieces shared by the scene builders of Levels 2 and 3 (tools/make_level2.py, make_level3.py):
+the people copied from Level 1, the ground, the fade, the goal marker and the instruction panel
+of pictures without words."""
+import json, copy
+L1 = json.load(open('levels/level_01.json'))
+A1 = {a['id']: a for a in L1['assets']}
+def mat(id, color): return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Lit"}}
+def spr(id, f): return {"id": id, "class": "Sprite", "fields": {"file": "sprites/" + f}}
+def box(name, pos, scale, m, extra=None, prim="box"):
+    n = {"name": name, "transform": {"position": pos, "scale": scale},
+         "components": [{"class": "MeshRenderer", "fields": {"primitive": prim, "material": "#" + m}}]}
+    if extra: n.update(extra)
+    return n
+def rect(amin, amax, pivot, pos, size):
+    return {"class": "RectLayout", "fields": {"anchorMin": amin, "anchorMax": amax, "pivot": pivot,
+            "anchoredPosition": pos, "sizeDelta": size}}
+def image(name, sprite, amin, amax, pivot, pos, size, color=None):
+    f = {"sprite": "#" + sprite, "raycastTarget": False}
+    if color: f["color"] = color
+    return {"name": name, "components": [rect(amin, amax, pivot, pos, size), {"class": "Image", "fields": f}]}
+
+base_ids = ['button_red','button_pink','button_yellow','icon_back','icon_star','icon_grid','icon_cross','icon_check',
+            'level','level_locked','bar_back','bar_fill','hand','bubble']
+people = ['skin','shirt0','shirt1','shirt2','shirtPro','pants','hair','eye','icing','walker','walkerSlow','bubbleCtl','panel']
+def common_assets(extra_sprites):
+    assets = [A1[i] for i in base_ids + people if i in A1]
+    assets += [mat('grass', '#8fd16a'), mat('sand', '#e8c98f'), mat('dirt', '#9b6a3c'), mat('white', '#ffffff'),
+               mat('pink', '#ff8fc8'), mat('fence', '#ffffff'), mat('marker', '#ffcf3f')]
+    assets += [spr(k, v) for k, v in extra_sprites.items()]
+    return assets
+
+def sun():
+    return copy.deepcopy([n for n in L1['nodes'] if n['name'] == 'Sun'][0])
+def fade():
+    return copy.deepcopy([n for n in L1['nodes'] if n['name'] == 'FadeCanvas'][0])
+def ground():
+    return {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
+            "components": [{"class": "BoxCollider", "fields": {"size": [80, 1, 80]}}],
+            "children": [box("Grass", [0, 0, 0], [80, 1, 80], "grass")]}
+def marker(pos):
+    # a yellow ball bobbing over the goal, turning so it catches the eye
+    return {"name": "GoalMarker", "transform": {"position": pos},
+            "components": [{"class": "Rotate", "fields": {"angle": [0, 1, 0]}}],
+            "children": [box("Ball", [0, 0.6, 0], [0.6, 0.6, 0.6], "marker", prim="sphere"),
+                         box("Point", [0, 0, 0], [0.25, 0.5, 0.25], "marker", prim="cylinder")]}
+def instruction_panel(icons):
+    # pictures only: what to take, an arrow, where to bring it
+    kids = [{"name": "Back", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                           {"class": "Image", "fields": {"sprite": "#panel", "raycastTarget": False}}]}]
+    x = 20
+    for i, s in enumerate(icons):
+        sprite, color = s if isinstance(s, tuple) else (s, None)
+        kids.append(image("Picture%d" % i, sprite, [0, 0.5], [0, 0.5], [0, 0.5], [x, 0], [90, 90], color))
+        x += 100
+    return {"name": "Instructions", "id": "instructions", "active": False,
+            "components": [{"class": "Canvas", "fields": {"sortingOrder": 2}}],
+            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [280, -130], [x + 10, 110])],
+                          "children": kids}]}
+
+def templates():
+    cust = copy.deepcopy(L1['templates'][0])
+    s = json.dumps(cust).replace('customerBubble', 'builderBubble').replace('customerLine', 'builderLine').replace('customerBack', 'builderBack')
+    builder = json.loads(s)
+    builder['id'] = 'builder'
+    builder['name'] = 'Builder'
+    # the story camera rides behind the builder's shoulder, so it follows the walk
+    builder['children'].append({"name": "StoryCamera", "tag": "MainCamera",
+        "transform": {"position": [0.6, 3.2, -5.5], "rotation": [14, 0, 0]},
+        "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]})
+    return [cust, builder]
+
+def person(name, id, inst, pos, yaw, shirt, extra_set=None):
+    n = {"name": name, "id": id, "instance": "#" + inst, "transform": {"position": pos, "rotation": [0, yaw, 0]},
+         "set": {"Body/MeshRenderer.material": "#" + shirt, "ArmR/Sleeve/MeshRenderer.material": "#" + shirt,
+                 "ArmL/Sleeve/MeshRenderer.material": "#" + shirt}}
+    if extra_set: n["set"].update(extra_set)
+    return n
+
+def level_ui(title):
+    return {"id": "ui", "name": "LevelUI", "instance": "prefabs/level_ui.json", "set": {"LevelTitle/Text.text": title}}
+
+def write(path, d):
+    with open(path, 'w') as f:
+        json.dump(d, f, indent=1)
+        f.write('\n')

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Builds Level 2's scene, levels/level_02.json: the plot with its two owners, the builder whose
+walk the story camera follows, the excavator with a load in its bucket, the goal volume on the
+plot with its marker, the free camera, the controls rig, the instruction panel, fade and director.
+
+Run from the repository root: python3 tools/make_level2.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_parts import *  # noqa: E402,F403
+
+EX = [0, 0, 0]          # the excavator, facing +x
+GOAL = [0, 1.0, 4.2]    # on the plot beside it: swing the bucket round to it
+loop = lambda acts: {"NPCActionsManger.isLooping": True, "NPCActionsManger.ActingNode": acts}
+nodes = [
+    sun(), ground(),
+    {"name": "Plot", "transform": {"position": [0, 0, 6]}, "children": [
+        box("Sand", [0, 0.01, 0], [7, 0.02, 5], "sand"),
+        box("FenceL", [-3.5, 0.4, 0], [0.1, 0.8, 5], "fence"), box("FenceR", [3.5, 0.4, 0], [0.1, 0.8, 5], "fence"),
+        box("FenceBack", [0, 0.4, 2.5], [7, 0.8, 0.1], "fence"),
+        box("Sign", [2.6, 1.3, 2.3], [1.4, 0.9, 0.1], "pink")]},
+    {"name": "DirtPile", "transform": {"position": [4.2, 0, 0]}, "children": [
+        box("Heap", [0, 0, 0], [2.4, 1.4, 2.4], "dirt", prim="sphere"),
+        box("Heap2", [0.6, 0, 0.9], [1.4, 0.9, 1.4], "dirt", prim="sphere")]},
+    {"name": "Excavator", "id": "excavator", "transform": {"position": EX, "rotation": [0, 0, 0]},
+     "instance": "prefabs/excavator.json", "set": {"ExcavatorControl.projector": "#scoop"}},
+    # the load the bucket carries: it rides at the bucket's tip
+    {"name": "Load", "id": "scoop", "transform": {"position": [3, 0.5, 0]},
+     "components": [{"class": "SphereCollider", "fields": {"radius": 0.35}},
+                    {"class": "Rigidbody", "fields": {"isKinematic": True}}],
+     "children": [box("Dirt", [0, 0.1, 0], [0.7, 0.45, 0.7], "dirt", prim="sphere")]},
+    {"name": "Goal", "id": "goal", "transform": {"position": GOAL},
+     "components": [{"class": "BoxCollider", "fields": {"size": [3, 2, 2.5], "isTrigger": True}},
+                    {"class": "Level2Complete", "fields": {"lc": "#ui.complete"}}],
+     "children": [box("Spot", [0, -0.97, 0], [2.6, 0.02, 2.2], "marker")]},
+    marker([GOAL[0], 3.2, GOAL[2]]),
+    person("Builder", "b0", "builder", [-8.1, 0, -3.2], 200, "shirtPro", {"Animator.controller": "#walkerSlow"}),
+    person("Owner1", "p1", "customer", [-4.7, 0, 3.48], 240, "shirt1",
+           loop([{"act": "Wave", "time": 2, "speed": 0}, {"act": "Idle", "time": 2, "speed": 0}])),
+    person("Owner2", "p2", "customer", [-5.3, 0, 4.52], 240, "shirt2",
+           loop([{"act": "CheckTime", "time": 1.5, "speed": 0}, {"act": "Idle", "time": 3, "speed": 0}])),
+    {"name": "FreeCamera", "id": "freeCam", "tag": "MainCamera", "active": False,
+     "transform": {"position": [-7, 7.5, -5], "rotation": [35, 45, 0]},
+     "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]},
+    {"name": "ControlsRig", "id": "rig", "active": False,
+     "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
+     "children": [{"name": "ExcavatorControls", "id": "excavatorControls", "instance": "prefabs/excavator_controls.json"}]},
+    instruction_panel(["machine_excavator", ("dirt_pile", "#9b6a3c"), ("arrow_right", "#ff8fc8"), "shop"]),
+    {"name": "Director", "id": "director", "components": [{"class": "LevelDirector2", "fields": {
+        "proActors": ["#b0/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
+        "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig", "freeCamera": "#freeCam"}}]},
+    level_ui("Level 2"),
+]
+f = fade(); f["id"] = "fade"; nodes.append(f)
+d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "dirt_pile": "round.png",
+                             "arrow_right": "arrow_right.png", "shop": "shop.png"}),
+     "templates": templates(), "nodes": nodes}
+write('levels/level_02.json', d)

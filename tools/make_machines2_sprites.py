@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Draws the sprites of the loader and the concrete mixer in assets/sprites/: their pictures for
+the machine picker, the pictures on their buttons (tip and bring back the loader's bed; start,
+stop and pour the mixer) and the loader's fuel gauge (a dial and its needle).
+
+Run from the repository root: python3 tools/make_machines2_sprites.py [NAME ...] (default: all)
+Pure Python, on the drawing helpers of make_ui_sprites.py and make_machine_sprites.py.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_machine_sprites import (BLUE, DARK, GREEN, GREY, MOVING, ORANGE, RED, WHITE, YELLOW, arc_arrow,  # noqa: E402
+                                  arrow, cab, polygon, seg, wheels)
+from make_ui_sprites import circle, rect, ring, rounded_rect, write_all  # noqa: E402
+
+SAND = (243, 200, 120, 255)
+CONCRETE = (170, 170, 180, 255)
+
+
+def bed(tipped, color):
+    """The loader's bed over its back wheels, flat or tipped up at the front."""
+    if tipped:
+        return [(polygon([(0.1, 0.7), (0.56, 0.26), (0.64, 0.36), (0.2, 0.78)]), color)]
+    return [(rounded_rect(0.1, 0.5, 0.62, 0.66, 0.03), color)]
+
+
+def loader_picture(tipped):
+    out = [(rounded_rect(0.08, 0.64, 0.9, 0.74, 0.03), GREY)] + wheels(0.22, 0.44, 0.78, y=0.78, r=0.1)
+    out += cab(0.66, 0.34, 0.9, 0.64, YELLOW) + bed(tipped, ORANGE)
+    if tipped:
+        out += [(circle(0.1, 0.84, 0.06), SAND), (circle(0.05, 0.9, 0.05), SAND), (circle(0.15, 0.92, 0.05), SAND)]
+    else:
+        out += [(polygon([(0.14, 0.5), (0.36, 0.34), (0.58, 0.5)]), SAND)]
+    return out
+
+
+def tip_picture(tip):
+    """The bed from the side with the way it goes: up to tip the sand out, or back down."""
+    out = [(rounded_rect(0.1, 0.72, 0.9, 0.8, 0.03), GREY)] + wheels(0.26, 0.74, y=0.84, r=0.08)
+    if tip:
+        out += [(polygon([(0.12, 0.7), (0.6, 0.24), (0.7, 0.34), (0.24, 0.76)]), MOVING),
+                (circle(0.12, 0.82, 0.05), SAND), (circle(0.06, 0.9, 0.04), SAND),
+                (arc_arrow(0.2, 0.72, 0.5, -80, -40), WHITE)]
+    else:
+        out += [(rounded_rect(0.14, 0.56, 0.7, 0.7, 0.03), MOVING), (arrow(0.5, 0.1, 0.5, 0.48), WHITE)]
+    return out
+
+
+def drum(cx, cy, r, stripes=True):
+    out = [(circle(cx, cy, r), RED)]
+    if stripes:
+        out += [(seg(cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6, r * 0.3), WHITE)]
+    return out
+
+
+def mixer_picture():
+    out = [(rounded_rect(0.06, 0.64, 0.9, 0.74, 0.03), GREY)] + wheels(0.2, 0.44, 0.78, y=0.78, r=0.1)
+    out += cab(0.7, 0.34, 0.92, 0.64, BLUE) + drum(0.38, 0.48, 0.2)
+    out += [(polygon([(0.1, 0.4), (0.2, 0.36), (0.2, 0.6), (0.1, 0.56)]), DARK)]
+    return out
+
+
+def button_drum(kind):
+    """A big drum with what the button does: turn (on), stand still (off) or pour (unload)."""
+    if kind == "unload":
+        return drum(0.58, 0.42, 0.26) + [(polygon([(0.3, 0.5), (0.12, 0.62), (0.18, 0.7), (0.34, 0.6)]), DARK),
+                                         (circle(0.16, 0.8, 0.05), CONCRETE), (circle(0.24, 0.9, 0.04), CONCRETE),
+                                         (circle(0.1, 0.92, 0.04), CONCRETE)]
+    out = drum(0.5, 0.5, 0.28)
+    if kind == "on":
+        out += [(arc_arrow(0.5, 0.5, 0.4, -150, 60), WHITE)]
+    else:
+        out += [(rounded_rect(0.36, 0.36, 0.64, 0.64, 0.04), WHITE)]
+    return out
+
+
+def dial():
+    """The fuel gauge's face: red when empty on the left, green when full on the right."""
+    out = [(circle(0.5, 0.5, 0.48), WHITE), (ring(0.5, 0.5, 0.4, 0.46), DARK)]
+    out += [(polygon([(0.5, 0.5), (0.08, 0.5), (0.12, 0.3)]), RED), (polygon([(0.5, 0.5), (0.92, 0.5), (0.88, 0.3)]),
+                                                                      GREEN)]
+    out += [(circle(0.5, 0.5, 0.34), WHITE), (rect(0.44, 0.64, 0.56, 0.8), ORANGE), (circle(0.5, 0.5, 0.06), DARK)]
+    return out
+
+
+def needle():
+    """A needle pointing up from the middle of its square (turned about the middle)."""
+    return [(seg(0.5, 0.5, 0.5, 0.12, 0.07), RED), (circle(0.5, 0.5, 0.08), DARK)]
+
+
+SPRITES = {
+    "machine_loader": (200, 160, loader_picture(True)),
+    "machine_concrete_mixer": (200, 160, mixer_picture()),
+    "joint_tip_up": (128, 128, tip_picture(True)),
+    "joint_tip_down": (128, 128, tip_picture(False)),
+    "mixer_on": (128, 128, button_drum("on")),
+    "mixer_off": (128, 128, button_drum("off")),
+    "mixer_unload": (128, 128, button_drum("unload")),
+    "fuel_dial": (128, 128, dial()),
+    "fuel_needle": (128, 128, needle()),
+}
+
+
+if __name__ == "__main__":
+    write_all(SPRITES)
