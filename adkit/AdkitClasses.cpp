@@ -2,6 +2,7 @@
 
 #include "adkit/AdSequence.hpp"
 #include "adkit/VorelSdk.hpp"
+#include "adkit/VorelServerAds.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 namespace candy {
@@ -22,6 +23,7 @@ void registerAdkitClasses() {
                             {{"Google", AndroidStore::Google}, {"Amazon", AndroidStore::Amazon}});
     r.addRecord<AdSequence>("AdSequence");
     r.add<VorelSdk>("VorelSdk");
+    r.add<VorelServerAds>("VorelServerAds");
 }
 
 } // namespace candy

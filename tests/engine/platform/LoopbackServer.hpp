@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests, on its own thread. It answers one connection at a
 // time by the path asked for:
-//   /feed     the text given to the constructor
+//   /feed     the text given to the constructor (so does any path ending in .xml)
 //   /slow     announces 4000 bytes and sends one every few milliseconds
 //   /huge     streams far more than any cap, with no length announced
 //   /garbage  bytes that are no HTTP reply
@@ -120,7 +120,7 @@ class LoopbackServer {
                                ? ""
                                : request.substr(space + 1, request.find(' ', space + 1) - space - 1);
         const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/xml\r\n";
-        if (path == "/feed") {
+        if (path == "/feed" || (path.size() > 4 && path.ends_with(".xml"))) {
             send(c, head + "Content-Length: " + std::to_string(feed_.size()) + "\r\n\r\n" + feed_);
         } else if (path == "/slow") {
             if (!send(c, head + "Content-Length: 4000\r\n\r\n")) return;
