@@ -1,0 +1,65 @@
+#pragma once
+// The rotation of a promotion reader (the cross-promotion overlay, the icon): which game of the
+// promotion feed it shows. One rotation per reader class and world, shared by all its readers and
+// kept for the whole run, so each new fetch of a feed shows the next game, wrapping from the
+// last to the first. A pass whose pick is this very app asks for another fetch; once a whole
+// turn of the rotation picked only this app, the reader gives up instead of fetching for ever.
+
+#include "engine/core/World.hpp"
+#include "engine/platform/Xml.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace candy {
+
+class Log;
+
+struct PromoEntry {
+    std::string promoText;
+    std::string thumbURL;
+    std::string link;
+};
+
+enum class PromoPass {
+    Picked,     // entries handed on (or none matched the position)
+    FetchAgain, // the pick was this app: fetch the feed again for the next one
+    GaveUp,     // a whole turn picked only this app: stop fetching
+    Fault,      // the feed is faulty at this point; what was set stays
+};
+
+struct PromoRotation {
+    double pickGame = 0;
+    int countAds = 3;
+    int selfPicksInARow = 0;
+};
+
+class PromoRotations : public WorldService {
+  public:
+    explicit PromoRotations(World&) {}
+    PromoRotation& of(const std::string& reader) { return rotations_[reader]; }
+
+  private:
+    std::map<std::string, PromoRotation> rotations_;
+};
+
+// Texts and the app that a reader's passes use.
+struct PromoReaderTexts {
+    std::string errorText; // before every fault ("Vorel Interstitial ERROR: ")
+    std::string matchText; // when the pick is this app ("name matched intersitial")
+    std::string bundleIdentifier;
+};
+
+// countAds = the attribute "id" of each count node (the last wins); false at a faulty one.
+bool processPromoCount(PromoRotation& rotation, const std::vector<XmlNode>& nodes,
+                       const PromoReaderTexts& texts, Log& log);
+
+// One pass of the pick: advances the rotation, then hands every entry at the position that is
+// not this app to `onPick`.
+PromoPass processPromoGames(PromoRotation& rotation, const std::vector<XmlNode>& nodes,
+                            const PromoReaderTexts& texts, Log& log,
+                            const std::function<void(const PromoEntry&)>& onPick);
+
+} // namespace candy
