@@ -12,11 +12,12 @@ void BobbingArrow::bind(ClassBuilder<BobbingArrow>& c) {
     c.field("speed", &BobbingArrow::speed);
 }
 
-void BobbingArrow::onStart() {
-    rest_ = node().localPosition();
-}
-
 void BobbingArrow::onUpdate() {
+    // The rest is taken on the first frame it moves, so a pointer shown later bobs where it was put.
+    if (!started_) {
+        rest_ = node().localPosition();
+        started_ = true;
+    }
     phase_ = std::fmod(phase_ + speed * world().clock().deltaTime, 6.2831853f);
     node().setLocalPosition(rest_ + Vector3::up() * (height * std::sin(phase_)));
 }

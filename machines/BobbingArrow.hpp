@@ -13,12 +13,12 @@ class BobbingArrow : public Behaviour {
     float speed = 3.0f;  // radians per second
 
     static void bind(ClassBuilder<BobbingArrow>& c);
-    void onStart() override;
     void onUpdate() override;
 
   private:
     Vector3 rest_;
     float phase_ = 0;
+    bool started_ = false;
 };
 
 } // namespace candy
