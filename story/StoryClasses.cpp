@@ -15,8 +15,8 @@
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
-#include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/PutBack.hpp"
 #include "story/RequestPicture.hpp"
 #include "story/WrongCandyShake.hpp"
 #include "story/giveCandytoCustomers.hpp"
@@ -56,7 +56,7 @@ void registerStoryClasses() {
     r.add<LevelDirector2>("LevelDirector2");
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
-    r.add<PieceOutline>("PieceOutline");
+    r.add<PutBack>("PutBack");
     r.add<RequestPicture>("RequestPicture");
     r.add<AskerFacesCamera>("AskerFacesCamera");
     r.add<WrongCandyShake>("WrongCandyShake");

@@ -149,6 +149,15 @@ void Audio::stop(VoiceId voice) {
     std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
 }
 
+void Audio::setVoice(VoiceId voice, float volume, float rate) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.id == voice) {
+            v.volume = std::clamp(volume, 0.0f, 1.0f);
+            v.rate = std::clamp(rate, 0.25f, 4.0f);
+        }
+}
+
 bool Audio::playing(VoiceId voice) const {
     std::lock_guard lock(mutex_);
     return voice &&
@@ -182,16 +191,20 @@ void Audio::mix(float* out, size_t frames) {
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
         const auto& s = v.clip->samples;
+        const auto length = static_cast<double>(s.size());
         const float gain = v.volume * bus_[static_cast<int>(v.bus)];
         for (size_t i = 0; i < frames; ++i) {
-            if (v.at >= s.size()) {
+            if (v.at >= length) {
                 if (!v.loop) break;
-                v.at = 0;
+                v.at -= length;
             }
-            out[i] += s[v.at++] * gain;
+            out[i] += s[static_cast<size_t>(v.at)] * gain;
+            v.at += v.rate;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->samples.size(); });
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.loop && v.at >= static_cast<double>(v.clip->samples.size());
+    });
     for (size_t i = 0; i < frames; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

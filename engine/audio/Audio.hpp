@@ -59,6 +59,9 @@ class Audio : public WorldService {
     // The shared click of every button (the setting audio.clickSound).
     void playClick();
     void stop(VoiceId voice);
+    // A playing voice's volume (0 to 1) and speed (1 as recorded; 2 an octave up), for sounds
+    // that follow what a machine does.
+    void setVoice(VoiceId voice, float volume, float rate);
     bool playing(VoiceId voice) const;
 
     // Speaks a line on the voice bus. Each line is synthesised once per voice; "\n" is a pause.
@@ -85,7 +88,8 @@ class Audio : public WorldService {
         AudioBus bus;
         float volume;
         bool loop;
-        size_t at = 0;
+        double at = 0;
+        double rate = 1;
     };
     void activate();
     void writeRecording();
