@@ -1,6 +1,7 @@
 #include "story/StoryClasses.hpp"
 
 #include "engine/scene/ClassRegistry.hpp"
+#include "story/AskerFacesCamera.hpp"
 #include "story/Candy.hpp"
 #include "story/CandyChecker.hpp"
 #include "story/CandyType.hpp"
@@ -57,6 +58,7 @@ void registerStoryClasses() {
     r.add<levelDirector3>("levelDirector3");
     r.add<PutBack>("PutBack");
     r.add<RequestPicture>("RequestPicture");
+    r.add<AskerFacesCamera>("AskerFacesCamera");
     r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
