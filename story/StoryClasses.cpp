@@ -8,6 +8,7 @@
 #include "story/DirectorLevel1.hpp"
 #include "story/DonutProcess.hpp"
 #include "story/FKMYIK.hpp"
+#include "story/JobCounter.hpp"
 #include "story/LD8.hpp"
 #include "story/Level2Complete.hpp"
 #include "story/Level5Director.hpp"
@@ -73,6 +74,7 @@ void registerStoryClasses() {
     r.add<ld10>("ld10");
     r.add<giveCandytoCustomers>("giveCandytoCustomers");
     r.add<ld6>("ld6");
+    r.add<JobCounter>("JobCounter");
 }
 
 } // namespace candy
