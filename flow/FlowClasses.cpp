@@ -7,6 +7,7 @@
 #include "flow/HintGesture.hpp"
 #include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
+#include "flow/IntroCamera.hpp"
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelSelectionManager.hpp"
 #include "flow/LookAtCamera.hpp"
@@ -39,6 +40,7 @@ void registerFlowClasses() {
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");
     r.add<HintGesture>("HintGesture");
+    r.add<IntroCamera>("IntroCamera");
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");
     r.add<ImageManagment>("ImageManagment");

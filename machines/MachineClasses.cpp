@@ -14,6 +14,7 @@
 #include "machines/Loader.hpp"
 #include "machines/LoadingObjects.hpp"
 #include "machines/MachinePicker.hpp"
+#include "machines/MachineSounds.hpp"
 #include "machines/Magnet.hpp"
 #include "machines/Mixture.hpp"
 #include "machines/MobileCran.hpp"
@@ -65,6 +66,7 @@ void registerMachineClasses() {
     r.add<OnTriggerAndCollision>("OnTriggerAndCollision");
     r.add<MoveAnimation>("MoveAnimation");
     r.add<Petrol>("Petrol");
+    r.add<MachineSounds>("MachineSounds");
     r.add<FollowCamera>("FollowCamera");
     r.add<PlayAreaLimits>("PlayAreaLimits");
     r.add<VehicleReset>("VehicleReset");

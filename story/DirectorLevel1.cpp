@@ -1,5 +1,6 @@
 #include "story/DirectorLevel1.hpp"
 
+#include "engine/audio/Sound.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "flow/NotificationSystem.hpp"
 #include "flow/Tutorial.hpp"
@@ -19,6 +20,8 @@ void DirectorLevel1::bind(ClassBuilder<DirectorLevel1>& c) {
     c.field("expectedCandy", &DirectorLevel1::expectedCandy);
     c.field("paused", &DirectorLevel1::paused);
     c.field("levelComplete", &DirectorLevel1::levelComplete);
+    c.field("served", &DirectorLevel1::served);
+    c.field("wrong", &DirectorLevel1::wrong);
     c.op("GiveCandy", &DirectorLevel1::GiveCandy, {"cand"});
     c.check([](const DirectorLevel1& d) -> std::string {
         if (d.ProActors.empty()) return "ProActors: expected the prologue's character, got an empty list";
@@ -36,6 +39,10 @@ void DirectorLevel1::onStart() {
 }
 
 void DirectorLevel1::GiveCandy(CandyType cand) {
+    if (paused) {
+        Ref<Sound> sound = cand == expectedCandy ? served : wrong;
+        if (sound) sound->Play();
+    }
     if (cand == expectedCandy) paused = false;
 }
 

@@ -12,6 +12,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 class NPCActionsManger;
+class Sound;
 
 class DirectorLevel1 : public Behaviour {
   public:
@@ -20,6 +21,8 @@ class DirectorLevel1 : public Behaviour {
     CandyType expectedCandy = CandyType::blockyNone;
     bool paused = false; // a request is open
     Ref<Node> levelComplete;
+    Ref<Sound> served; // optional: plays when the right candy is handed over
+    Ref<Sound> wrong;  // optional: plays when another candy is handed over while a request is open
 
     static void bind(ClassBuilder<DirectorLevel1>& c);
     void onStart() override;

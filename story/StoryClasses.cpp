@@ -1,6 +1,7 @@
 #include "story/StoryClasses.hpp"
 
 #include "engine/scene/ClassRegistry.hpp"
+#include "story/AskerFacesCamera.hpp"
 #include "story/Candy.hpp"
 #include "story/CandyChecker.hpp"
 #include "story/CandyType.hpp"
@@ -15,8 +16,8 @@
 #include "story/NPCAction.hpp"
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
-#include "story/PieceOutline.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/PutBack.hpp"
 #include "story/RequestPicture.hpp"
 #include "story/WrongCandyShake.hpp"
 #include "story/giveCandytoCustomers.hpp"
@@ -56,8 +57,9 @@ void registerStoryClasses() {
     r.add<LevelDirector2>("LevelDirector2");
     r.add<Level2Complete>("Level2Complete");
     r.add<levelDirector3>("levelDirector3");
-    r.add<PieceOutline>("PieceOutline");
+    r.add<PutBack>("PutBack");
     r.add<RequestPicture>("RequestPicture");
+    r.add<AskerFacesCamera>("AskerFacesCamera");
     r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");

@@ -1,7 +1,9 @@
 """Pieces shared by the scene builders of Levels 2 and 3 (tools/make_level2.py, make_level3.py):
 the people copied from Level 1, the ground, the fade, the goal marker and the instruction panel
 of pictures without words."""
-import json, copy
+import copy
+import json
+import re
 L1 = json.load(open('levels/level_01.json'))
 A1 = {a['id']: a for a in L1['assets']}
 def mat(id, color): return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Lit"}}
@@ -23,7 +25,10 @@ base_ids = ['button_red','button_pink','button_yellow','icon_back','icon_star','
             'level','level_locked','bar_back','bar_fill','hand','bubble']
 people = ['skin','shirt0','shirt1','shirt2','shirtPro','pants','hair','eye','icing','walker','walkerSlow','bubbleCtl','panel']
 def common_assets(extra_sprites):
+    # and whatever Level 1's customer template refers to
+    used = set(re.findall(r'"#([A-Za-z0-9_]+)', json.dumps(L1['templates'][0])))
     assets = [A1[i] for i in base_ids + people if i in A1]
+    assets += [A1[i] for i in sorted(used) if i in A1 and i not in base_ids + people]
     assets += [mat('grass', '#8fd16a'), mat('sand', '#e8c98f'), mat('dirt', '#9b6a3c'), mat('white', '#ffffff'),
                mat('pink', '#ff8fc8'), mat('fence', '#ffffff'), mat('marker', '#ffcf3f')]
     assets += [spr(k, v) for k, v in extra_sprites.items()]
@@ -54,13 +59,13 @@ def instruction_panel(icons):
         x += 100
     return {"name": "Instructions", "id": "instructions", "active": False,
             "components": [{"class": "Canvas", "fields": {"sortingOrder": 2}}],
-            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [280, -130], [x + 10, 110])],
+            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
                           "children": kids}]}
 
 def templates():
     cust = copy.deepcopy(L1['templates'][0])
-    s = json.dumps(cust).replace('customerBubble', 'builderBubble').replace('customerLine', 'builderLine').replace('customerBack', 'builderBack')
-    builder = json.loads(s)
+    # the builder's copy needs ids of its own: "#customerBubble" becomes "#builderBubble" and so on
+    builder = json.loads(re.sub(r'\bcustomer(?=[A-Z])', 'builder', json.dumps(cust)))
     builder['id'] = 'builder'
     builder['name'] = 'Builder'
     # the story camera rides behind the builder's shoulder, so it follows the walk
@@ -83,3 +88,16 @@ def write(path, d):
     with open(path, 'w') as f:
         json.dump(d, f, indent=1)
         f.write('\n')
+
+
+def reset_button(calls):
+    # under the level title: puts every load or machine that fell over or was pushed away back;
+    # `calls` are (target, operation) pairs
+    return {"name": "ResetButton", "components": [
+        rect([0, 0], [0, 0], [0.5, 0.5], [90, 200], [120, 120]),
+        {"class": "Image", "fields": {"sprite": "#reset_button"}},
+        {"class": "Button", "fields": {"onClick": [{"target": t, "call": op, "args": []} for t, op in calls]}}],
+        "children": [image("Icon", "reset_icon", [0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [72, 72])]}
+
+
+RESET_SPRITES = {"reset_button": "ui_button_yellow.png", "reset_icon": "ui_icon_replay.png"}

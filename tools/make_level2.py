@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds Level 2's scene, levels/level_02.json: the plot with its two owners, the builder whose
-walk the story camera follows, the excavator with a load in its bucket, the goal volume on the
-plot with its marker, the free camera, the controls rig, the instruction panel, fade and director.
+walk the story camera follows, the excavator with a load in its bucket, the truck (the loader
+prefab) parked with its bed in the bucket's swing, the goal volume on the plot with its marker,
+the free camera, the controls rig (excavator first; the truck's once its bed is filled, with a
+reset button for the truck), the instruction panel, fade and director.
 
 Run from the repository root: python3 tools/make_level2.py
 """
@@ -12,11 +14,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_parts import *  # noqa: E402,F403
 
 EX = [0, 0, 0]          # the excavator, facing +x
-GOAL = [0, 1.0, 4.2]    # on the plot beside it: swing the bucket round to it
+GOAL = [10.5, 1.0, -4.2]  # on the plot, out of the bucket's reach: the truck drives there
+TRUCK = [0, 0, -4.2]      # its bed under the bucket a quarter swing round, facing the plot
+SHIFT = [13.5, 0, -5]     # the people stand by the plot
 loop = lambda acts: {"NPCActionsManger.isLooping": True, "NPCActionsManger.ActingNode": acts}
 nodes = [
     sun(), ground(),
-    {"name": "Plot", "transform": {"position": [0, 0, 6]}, "children": [
+    {"name": "Plot", "transform": {"position": [10.5, 0, -4.2]}, "children": [
         box("Sand", [0, 0.01, 0], [7, 0.02, 5], "sand"),
         box("FenceL", [-3.5, 0.4, 0], [0.1, 0.8, 5], "fence"), box("FenceR", [3.5, 0.4, 0], [0.1, 0.8, 5], "fence"),
         box("FenceBack", [0, 0.4, 2.5], [7, 0.8, 0.1], "fence"),
@@ -26,35 +30,52 @@ nodes = [
         box("Heap2", [0.6, 0, 0.9], [1.4, 0.9, 1.4], "dirt", prim="sphere")]},
     {"name": "Excavator", "id": "excavator", "transform": {"position": EX, "rotation": [0, 0, 0]},
      "instance": "prefabs/excavator.json", "set": {"ExcavatorControl.projector": "#scoop"}},
+    {"name": "Loader", "id": "loader", "transform": {"position": TRUCK, "rotation": [0, 90, 0]},
+     "instance": "prefabs/loader.json"},
+    # the bucket lifted over the truck's bed fills it: the truck's controls take over (the volume
+    # stays above the truck's own colliders)
+    {"name": "BedFill", "transform": {"position": [TRUCK[0], 3.0, TRUCK[2]]},
+     "components": [{"class": "BoxCollider", "fields": {"size": [2.0, 1.8, 2.4], "isTrigger": True}},
+                    {"class": "DoActionOnTriggerObject", "fields": {"TriggerObjectTag": "Material", "DoAction": [
+                        {"target": "#scoopDirt", "call": "SetActive", "args": [False]},
+                        {"target": "#excavatorControls", "call": "SetActive", "args": [False]},
+                        {"target": "#loaderControls", "call": "SetActive", "args": [True]}]}}]},
     # the load the bucket carries: it rides at the bucket's tip
-    {"name": "Load", "id": "scoop", "transform": {"position": [3, 0.5, 0]},
+    {"name": "Load", "id": "scoop", "tag": "Material", "transform": {"position": [3, 0.5, 0]},
      "components": [{"class": "SphereCollider", "fields": {"radius": 0.35}},
                     {"class": "Rigidbody", "fields": {"isKinematic": True}}],
-     "children": [box("Dirt", [0, 0.1, 0], [0.7, 0.45, 0.7], "dirt", prim="sphere")]},
+     "children": [box("Dirt", [0, 0.1, 0], [0.7, 0.45, 0.7], "dirt", {"id": "scoopDirt"}, prim="sphere")]},
     {"name": "Goal", "id": "goal", "transform": {"position": GOAL},
      "components": [{"class": "BoxCollider", "fields": {"size": [3, 2, 2.5], "isTrigger": True}},
                     {"class": "Level2Complete", "fields": {"lc": "#ui.complete"}}],
      "children": [box("Spot", [0, -0.97, 0], [2.6, 0.02, 2.2], "marker")]},
     marker([GOAL[0], 3.2, GOAL[2]]),
-    person("Builder", "b0", "builder", [-8.1, 0, -3.2], 200, "shirtPro", {"Animator.controller": "#walkerSlow"}),
-    person("Owner1", "p1", "customer", [-4.7, 0, 3.48], 240, "shirt1",
+    person("Builder", "b0", "builder", [-8.1 + SHIFT[0], 0, -3.2 + SHIFT[2]], 200, "shirtPro", {"Animator.controller": "#walkerSlow"}),
+    person("Owner1", "p1", "customer", [-4.7 + SHIFT[0], 0, 3.48 + SHIFT[2]], 240, "shirt1",
            loop([{"act": "Wave", "time": 2, "speed": 0}, {"act": "Idle", "time": 2, "speed": 0}])),
-    person("Owner2", "p2", "customer", [-5.3, 0, 4.52], 240, "shirt2",
+    person("Owner2", "p2", "customer", [-5.3 + SHIFT[0], 0, 4.52 + SHIFT[2]], 240, "shirt2",
            loop([{"act": "CheckTime", "time": 1.5, "speed": 0}, {"act": "Idle", "time": 3, "speed": 0}])),
     {"name": "FreeCamera", "id": "freeCam", "tag": "MainCamera", "active": False,
-     "transform": {"position": [-7, 7.5, -5], "rotation": [35, 45, 0]},
+     "transform": {"position": [4, 9, -15], "rotation": [36, 0, 0]},
      "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]},
     {"name": "ControlsRig", "id": "rig", "active": False,
      "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
-     "children": [{"name": "ExcavatorControls", "id": "excavatorControls", "instance": "prefabs/excavator_controls.json"}]},
-    instruction_panel(["machine_excavator", ("dirt_pile", "#9b6a3c"), ("arrow_right", "#ff8fc8"), "shop"]),
+     "children": [{"name": "ExcavatorControls", "id": "excavatorControls", "instance": "prefabs/excavator_controls.json"},
+                  {"name": "LoaderControls", "id": "loaderControls", "instance": "prefabs/loader_controls.json",
+                   "active": False},
+                  reset_button([("#truckReset/VehicleReset", "ResetVehicle")])]},
+    # stands the truck back on its wheels if the bucket knocked it over
+    {"name": "TruckReset", "id": "truckReset",
+     "components": [{"class": "VehicleReset", "fields": {"vehicle": "#loader"}}]},
+    instruction_panel(["machine_excavator", ("dirt_pile", "#9b6a3c"), ("arrow_right", "#ff8fc8"), "machine_loader",
+                       ("arrow_right", "#ff8fc8"), "shop"]),
     {"name": "Director", "id": "director", "components": [{"class": "LevelDirector2", "fields": {
         "proActors": ["#b0/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
         "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig", "freeCamera": "#freeCam"}}]},
     level_ui("Level 2"),
 ]
 f = fade(); f["id"] = "fade"; nodes.append(f)
-d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "dirt_pile": "round.png",
+d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png"}),
      "templates": templates(), "nodes": nodes}
 write('levels/level_02.json', d)

@@ -22,9 +22,10 @@ COLOURS.setdefault("sand", "#f3c878")
 COLOURS.setdefault("concrete", "#aaaab4")
 
 
-def particles(name, id, pos, rot, colour, size, speed, rate, life, max_count=0):
-    return node(name, pos, rot, id=id, active=False, components=[{"class": "ParticleSystem", "fields": {
-        "maxParticles": max_count, "emissionRate": rate, "lifetime": life, "startSpeed": speed, "startSize": size,
+def particles(name, id, pos, rot, colour, size, speed, rate, life, shown):
+    """A falling stream of round particles; the machine drives its count limit (0 at first)."""
+    return node(name, pos, rot, id=id, active=shown, components=[{"class": "ParticleSystem", "fields": {
+        "maxParticles": 0, "emissionRate": rate, "lifetime": life, "startSpeed": speed, "startSize": size,
         "endSize": size * 0.6, "startColor": colour, "endColor": colour[:7] + "00", "gravity": 1, "coneAngle": 15,
         "emitterRadius": 0.3, "randomness": 0.3}}])
 
@@ -48,7 +49,7 @@ def loader():
         shape("BedFront", "box", "orange", [-2.95, 0.45, 0], [0.1, 0.8, 1.9]),
         shape("SandLoad", "sphere", "sand", [-1.4, 0.2, 0], [2.4, 0.7, 1.6]),
         door,
-        particles("SandPour", "sandPour", [0.3, 0.2, 0], [45, 90, 0], COLOURS["sand"], 0.18, 1.5, 500, 1.4),
+        particles("SandPour", "sandPour", [0.3, 0.2, 0], [45, 90, 0], COLOURS["sand"], 0.18, 1.5, 500, 1.4, False),
         # Whatever drops onto the bed rides along; a marked load shows it is in.
         node("BedCarrier", [-1.5, 0.6, 0], components=[
             {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [2.8, 0.8, 1.7]}},
@@ -77,7 +78,7 @@ def concrete_mixer():
         shape("Mouth", "cylinder", "dark", [1.35, 0.1, 0], [0.9, 0.2, 0.9], [0, 0, 90], shadows=False)])
     frame = node("DrumFrame", id="body", children=[
         shape("Cradle", "box", "grey", [-1.4, 0.1, 0], [2.8, 0.2, 1.2]), drum,
-        particles("ConcretePour", "pour", [0.2, 0.8, 0], [45, 90, 0], COLOURS["concrete"], 0.22, 1.2, 60, 1.6)])
+        particles("ConcretePour", "pour", [0.2, 0.8, 0], [45, 90, 0], COLOURS["concrete"], 0.22, 1.2, 60, 1.6, True)])
     comp = {"class": "Mixture", "fields": {"speed": 90, "body": "#body", "body2": "#drum",
                                            "particle": "#pour/ParticleSystem", "minBody": -20, "maxBody": 0}}
     ids, wheels = four_wheels(0.95, 1.3, -1.1)
@@ -142,7 +143,7 @@ def mixer_controls():
 # ---------------------------------------------------------------- the playground
 
 OURS = {"Loader", "ConcreteMixer", "Machines2Canvas", "LoaderFuel", "SandSack", "LoaderCrate", "WallSite",
-        "WallPiece"}
+        "WallPiece", "BalloonGate_trg"}
 SPOTS = {"loader": ([-7, 0, 1], None), "concrete_mixer": ([7, 0, 3], None)}
 
 
@@ -183,7 +184,7 @@ def additions(first_index):
         {"class": "Canvas", "fields": {"sortingOrder": 1}}], children=ui)
     fuel = node("LoaderFuel", id="loaderFuel", components=[{"class": "Petrol", "fields": {
         "FuelNeedle": "#loaderControls.needle", "time": "#loaderControls.clock/Text", "car": "#loader/Rigidbody",
-        "vehicleLink": "#loader/WheeledVehicle", "factor": 0.1}}])
+        "vehicleLink": "#loader/WheeledVehicle", "factor": 0.02}}])
     star = shape("Star", "sphere", "yellow", [0, 0.9, 0], [0.35, 0.35, 0.35], shadows=False)
     sack = load("SandSack", [-4.5, 0.4, -2], "sand", size=(0.8, 0.8, 0.8), tag="PickAble", mass=1, id="sandSack")
     sack["children"] = [star] + sack["children"]
@@ -191,7 +192,7 @@ def additions(first_index):
                  extra=[{"class": "PickObjects"}])
     # The mobile crane swings its crate through the outline; the wall block then flies into it, a
     # flag goes up and the mixer pours its concrete.
-    outline = node("HookCrateOutline", [2.4, 1.0, 15.1], id="outline", components=[
+    outline = node("HookCrateOutline_trg", [2.4, 1.0, 15.1], id="outline", components=[
         {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [1.2, 2.0, 1.4]}},
         {"class": "MoveAnimation", "fields": {"ObjectToMove": "#wallPiece", "CallBackOnComplete": [
             act("#wallDone", "SetActive", True), act("#concrete_mixer/Mixture", "Unload")]}}], children=[
@@ -203,23 +204,36 @@ def additions(first_index):
     piece = node("WallPiece", [4, 0.5, 18], id="wallPiece", active=False, children=[
         shape("Bricks", "box", "red", [0, 0, 0], [1.0, 1.0, 1.0]),
         shape("Mortar", "box", "white", [0, 0, 0], [1.02, 0.08, 1.02], shadows=False)])
+    # Balloons go up where the loader (or the sand sack, pushed there) drives through. Trigger
+    # volumes carry "trg" in their names, so that the loader's bed never takes them along.
+    balloons = node("Balloons", [0, 2.2, 0], id="balloons", active=False, children=[
+        shape("Balloon%d" % i, "sphere", colour, [x, 0.3 * (i % 2), 0], [0.5, 0.6, 0.5], shadows=False)
+        for i, (x, colour) in enumerate(((-1.2, "red"), (0, "yellow"), (1.2, "orange")))])
+    gate = node("BalloonGate_trg", [-7, 1, 7], id="balloonGate", components=[
+        {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [3, 2, 1.5]}},
+        {"class": "DoActionOnTriggerObject", "fields": {
+            "TriggerObjectTag": "Loader", "TriggerTargeObject": "#sandSack", "CurrentTrigger": "Enter",
+            "DoAction": [act("#balloons", "SetActive", True)]}}], children=[
+        balloons, shape("PostLeft", "cylinder", "white", [-1.6, 0, 0], [0.12, 2.4, 0.12]),
+        shape("PostRight", "cylinder", "white", [1.6, 0, 0], [0.12, 2.4, 0.12])])
     entries = [{"machine": "#loader", "controls": "#loaderControls", "view": "#loader.view"},
                {"machine": "#concrete_mixer", "controls": "#concrete_mixerControls", "view": "#concrete_mixer.view"}]
     assets = (materials("yellow", "red", "orange", "glass", "white")
               + [{"id": "sand", "class": "Material", "fields": {"color": COLOURS["sand"], "shader": "Lit"}}]
               + sprites("machine_loader", "machine_concrete_mixer"))
-    return [loader_node, mixer_node, sack, crate, site, piece, fuel, canvas], entries, assets
+    return [loader_node, mixer_node, sack, crate, site, piece, gate, fuel, canvas], entries, assets
 
 
 def add_to_playground():
     path = os.path.join(ROOT, "levels", "playground.json")
     with open(path) as f:
         doc = json.load(f)
-    doc["nodes"] = [n for n in doc["nodes"] if n["name"] not in OURS]
     picker = next(n for n in doc["nodes"] if n.get("id") == "picker")
     entries = picker["components"][0]["fields"]["machines"]
     entries[:] = [e for e in entries if e["machine"] not in ("#loader", "#concrete_mixer")]
     nodes, more, assets = additions(len(entries))
+    ids = {n["id"] for n in nodes}
+    doc["nodes"] = [n for n in doc["nodes"] if n["name"] not in OURS and n.get("id") not in ids]
     entries += more
     have = {a["id"] for a in doc["assets"]}
     doc["assets"] += [a for a in assets if a["id"] not in have]

@@ -47,16 +47,17 @@ def tip_picture(tip):
     return out
 
 
-def drum(cx, cy, r, stripes=True):
-    out = [(circle(cx, cy, r), RED)]
-    if stripes:
-        out += [(seg(cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6, r * 0.3), WHITE)]
+def drum(cx, cy, r):
+    """The drum from the side: a red barrel with white bands."""
+    out = [(rounded_rect(cx - r, cy - r * 0.7, cx + r, cy + r * 0.7, r * 0.35), RED)]
+    for k in (-0.35, 0.35):
+        out.append((rect(cx + k * r - r * 0.1, cy - r * 0.7, cx + k * r + r * 0.1, cy + r * 0.7), WHITE))
     return out
 
 
 def mixer_picture():
     out = [(rounded_rect(0.06, 0.64, 0.9, 0.74, 0.03), GREY)] + wheels(0.2, 0.44, 0.78, y=0.78, r=0.1)
-    out += cab(0.7, 0.34, 0.92, 0.64, BLUE) + drum(0.38, 0.48, 0.2)
+    out += cab(0.7, 0.34, 0.92, 0.64, BLUE) + drum(0.4, 0.48, 0.24)
     out += [(polygon([(0.1, 0.4), (0.2, 0.36), (0.2, 0.6), (0.1, 0.56)]), DARK)]
     return out
 
@@ -64,14 +65,14 @@ def mixer_picture():
 def button_drum(kind):
     """A big drum with what the button does: turn (on), stand still (off) or pour (unload)."""
     if kind == "unload":
-        return drum(0.58, 0.42, 0.26) + [(polygon([(0.3, 0.5), (0.12, 0.62), (0.18, 0.7), (0.34, 0.6)]), DARK),
-                                         (circle(0.16, 0.8, 0.05), CONCRETE), (circle(0.24, 0.9, 0.04), CONCRETE),
-                                         (circle(0.1, 0.92, 0.04), CONCRETE)]
-    out = drum(0.5, 0.5, 0.28)
+        return drum(0.58, 0.4, 0.3) + [(polygon([(0.3, 0.44), (0.12, 0.56), (0.18, 0.64), (0.3, 0.56)]), DARK),
+                                       (circle(0.16, 0.74, 0.05), CONCRETE), (circle(0.22, 0.86, 0.045), CONCRETE),
+                                       (circle(0.1, 0.9, 0.04), CONCRETE)]
+    out = drum(0.5, 0.56, 0.32)
     if kind == "on":
-        out += [(arc_arrow(0.5, 0.5, 0.4, -150, 60), WHITE)]
+        out += [(arc_arrow(0.5, 0.56, 0.36, 200, 340), WHITE)]
     else:
-        out += [(rounded_rect(0.36, 0.36, 0.64, 0.64, 0.04), WHITE)]
+        out += [(rounded_rect(0.38, 0.1, 0.62, 0.3, 0.03), DARK)]
     return out
 
 

@@ -24,6 +24,22 @@ void put32(std::ofstream& f, std::uint32_t v) {
     put16(f, static_cast<std::uint16_t>(v >> 16));
 }
 
+// A 16-bit mono PCM header for `bytes` of samples.
+void writeHeader(std::ofstream& f, std::uint32_t bytes) {
+    f.write("RIFF", 4);
+    put32(f, 36 + bytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1); // PCM
+    put16(f, 1); // mono
+    put32(f, Audio::kRate);
+    put32(f, Audio::kRate * 2);
+    put16(f, 2);
+    put16(f, 16);
+    f.write("data", 4);
+    put32(f, bytes);
+}
+
 void deviceCallback(void* user, Uint8* stream, int bytes) {
     std::memset(stream, 0, static_cast<size_t>(bytes));
     static_cast<Audio*>(user)->mix(reinterpret_cast<float*>(stream),
@@ -46,7 +62,7 @@ Audio::~Audio() {
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (!recordPath_.empty()) writeRecording();
+    finishRecording();
 }
 
 void Audio::activate() {
@@ -88,6 +104,14 @@ void Audio::record(std::string wavPath) {
     recording_ = true;
     recordPath_ = std::move(wavPath);
     activate();
+    if (recordPath_.empty()) return;
+    file_ = std::make_unique<std::ofstream>(recordPath_, std::ios::binary | std::ios::trunc);
+    if (!*file_) {
+        world_.log().error("cannot write the sound to " + recordPath_);
+        file_.reset();
+        return;
+    }
+    writeHeader(*file_, 0); // the sizes are filled in when the recording ends
 }
 
 ClipPtr Audio::clip(const std::string& file) {
@@ -149,6 +173,15 @@ void Audio::stop(VoiceId voice) {
     std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
 }
 
+void Audio::setVoice(VoiceId voice, float volume, float rate) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.id == voice) {
+            v.volume = std::clamp(volume, 0.0f, 1.0f);
+            v.rate = std::clamp(rate, 0.25f, 4.0f);
+        }
+}
+
 bool Audio::playing(VoiceId voice) const {
     std::lock_guard lock(mutex_);
     return voice &&
@@ -182,16 +215,20 @@ void Audio::mix(float* out, size_t frames) {
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
         const auto& s = v.clip->samples;
+        const auto length = static_cast<double>(s.size());
         const float gain = v.volume * bus_[static_cast<int>(v.bus)];
         for (size_t i = 0; i < frames; ++i) {
-            if (v.at >= s.size()) {
+            if (v.at >= length) {
                 if (!v.loop) break;
-                v.at = 0;
+                v.at -= length;
             }
-            out[i] += s[v.at++] * gain;
+            out[i] += s[static_cast<size_t>(v.at)] * gain;
+            v.at += v.rate;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->samples.size(); });
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.loop && v.at >= static_cast<double>(v.clip->samples.size());
+    });
     for (size_t i = 0; i < frames; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
@@ -200,34 +237,26 @@ void Audio::endOfFrame() {
     if (!recording_) return;
     // The frame's game time, so the file is the same on every run.
     const auto target = static_cast<size_t>(std::llround(world_.clock().unscaledTime * kRate));
-    if (target <= recorded_.size()) return;
-    scratch_.assign(target - recorded_.size(), 0.0f);
+    if (target <= mixed_) return;
+    scratch_.assign(target - mixed_, 0.0f);
+    mixed_ = target;
     mix(scratch_.data(), scratch_.size());
-    for (float f : scratch_)
-        recorded_.push_back(static_cast<std::int16_t>(std::lround(f * 32767.0f)));
+    for (float f : scratch_) {
+        const auto sample = static_cast<std::int16_t>(std::lround(f * 32767.0f));
+        if (file_)
+            put16(*file_, static_cast<std::uint16_t>(sample));
+        else if (recordPath_.empty())
+            recorded_.push_back(sample);
+    }
 }
 
-void Audio::writeRecording() {
-    std::ofstream f(recordPath_, std::ios::binary | std::ios::trunc);
-    if (!f) {
-        world_.log().error("cannot write the sound to " + recordPath_);
-        return;
-    }
-    const auto bytes = static_cast<std::uint32_t>(recorded_.size() * 2);
-    f.write("RIFF", 4);
-    put32(f, 36 + bytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1); // PCM
-    put16(f, 1); // mono
-    put32(f, kRate);
-    put32(f, kRate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, bytes);
-    for (std::int16_t s : recorded_)
-        put16(f, static_cast<std::uint16_t>(s));
+void Audio::finishRecording() {
+    if (!file_) return;
+    file_->seekp(0);
+    writeHeader(*file_, static_cast<std::uint32_t>(mixed_ * 2));
+    file_->close();
+    if (file_->fail()) world_.log().error("cannot write the sound to " + recordPath_);
+    file_.reset();
 }
 
 } // namespace candy

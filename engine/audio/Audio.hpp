@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,8 @@ class Audio : public WorldService {
 
     // Turns the mixer on for a window's sound device (false with the reason if none opens).
     bool openDevice(std::string& error);
-    // Turns the mixer on to keep the whole mix, written to `wavPath` (if any) when the world ends.
+    // Turns the mixer on to record the whole mix: into the WAV file `wavPath` as it is mixed, or
+    // with an empty path into memory (recorded()).
     void record(std::string wavPath);
     bool active() const { return active_; }
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
@@ -59,6 +61,9 @@ class Audio : public WorldService {
     // The shared click of every button (the setting audio.clickSound).
     void playClick();
     void stop(VoiceId voice);
+    // A playing voice's volume (0 to 1) and speed (1 as recorded; 2 an octave up), for sounds
+    // that follow what a machine does.
+    void setVoice(VoiceId voice, float volume, float rate);
     bool playing(VoiceId voice) const;
 
     // Speaks a line on the voice bus. Each line is synthesised once per voice; "\n" is a pause.
@@ -73,7 +78,7 @@ class Audio : public WorldService {
 
     // Adds the next `frames` samples of every playing voice to `out` (clamped to -1..1).
     void mix(float* out, size_t frames);
-    // Recording: the mix so far, as it will be written.
+    // Recording into memory: the mix so far.
     const std::vector<std::int16_t>& recorded() const { return recorded_; }
 
     void endOfFrame() override;
@@ -85,16 +90,19 @@ class Audio : public WorldService {
         AudioBus bus;
         float volume;
         bool loop;
-        size_t at = 0;
+        double at = 0;
+        double rate = 1;
     };
     void activate();
-    void writeRecording();
+    void finishRecording();
 
     World& world_;
     bool active_ = false;
     std::string assetRoot_;
     bool recording_ = false;
     std::string recordPath_;
+    std::unique_ptr<std::ofstream> file_;
+    size_t mixed_ = 0; // samples recorded so far
     std::vector<std::int16_t> recorded_;
     std::vector<float> scratch_;
     std::uint32_t device_ = 0;

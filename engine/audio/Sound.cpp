@@ -35,6 +35,10 @@ void Sound::Stop() {
     voice_ = 0;
 }
 
+void Sound::follow(float gain, float rate) {
+    if (Audio* audio = world().findService<Audio>()) audio->setVoice(voice_, volume * gain, rate);
+}
+
 bool Sound::isPlaying() const {
     Audio* audio = world().findService<Audio>();
     return audio && audio->playing(voice_);

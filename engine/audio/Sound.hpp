@@ -26,6 +26,8 @@ class Sound : public Behaviour {
     void Play();
     void Stop();
     bool isPlaying() const;
+    // While playing: `volume` times `gain`, at `rate` times the recorded speed.
+    void follow(float gain, float rate);
 
   private:
     VoiceId voice_ = 0;

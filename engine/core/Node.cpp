@@ -140,9 +140,8 @@ void Node::updateWorldPose() const {
     worldStale_ = false;
 }
 
-void Node::transformChanged() {
+void Node::markStale() {
     transformVersion_ = world_->nextTransformVersion();
-    if (worldStale_) return;
     worldStale_ = true;
     for (auto& ch : children_)
         ch->transformChanged();

@@ -112,8 +112,13 @@ class Node : public Object {
         local = value;
         transformChanged();
     }
-    // The node and everything under it must work out their world poses again.
-    void transformChanged();
+    // The node and everything under it must work out their world poses again. A stale node's
+    // version already differs from what anyone saw (seeing a version means reading the pose,
+    // which makes the node current again), so it needs nothing more.
+    void transformChanged() {
+        if (!worldStale_) markStale();
+    }
+    void markStale();
 
     World* world_;
     std::string name_;

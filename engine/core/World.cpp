@@ -253,6 +253,13 @@ void World::runStarts() {
 void World::step(double realDelta) {
     if (poll_) poll_();
     input_->beginFrame();
+    if (held_) {
+        clock_.advanceRealOnly(realDelta);
+        eachService([&](WorldService& s) { s.beginFrame(); });
+        eachService([&](WorldService& s) { s.pointerEvents(); });
+        if (render_) render_();
+        return;
+    }
     clock_.advance(realDelta);
     eachService([&](WorldService& s) { s.beginFrame(); });
 

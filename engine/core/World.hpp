@@ -89,6 +89,11 @@ class World {
     // One frame of `realDelta` seconds, in the order of the design: input, clock, starts, fixed
     // steps, pointer events, updates, routines, late updates, render, destroys, scene switch.
     void step(double realDelta);
+    // Held, as an app whose loop stops while something of the platform covers it (a full-screen
+    // ad): a frame then passes real time only, lets the services take input and draws; no
+    // behaviour, routine, fixed step or game time runs until the world is let go.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
     void setRenderCallback(std::function<void()> render) { render_ = std::move(render); }
     void setInputPoll(std::function<void()> poll) { poll_ = std::move(poll); }
     // Destroys every node of the current scene now (used by the scene loader's switch).
@@ -148,6 +153,7 @@ class World {
     std::uint64_t transformVersions_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
     double fixedAccumulator_ = 0;
+    bool held_ = false;
     int activationDepth_ = 0;
     std::vector<Behaviour*> activationQueue_;
 

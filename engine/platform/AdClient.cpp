@@ -14,6 +14,8 @@ AdClientConfig adClientConfig(const Settings& s) {
     c.fill = s.getString("ads.fill");
     c.loadFrames = s.getInt("ads.loadFrames");
     c.fullscreenCloseSeconds = s.getFloat("ads.fullscreenCloseSeconds");
+    c.windowCloseSeconds = s.getFloat("ads.windowCloseSeconds");
+    c.minSecondsBetweenFullscreen = s.getFloat("ads.minSecondsBetweenFullscreen");
     c.testBannerUnit = s.getString("ads.testUnit.banner");
     c.testNativeUnit = s.getString("ads.testUnit.native");
     c.testInterstitialUnit = s.getString("ads.testUnit.interstitial");
@@ -61,9 +63,17 @@ const std::string& AdClient::testUnit(AdFormat format) const {
 
 AdRect AdClient::closeButtonRect() const {
     const Vector2 screen = world_.input().screenSize();
-    const float side = std::max(48.0f, screen.y * 0.12f);
-    const float margin = side * 0.25f;
-    return {screen.x - side - margin, margin, side, side};
+    // Large, in the top-left corner: the game's own buttons (pause, quit) are at the right.
+    const float side = std::max(88.0f, screen.y * 0.17f);
+    const float margin = side * 0.2f;
+    return {margin, margin, side, side};
+}
+
+double AdClient::fullscreenSecondsLeft() const {
+    if (!fullscreenAdOpen()) return 0;
+    const AdClientConfig& c = config();
+    const double total = world_.headless() ? c.fullscreenCloseSeconds : c.windowCloseSeconds;
+    return std::max(0.0, total - network_->fullscreenOpenSeconds());
 }
 
 AdRect AdClient::viewRect(const AdView& view) const {
@@ -74,8 +84,11 @@ void AdClient::pointerEvents() {
     // Headless runs close full-screen ads by time; in the window the player presses the button.
     if (world_.headless() || !fullscreenAdOpen()) return;
     Input& input = world_.input();
-    if (input.rawPointerPressedThisFrame() && closeButtonRect().contains(input.pointerPosition()))
-        closeFullscreenAd();
+    // A press counts from the first frame the ad is shown, a little outside the button too.
+    AdRect area = closeButtonRect();
+    const float slack = area.width * 0.15f;
+    area = {area.x - slack, area.y - slack, area.width + 2 * slack, area.height + 2 * slack};
+    if (input.rawPointerPressedThisFrame() && area.contains(input.pointerPosition())) closeFullscreenAd();
 }
 
 } // namespace candy

@@ -43,6 +43,8 @@ class AdClient : public WorldService {
     void tapFullscreenAd() { network_->tapFullscreen(); }
     // Where the window draws the close button; a press there closes the ad.
     AdRect closeButtonRect() const;
+    // Real seconds until the full-screen ad on screen closes itself (0 when none is open).
+    double fullscreenSecondsLeft() const;
 
     // --- for the window and tests ---
     std::vector<std::shared_ptr<AdView>> views() const { return network_->views(); }

@@ -57,6 +57,7 @@ void AdClientState::bind(ClassBuilder<AdClientState>& c) {
     c.field("interstitialShows", &AdClientState::interstitialShows);
     c.field("rewardedShows", &AdClientState::rewardedShows);
     c.field("shownUnits", &AdClientState::shownUnits);
+    c.field("fullscreenShows", &AdClientState::fullscreenShows);
     c.field("fullscreenOpen", &AdClientState::fullscreenOpen);
     c.field("fullscreenFormat", &AdClientState::fullscreenFormat);
     c.field("fullscreenUnit", &AdClientState::fullscreenUnit);
@@ -82,6 +83,14 @@ void AdClientState::bind(ClassBuilder<AdClientState>& c) {
         },
         [](AdClientState& s, const float& v) {
             return s.network ? s.network->setFullscreenCloseSeconds(v) : "no ad client";
+        });
+    c.property<float>(
+        "minSecondsBetweenFullscreen",
+        [](const AdClientState& s) {
+            return s.network ? static_cast<float>(s.network->config().minSecondsBetweenFullscreen) : 0.0f;
+        },
+        [](AdClientState& s, const float& v) {
+            return s.network ? s.network->setMinSecondsBetweenFullscreen(v) : "no ad client";
         });
 }
 

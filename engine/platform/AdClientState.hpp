@@ -50,6 +50,8 @@ struct AdClientState {
     int bannerShows = 0, nativeShows = 0, interstitialShows = 0, rewardedShows = 0;
     // Units of the full-screen ads shown so far, in order.
     std::vector<std::string> shownUnits;
+    // Full-screen ads shown so far (interstitials, house interstitials and rewarded videos).
+    int fullscreenShows = 0;
 
     // The full-screen ad that covers the game now, if any.
     bool fullscreenOpen = false;

@@ -17,6 +17,7 @@ void AdNetworkSim::configure(const AdClientConfig& config) {
     next.fill = config_.fill;
     next.loadFrames = config_.loadFrames;
     next.fullscreenCloseSeconds = config_.fullscreenCloseSeconds;
+    next.minSecondsBetweenFullscreen = config_.minSecondsBetweenFullscreen;
     config_ = next;
     auto check = [&](std::string_view name, const std::string& error) {
         if (!error.empty()) world_.log().error("Ad client setting " + std::string(name) + ": " + error);
@@ -24,6 +25,7 @@ void AdNetworkSim::configure(const AdClientConfig& config) {
     check("fill", setFill(config.fill));
     check("loadFrames", setLoadFrames(config.loadFrames));
     check("fullscreenCloseSeconds", setFullscreenCloseSeconds(config.fullscreenCloseSeconds));
+    check("minSecondsBetweenFullscreen", setMinSecondsBetweenFullscreen(config.minSecondsBetweenFullscreen));
 }
 
 std::string AdNetworkSim::setFill(std::string_view text) {
@@ -41,6 +43,12 @@ std::string AdNetworkSim::setLoadFrames(int frames) {
 std::string AdNetworkSim::setFullscreenCloseSeconds(double seconds) {
     if (!(seconds >= 0)) return "expected 0 or more seconds";
     config_.fullscreenCloseSeconds = seconds;
+    return {};
+}
+
+std::string AdNetworkSim::setMinSecondsBetweenFullscreen(double seconds) {
+    if (!(seconds >= 0)) return "expected 0 or more seconds";
+    config_.minSecondsBetweenFullscreen = seconds;
     return {};
 }
 
@@ -116,8 +124,18 @@ void AdNetworkSim::raise(const std::shared_ptr<AdObject>& target, std::function<
 
 // --- full-screen ads ---
 
+bool AdNetworkSim::fullscreenCapped() const {
+    return closedOnce_ &&
+           world_.clock().realtimeSinceStartup - closedAt_ < config_.minSecondsBetweenFullscreen - 1e-9;
+}
+
+double AdNetworkSim::fullscreenOpenSeconds() const {
+    return fullscreen_.empty() ? 0.0 : world_.clock().realtimeSinceStartup - openedAt_;
+}
+
 void AdNetworkSim::openFullscreen(AdObject& object) {
     state_.shownUnits.push_back(object.unit());
+    ++state_.fullscreenShows;
     fullscreen_.push_back(object.shared_from_this());
     if (fullscreen_.size() == 1) openFront();
     publish();
@@ -126,6 +144,8 @@ void AdNetworkSim::openFullscreen(AdObject& object) {
 void AdNetworkSim::openFront() {
     openedAt_ = world_.clock().realtimeSinceStartup;
     world_.input().setPointerBlocked(true);
+    // The ad covers the app, whose loop stops until it closes.
+    world_.setHeld(true);
     fullscreen_.front()->opened();
 }
 
@@ -135,10 +155,14 @@ void AdNetworkSim::closeFullscreen() {
     fullscreen_.pop_front();
     ad->closed();
     // Ads shown while another covered the screen come on one after the other.
-    if (!fullscreen_.empty())
+    if (!fullscreen_.empty()) {
         openFront();
-    else
+    } else {
         world_.input().setPointerBlocked(false);
+        world_.setHeld(false);
+        closedAt_ = world_.clock().realtimeSinceStartup;
+        closedOnce_ = true;
+    }
     publish();
 }
 
@@ -172,8 +196,10 @@ void AdNetworkSim::tick() {
         object->loadFinished(filled, filled ? std::string() : std::string(AdFill::kNoFillMessage));
     }
 
-    if (world_.headless() && !fullscreen_.empty() &&
-        world_.clock().realtimeSinceStartup - openedAt_ >= config_.fullscreenCloseSeconds - 1e-9)
+    // Headless after its set time; in the window a test ad closes itself after its countdown.
+    if (!fullscreen_.empty() &&
+        fullscreenOpenSeconds() >=
+            (world_.headless() ? config_.fullscreenCloseSeconds : config_.windowCloseSeconds) - 1e-9)
         closeFullscreen();
 
     // Handlers may raise further events (or start loads); those wait for the next frame.

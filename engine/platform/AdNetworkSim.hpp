@@ -21,6 +21,10 @@ struct AdClientConfig {
     std::string fill = "always";
     int loadFrames = 30;               // frames from a load request to its answer (at least 1)
     double fullscreenCloseSeconds = 1; // headless: real seconds before a full-screen ad closes itself
+    double windowCloseSeconds = 5;     // in the window: real seconds before a test ad closes itself
+    // Frequency cap: real seconds after a full-screen ad closed in which no other is shown (a
+    // loaded one reports itself not ready, so the game's show fails and it tries another kind).
+    double minSecondsBetweenFullscreen = 120;
     std::string testBannerUnit = "test-unit/banner";
     std::string testNativeUnit = "test-unit/native";
     std::string testInterstitialUnit = "test-unit/interstitial";
@@ -43,6 +47,7 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     std::string setFill(std::string_view text); // "" or what was expected
     std::string setLoadFrames(int frames);
     std::string setFullscreenCloseSeconds(double seconds);
+    std::string setMinSecondsBetweenFullscreen(double seconds);
 
     // --- used by the ad objects ---
     std::uint64_t startLoad(AdObject& object);
@@ -53,6 +58,10 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
 
     // --- full-screen ads ---
     bool fullscreenOpen() const { return !fullscreen_.empty(); }
+    // Within the frequency cap after the last full-screen ad closed.
+    bool fullscreenCapped() const;
+    // Real seconds since the full-screen ad on screen opened (0 when none is open).
+    double fullscreenOpenSeconds() const;
     const AdObject* fullscreenAd() const { return fullscreen_.empty() ? nullptr : fullscreen_.front().get(); }
     void closeFullscreen();
     void tapFullscreen();
@@ -88,6 +97,8 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     std::vector<PendingLoad> loads_;
     std::deque<std::shared_ptr<AdObject>> fullscreen_; // front is on screen, the rest wait their turn
     double openedAt_ = 0;
+    double closedAt_ = 0;
+    bool closedOnce_ = false;
     std::vector<QueuedEvent> events_;
     std::vector<QueuedEvent> dispatching_;         // the batch being delivered (kept for its room)
     std::vector<std::weak_ptr<AdObject>> objects_; // in creation order

@@ -16,6 +16,13 @@ RewardedVideoEvents& rewardedEvents(AdObject& o) {
 AdObject::AdObject(std::weak_ptr<AdNetworkSim> network, AdFormat format, std::string unit)
     : network_(std::move(network)), format_(format), unit_(std::move(unit)) {}
 
+bool AdObject::isLoaded() const {
+    if (!loaded_) return false;
+    if (format_ != AdFormat::Interstitial && format_ != AdFormat::Rewarded) return true;
+    auto network = network_.lock();
+    return !network || !network->fullscreenCapped();
+}
+
 void AdObject::startLoad() {
     auto network = network_.lock();
     if (!network) return;
@@ -84,7 +91,7 @@ void InterstitialAd::load(const AdRequest&) {
 
 void InterstitialAd::show() {
     auto network = network_.lock();
-    if (!network || !loaded_) return;
+    if (!network || !isLoaded()) return;
     // An interstitial plays once; the game asks for a new one.
     loaded_ = false;
     network->countShow(format_);
@@ -105,7 +112,7 @@ void RewardedVideoAd::load(const AdRequest&, const std::string& unit) {
 
 void RewardedVideoAd::show() {
     auto network = network_.lock();
-    if (!network || !loaded_) return;
+    if (!network || !isLoaded()) return;
     loaded_ = false;
     network->countShow(format_);
     network->openFullscreen(*this);

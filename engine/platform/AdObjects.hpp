@@ -23,7 +23,8 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
 
     AdFormat format() const { return format_; }
     const std::string& unit() const { return unit_; }
-    bool isLoaded() const { return loaded_; }
+    // A full-screen ad within the network's frequency cap is not ready, though it has loaded.
+    bool isLoaded() const;
     bool isLoading() const { return loadTicket_ != 0; }
     bool loadFailed() const { return failed_; }
 

@@ -25,7 +25,9 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // app.openUrlInBrowser: the headless runner turns it off so that no browser opens.
 // ads.*: the simulated ad network. fill is "always", "never" or a repeating pattern of y (filled)
 // and n (no fill) such as "yyn"; loadFrames is the frames from a load request to its answer;
-// fullscreenCloseSeconds is the real time after which a headless full-screen ad closes itself;
+// fullscreenCloseSeconds is the real time after which a headless full-screen ad closes itself,
+// windowCloseSeconds the same in the window (where it counts down); minSecondsBetweenFullscreen
+// is the frequency cap, the real time after one full-screen ad closed in which no other shows;
 // the test units stand in for every unit identifier in development builds.
 // input.keys.*: the machines' keys (I/K raise and lower, J/L turn, U/O in and out, N/M the
 // rope and the bucket), beside the arrows and W, A, S, D of KeyboardAxes.
@@ -86,6 +88,8 @@ constexpr const char* kDefaultTable = R"({
     "ads.fill": "always",
     "ads.loadFrames": 30,
     "ads.fullscreenCloseSeconds": 1.0,
+    "ads.windowCloseSeconds": 5.0,
+    "ads.minSecondsBetweenFullscreen": 120.0,
     "ads.testUnit.banner": "test-unit/banner",
     "ads.testUnit.native": "test-unit/native",
     "ads.testUnit.interstitial": "test-unit/interstitial",

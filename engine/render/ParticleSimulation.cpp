@@ -18,9 +18,11 @@ void ParticleSimulation::animate() {
     const float dt = world_.clock().deltaTime;
     std::erase_if(systems_, [](const Ref<ParticleSystem>& r) { return !r; });
     // A copy: a system stepped here may not change the list, but one destroyed by a handler may.
-    std::vector<Ref<ParticleSystem>> now = systems_;
-    for (auto& r : now)
+    // The copy keeps its storage from frame to frame, so a shown effect allocates nothing here.
+    stepping_.assign(systems_.begin(), systems_.end());
+    for (auto& r : stepping_)
         if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) ps->simulate(dt);
+    stepping_.clear();
 }
 
 } // namespace candy

@@ -23,6 +23,7 @@ class ParticleSimulation : public WorldService {
   private:
     World& world_;
     std::vector<Ref<ParticleSystem>> systems_;
+    std::vector<Ref<ParticleSystem>> stepping_;
 };
 
 } // namespace candy

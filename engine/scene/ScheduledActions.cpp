@@ -47,8 +47,9 @@ void TimeControl::bind(ClassBuilder<TimeControl>& c) {
 }
 
 void TimeControl::SetTimeScale(float scale) {
-    if (!(scale >= 0)) {
-        logError(fmt::format("TimeControl: time scale {} refused; it must be 0 or more", scale));
+    if (!(scale >= 0 && scale <= kMaxTimeScale)) {
+        logError(
+            fmt::format("TimeControl: time scale {} refused; it must be from 0 to {}", scale, kMaxTimeScale));
         return;
     }
     world().clock().timeScale = scale;

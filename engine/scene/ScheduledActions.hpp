@@ -45,6 +45,9 @@ class LifecycleLog : public Behaviour {
 
 class TimeControl : public Behaviour {
   public:
+    // A frame runs time scale x frame time of fixed steps: a scale past this would run so many
+    // in one frame that the game stands still.
+    static constexpr float kMaxTimeScale = 100;
     static void bind(ClassBuilder<TimeControl>& c);
     void SetTimeScale(float scale);
 };

@@ -17,4 +17,11 @@ void Clock::advance(double realDelta) {
     ++frameCount;
 }
 
+void Clock::advanceRealOnly(double realDelta) {
+    realtimeSinceStartup += std::max(0.0, realDelta);
+    unscaledDeltaTime = 0;
+    deltaTime = 0;
+    ++frameCount;
+}
+
 } // namespace candy

@@ -23,6 +23,8 @@ struct Clock {
 
     // Starts a new frame of `realDelta` seconds.
     void advance(double realDelta);
+    // A frame in which only real time passes (the world is held): game and unscaled time stand.
+    void advanceRealOnly(double realDelta);
 };
 
 } // namespace candy

@@ -10,6 +10,8 @@ void Text::bind(ClassBuilder<Text>& c) {
     c.field("color", &Text::color);
     c.field("alignment", &Text::alignment);
     c.field("bold", &Text::bold);
+    c.field("outlineColor", &Text::outlineColor);
+    c.field("outlineWidth", &Text::outlineWidth);
     c.field("raycastTarget", &Text::raycastTarget);
 }
 

@@ -29,6 +29,10 @@ class Text : public Graphic {
     int fontSize = 14; // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
+    // An outline drawn beneath the glyphs, `outlineWidth` canvas units all round (none at 0), so
+    // that a label reads on any background.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
 
     Text() {
         raycastTarget = false;

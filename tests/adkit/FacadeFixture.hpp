@@ -46,11 +46,13 @@ class FacadeHarness {
   public:
     FacadeHarness() { install({}); }
 
-    // Platform settings over the defaults; ads load in one frame.
+    // Platform settings over the defaults; ads load in one frame, and full-screen ads may follow
+    // one another at once (the network's frequency cap is not the facade's business).
     void install(const std::vector<std::pair<std::string, nlohmann::json>>& values) {
         Settings s = Settings::defaults();
         s.set("app.openUrlInBrowser", false);
         s.set("ads.loadFrames", 1);
+        s.set("ads.minSecondsBetweenFullscreen", 0.0);
         for (auto& [k, v] : values)
             s.set(k, v);
         w->service<Platform>().install(std::move(s), "");

@@ -34,26 +34,32 @@ double loudness(const std::vector<std::int16_t>& s, double from, double to) {
     return std::sqrt(sum / static_cast<double>(b - a));
 }
 
-TEST(AudioOut, LevelOnesFirstRequestIsSpokenWhenItsBubbleOpens) {
+// Plays Level 1 headless under `script` with --audio-out and returns the recorded samples.
+std::vector<std::int16_t> recordLevelOne(const std::string& script, std::vector<std::string> overrides = {}) {
     const auto dir = test::scratchDir();
-    const auto wav = dir / "level1.wav";
-    // Three seconds after the first customer asks (the frame in which the request opens).
-    test::writeFile(dir / "ask.play", "until @DirectorLevel1.paused == true timeout 60\n"
-                                      "expect Customer1/Bubble/Line.Text.text == \"I need a donut for my 2 "
-                                      "years old.\"\nwait 3\n");
+    test::writeFile(dir / "run.play", script);
     Options options;
     options.headless = true;
     options.scene = 3;
-    options.script = (dir / "ask.play").string();
+    options.script = (dir / "run.play").string();
     options.dataDir = (dir / "data").string();
     options.levelsDir = std::string(CANDY_SOURCE_DIR) + "/levels";
-    options.audioOut = wav.string();
+    options.audioOut = (dir / "mix.wav").string();
+    options.overrides = std::move(overrides);
     testing::internal::CaptureStdout();
     const int code = Game().run(options);
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(code, Game::kOk);
+    EXPECT_EQ(code, Game::kOk);
+    return readWav(dir / "mix.wav");
+}
 
-    const auto samples = readWav(wav);
+TEST(AudioOut, LevelOnesFirstRequestIsSpokenWhenItsBubbleOpens) {
+    // Three seconds after the first customer asks (the frame in which the request opens), the
+    // voice alone over the level's music.
+    const auto samples = recordLevelOne("until @DirectorLevel1.paused == true timeout 60\n"
+                                        "expect Customer1/Bubble/Line.Text.text == \"I need a donut for my 2 "
+                                        "years old.\"\nwait 3\n",
+                                        {"audio.music=0"});
     const double end = static_cast<double>(samples.size()) / kRate;
     ASSERT_GT(end, 30.0);
     const double open = end - 3.0;
@@ -67,6 +73,18 @@ TEST(AudioOut, LevelOnesFirstRequestIsSpokenWhenItsBubbleOpens) {
     EXPECT_GT(loudness(samples, open, open + 0.5), speech);
     EXPECT_GT(spoken, 1.2);
     EXPECT_LT(spoken, 2.9);
+}
+
+TEST(AudioOut, HandingOverCandyChimesOrBoingsAndTheMusicPlays) {
+    // A wrong candy, then the right one, each a second after the last sound died away.
+    const auto samples = recordLevelOne("until @DirectorLevel1.paused == true timeout 60\nwait 4\n"
+                                        "call @DirectorLevel1.GiveCandy PurplePop\nwait 1\n"
+                                        "call @DirectorLevel1.GiveCandy Donut\nwait 1\n");
+    const double end = static_cast<double>(samples.size()) / kRate;
+    const double music = loudness(samples, end - 2.6, end - 2.1); // before the boing
+    EXPECT_GT(music, 30);
+    EXPECT_GT(loudness(samples, end - 2.0, end - 1.6), music * 1.5); // the boing
+    EXPECT_GT(loudness(samples, end - 1.0, end - 0.6), music * 1.5); // the chime
 }
 
 } // namespace

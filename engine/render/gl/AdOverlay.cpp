@@ -42,7 +42,6 @@ void AdOverlay::prepare(FrameContext& frame) {
 void AdOverlay::init(const std::string& assetRoot) {
     assetRoot_ = assetRoot;
     load(round_, "round.png");
-    load(close_, "icon_close.png");
     load(shop_, "shop.png");
     load(panel_, "panel.png");
 }
@@ -118,15 +117,25 @@ void AdOverlay::fullscreen(World& world, bool rewarded) {
     label({card.x, card.y + card.height * 0.42f, card.width, card.height * 0.16f},
           rewarded ? "Rewarded video" : "Interstitial", px(h * 0.07f), kBadge);
     label({card.x + card.width * 0.05f, card.y + card.height * 0.62f, card.width * 0.9f, card.height * 0.3f},
-          rewarded ? "Watch to the end for a reward" : "Tap the cross to go back to the game", px(h * 0.045f),
-          kInk);
-    const AdRect close = world.findService<AdClient>()->closeButtonRect();
-    rect(close, {0.95f, 0.25f, 0.3f, 1}, round_.ok ? round_.sprite.get() : nullptr);
-    const AdRect mark = inset(close, close.width * 0.2f);
-    if (close_.ok)
-        rect(mark, Color::white(), close_.sprite.get());
-    else
-        label(mark, "X", px(mark.height * 0.8f), Color::white());
+          rewarded ? "Watch to the end for a reward" : "Back to the game in a moment", px(h * 0.045f), kInk);
+    const AdClient* client = world.findService<AdClient>();
+    // The countdown: a bar along the bottom that empties, and the seconds left beside the button.
+    const double left = client->fullscreenSecondsLeft();
+    const double total =
+        world.headless() ? client->config().fullscreenCloseSeconds : client->config().windowCloseSeconds;
+    const float share = total > 0 ? static_cast<float>(std::clamp(left / total, 0.0, 1.0)) : 0.0f;
+    const AdRect track{screen.x * 0.1f, h * 0.9f, screen.x * 0.8f, h * 0.035f};
+    rect(track, {1, 1, 1, 0.25f});
+    rect({track.x, track.y, track.width * share, track.height}, kBadge);
+    // The close button: a big white disc with a dark cross, in the top-left corner, nothing like
+    // the game's red buttons at the right.
+    const AdRect close = client->closeButtonRect();
+    rect(inset(close, -close.width * 0.06f), kInk, round_.ok ? round_.sprite.get() : nullptr);
+    rect(close, Color::white(), round_.ok ? round_.sprite.get() : nullptr);
+    label(inset(close, close.width * 0.1f), "X", px(close.height * 0.6f), kInk);
+    const AdRect count{close.x + close.width * 1.2f, close.y, close.width, close.height};
+    label(count, std::to_string(static_cast<int>(std::ceil(left - 1e-6))), px(close.height * 0.5f),
+          Color::white(), TextAnchor::MiddleLeft);
 }
 
 const std::vector<UiDrawItem>& AdOverlay::build(World& world) {

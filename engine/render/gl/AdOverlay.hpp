@@ -50,7 +50,7 @@ class AdOverlay : public RenderPass {
     void load(Picture& p, const std::string& file);
 
     std::string assetRoot_;
-    Picture round_, close_, shop_, panel_;
+    Picture round_, shop_, panel_;
     // The graphics behind this frame's items (stand-alone: they belong to no node).
     std::deque<Image> images_;
     std::deque<Text> texts_;

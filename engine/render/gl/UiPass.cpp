@@ -185,8 +185,39 @@ void UiPass::addText(const UiDrawItem& item, const Text& text, const FrameView* 
     const float x0 = ha == TextAlign::Left ? 0 : ha == TextAlign::Center ? (rectW - w) * 0.5f : rectW - w;
     const float y0 = (rectH - h) * verticalOf(text.alignment);
     addUiQuad(item, x0 / rectW, y0 / rectH, (x0 + w) / rectW, (y0 + h) / rectH, Rect{0, 0, 1, 1}, mesh_);
+    if (text.outlineWidth > 0 && text.outlineColor.a > 0) addOutline(item, text, view);
     batchTexture_ = img->texture;
     batchHasTexture_ = true;
+}
+
+void UiPass::addOutline(const UiDrawItem& item, const Text& text, const FrameView* view) {
+    // The glyphs' quad again, shifted eight ways in the outline's colour, beneath the glyphs.
+    const std::array<UiVertex, 4> glyphs{mesh_.vertices[0], mesh_.vertices[1], mesh_.vertices[2],
+                                         mesh_.vertices[3]};
+    const float unit = view ? std::abs(item.canvas->node().lossyScale().y) : item.scale;
+    const Vector3 ax = (item.corners[1] - item.corners[0]).normalized() * (text.outlineWidth * unit);
+    const Vector3 ay = (item.corners[3] - item.corners[0]).normalized() * (text.outlineWidth * unit);
+    Color c = text.outlineColor;
+    c.a *= item.color.a;
+    mesh_.clear();
+    constexpr float kDirs[8][2] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                   {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    for (const auto& d : kDirs) {
+        const Vector3 shift = ax * d[0] + ay * d[1];
+        const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+        for (UiVertex v : glyphs) {
+            v.position = v.position + shift;
+            v.color = c;
+            mesh_.vertices.push_back(v);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            mesh_.indices.push_back(base + i);
+    }
+    const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
+    for (const UiVertex& v : glyphs)
+        mesh_.vertices.push_back(v);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        mesh_.indices.push_back(base + i);
 }
 
 void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj, const FrameView* view,

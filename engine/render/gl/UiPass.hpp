@@ -56,6 +56,7 @@ class UiPass : public RenderPass {
     void drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj, const FrameView* view,
                    Color tint, TextureCache& textures);
     void addText(const UiDrawItem& item, const Text& text, const FrameView* view);
+    void addOutline(const UiDrawItem& item, const Text& text, const FrameView* view);
     void flush(TextureCache& textures);
     void submit();
 

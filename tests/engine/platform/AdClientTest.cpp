@@ -291,6 +291,73 @@ TEST_F(AdClientTest, FullScreenAdsShownTogetherComeOneAfterTheOther) {
     EXPECT_TRUE(state().interstitials.empty());
 }
 
+TEST_F(AdClientTest, WhileAFullScreenAdIsOpenTheWorldStandsStillAndTheAdStillCloses) {
+    Node* n = w.node("marker");
+    n->addComponent<FrameMarker>()->trace = &trace;
+    auto ad = loadedInterstitial(w, ads(), "i");
+    trace.clear();
+    const double gameTime = w->clock().time;
+    ad->show();
+    EXPECT_EQ(state().fullscreenShows, 1);
+    w.frames(59);
+    // As on a device where the ad covers the app: no behaviour runs and no game time passes.
+    EXPECT_TRUE(trace.empty());
+    EXPECT_DOUBLE_EQ(w->clock().time, gameTime);
+    EXPECT_TRUE(state().fullscreenOpen);
+    w.frames(1); // one second of real time: the ad closes, and the world goes on from the next frame
+    EXPECT_FALSE(state().fullscreenOpen);
+    EXPECT_FALSE(w->held());
+    EXPECT_TRUE(trace.empty());
+    w.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"update"}));
+}
+
+TEST_F(AdClientTest, NoFullScreenAdShowsWithinTheCapAfterTheLastOneClosed) {
+    AdClientConfig c = ads().config();
+    c.minSecondsBetweenFullscreen = 10;
+    ads().configure(c);
+    auto first = loadedInterstitial(w, ads(), "first");
+    auto second = loadedInterstitial(w, ads(), "second");
+    auto video = ads().rewardedVideo();
+    video->load(AdRequest::plain(), "video");
+    w.frames(ads().config().loadFrames);
+    ASSERT_TRUE(video->isLoaded());
+    first->show();
+    w.seconds(1);
+    ASSERT_FALSE(state().fullscreenOpen);
+    // Loaded, but not ready while the cap lasts: a show does nothing, for every full-screen kind.
+    for (int t = 0; t < 9; ++t) {
+        EXPECT_FALSE(second->isLoaded()) << t << " s after the close";
+        EXPECT_FALSE(video->isLoaded()) << t << " s after the close";
+        w.seconds(1);
+    }
+    second->show();
+    video->show();
+    EXPECT_FALSE(state().fullscreenOpen);
+    EXPECT_EQ(state().fullscreenShows, 1);
+    w.seconds(1);
+    EXPECT_TRUE(second->isLoaded());
+    EXPECT_TRUE(video->isLoaded());
+    second->show();
+    EXPECT_TRUE(state().fullscreenOpen);
+    EXPECT_EQ(state().fullscreenShows, 2);
+    // Banners are not full-screen ads: the cap leaves them alone.
+    auto banner = ads().createBannerView("b", AdSize::banner(), AdPosition::Bottom);
+    banner->load(AdRequest::plain());
+    w.seconds(1.5);
+    EXPECT_TRUE(banner->isLoaded());
+}
+
+TEST_F(AdClientTest, InTheWindowATestAdClosesItselfAfterItsCountdown) {
+    w->setHeadless(false);
+    auto ad = loadedInterstitial(w, ads(), "i");
+    ad->show();
+    w.seconds(4.9);
+    EXPECT_TRUE(ads().fullscreenAdOpen());
+    w.seconds(0.2);
+    EXPECT_FALSE(ads().fullscreenAdOpen());
+}
+
 TEST_F(AdClientTest, InterstitialPlaysOnceAndCountsRequests) {
     auto ad = loadedInterstitial(w, ads(), "i");
     ASSERT_TRUE(ad->isLoaded());

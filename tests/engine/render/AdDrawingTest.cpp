@@ -73,16 +73,19 @@ TEST_F(AdDrawing, FullScreenAdCoversTheGameWithItsCloseButtonWhereTheClientListe
     Picture p = renderFrame(display, w);
     EXPECT_EQ(p.shareNear(0, 0, 640, 360, kGreen, 60), 0.0f) << "the game is covered";
     const AdRect close = ads().closeButtonRect();
-    const Rgba c =
-        p.at(static_cast<int>(close.x + close.width * 0.5f), static_cast<int>(close.y + close.height * 0.2f));
-    EXPECT_GT(c.r, 200);
-    EXPECT_LT(c.g, 110) << "a red button";
-    EXPECT_GT(p.shareNear(static_cast<int>(close.x + close.width * 0.4f),
-                          static_cast<int>(close.y + close.height * 0.4f),
-                          static_cast<int>(close.x + close.width * 0.6f),
-                          static_cast<int>(close.y + close.height * 0.6f), {255, 255, 255}, 30),
-              0.5f)
-        << "with a white cross";
+    EXPECT_LT(close.x + close.width, 320) << "in the left corner, away from the game's buttons";
+    EXPECT_GE(close.height, 60) << "big enough for a small finger";
+    const Rgba c = p.at(static_cast<int>(close.x + close.width * 0.5f),
+                        static_cast<int>(close.y + close.height * 0.12f));
+    EXPECT_GT(std::min({c.r, c.g, c.b}), 200) << "a white disc, nothing like the game's red cross";
+    EXPECT_GT(p.shareNear(static_cast<int>(close.x + close.width * 0.3f),
+                          static_cast<int>(close.y + close.height * 0.3f),
+                          static_cast<int>(close.x + close.width * 0.7f),
+                          static_cast<int>(close.y + close.height * 0.7f), {64, 43, 107}, 60),
+              0.05f)
+        << "with a dark cross";
+    // The countdown bar along the bottom starts full.
+    EXPECT_GT(p.shareNear(80, 326, 560, 330, {255, 153, 26}, 40), 0.9f);
     ads().closeFullscreenAd();
     w.frames(1);
     Picture after = renderFrame(display, w);

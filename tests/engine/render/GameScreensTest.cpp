@@ -77,7 +77,8 @@ TEST_F(GameScreens, MainMenuShowsItsBigButtonsInTheirColours) {
 
 TEST_F(GameScreens, LevelOneShowsItsCandiesOnTheCounterAndThePauseButton) {
     ASSERT_TRUE(w->service<SceneLoader>().loadImmediately(3));
-    Picture p = renderFrame(display, w, 180); // past the opening fade
+    // Past the opening story, which the camera follows, when it is back at the counter.
+    Picture p = renderFrame(display, w, 60 * 37);
     const Rect pause = rectOf("LevelUI/PauseButton");
     // Purple: red and blue above green.
     int purple = 0;
