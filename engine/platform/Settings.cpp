@@ -40,6 +40,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // button plays (a WAV file under the assets folder; empty for none).
 // store.*: hosts of the store pages that the game opens, and the publisher's developer account
 // name that the more-games page lists.
+// promo.host: the promotion server, an address to which the feeds' folder and file names are
+// appended (by default the development server, tools/promo-server 8080, on the loopback address).
 constexpr const char* kDefaultTable = R"({
     "app.bundleIdentifier": "com.candyshop.builders",
     "app.platform": "Android",
@@ -108,7 +110,8 @@ constexpr const char* kDefaultTable = R"({
     "ads.units.amazon.rewarded": "",
     "store.googleHost": "play.google.com",
     "store.amazonHost": "www.amazon.com",
-    "store.developerAccount": "Candy Shop Builders Studio"
+    "store.developerAccount": "Candy Shop Builders Studio",
+    "promo.host": "http://127.0.0.1:8080"
 })";
 
 bool fitsInt(const json& v) {
@@ -195,9 +198,10 @@ std::string unknownKey(const std::string& key) {
     if (!best.empty())
         return fmt::format("unknown setting \"{}\" (expected a known key; did you mean \"{}\"?)",
                            clipText(key, 80), best);
-    return fmt::format("unknown setting \"{}\" (expected a known key under app., window., ads., store. or "
-                       "input.keys.)",
-                       clipText(key, 80));
+    return fmt::format(
+        "unknown setting \"{}\" (expected a known key under app., window., ads., store., promo. or "
+        "input.keys.)",
+        clipText(key, 80));
 }
 
 // Flattens `source` into dotted keys of `out`, checking every key and its value's type. Stops
