@@ -100,18 +100,19 @@ bool Audio::openDevice(std::string& error) {
     return true;
 }
 
-void Audio::record(std::string wavPath) {
+bool Audio::record(std::string wavPath) {
     recording_ = true;
     recordPath_ = std::move(wavPath);
     activate();
-    if (recordPath_.empty()) return;
+    if (recordPath_.empty()) return true;
     file_ = std::make_unique<std::ofstream>(recordPath_, std::ios::binary | std::ios::trunc);
     if (!*file_) {
         world_.log().error("cannot write the sound to " + recordPath_);
         file_.reset();
-        return;
+        return false;
     }
     writeHeader(*file_, 0); // the sizes are filled in when the recording ends
+    return true;
 }
 
 ClipPtr Audio::clip(const std::string& file) {
@@ -250,13 +251,15 @@ void Audio::endOfFrame() {
     }
 }
 
-void Audio::finishRecording() {
-    if (!file_) return;
+bool Audio::finishRecording() {
+    if (!file_) return true;
     file_->seekp(0);
     writeHeader(*file_, static_cast<std::uint32_t>(mixed_ * 2));
     file_->close();
-    if (file_->fail()) world_.log().error("cannot write the sound to " + recordPath_);
+    const bool ok = !file_->fail();
+    if (!ok) world_.log().error("cannot write the sound to " + recordPath_);
     file_.reset();
+    return ok;
 }
 
 } // namespace candy

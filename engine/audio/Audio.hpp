@@ -49,7 +49,11 @@ class Audio : public WorldService {
     bool openDevice(std::string& error);
     // Turns the mixer on to record the whole mix: into the WAV file `wavPath` as it is mixed, or
     // with an empty path into memory (recorded()).
-    void record(std::string wavPath);
+    // False (and an error line) when the file cannot be opened for writing.
+    bool record(std::string wavPath);
+    // Ends the recording into the file, filling in its sizes; false (and an error line) when the
+    // file could not be written. Done by the destructor if nobody asks sooner.
+    bool finishRecording();
     bool active() const { return active_; }
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
 
@@ -94,7 +98,6 @@ class Audio : public WorldService {
         double rate = 1;
     };
     void activate();
-    void finishRecording();
 
     World& world_;
     bool active_ = false;
