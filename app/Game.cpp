@@ -83,7 +83,7 @@ bool Game::setUp(const Options& options, std::string& error) {
     world_->service<AnalyticsClient>();
 
     if (!findFolders(options, error)) return false;
-    setUpAudio(options);
+    if (!setUpAudio(options, error)) return false;
     auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
     if (!loader.loadImmediately(options.scene)) {
@@ -94,14 +94,18 @@ bool Game::setUp(const Options& options, std::string& error) {
 }
 
 // In a window the mix goes to the sound device; headless only to --audio-out, else it stays off.
-void Game::setUpAudio(const Options& options) {
+bool Game::setUpAudio(const Options& options, std::string& error) {
     auto& audio = world_->service<Audio>();
     audio.setAssetRoot(assetsDir_);
     if (world_->headless()) {
-        if (!options.audioOut.empty()) audio.record(options.audioOut);
-        return;
+        if (!options.audioOut.empty() && !audio.record(options.audioOut)) {
+            error = "cannot write the sound to " + options.audioOut;
+            return false;
+        }
+        return true;
     }
     if (std::string why; !audio.openDevice(why)) world_->log().line("no sound: " + why);
+    return true;
 }
 
 bool Game::findFolders(const Options& options, std::string& error) {
@@ -152,6 +156,9 @@ int Game::run(const Options& options) {
         code = setUpHeadless(options) ? runHeadless(options) : kBadInput;
     else
         code = runWindowed(options);
+    // A recording that could not be written is a failed run, as a screenshot that could not be.
+    if (Audio* audio = world_->findService<Audio>(); audio && !audio->finishRecording() && code == kOk)
+        code = kBadInput;
     writeStats();
     return code;
 }

@@ -24,7 +24,7 @@ class Game {
     bool setUp(const Options& options, std::string& error);
     // The levels folder (with its scenes.json) and the assets folder of this run.
     bool findFolders(const Options& options, std::string& error);
-    void setUpAudio(const Options& options);
+    bool setUpAudio(const Options& options, std::string& error);
     // Sets up a run without a window; false (with the reason printed) on bad input.
     bool setUpHeadless(const Options& options);
     int runHeadless(const Options& options);

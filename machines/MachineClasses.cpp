@@ -1,6 +1,7 @@
 #include "machines/MachineClasses.hpp"
 
 #include "engine/scene/ClassRegistry.hpp"
+#include "machines/BobbingArrow.hpp"
 #include "machines/BullDozerControls.hpp"
 #include "machines/CompactExcavatorControl.hpp"
 #include "machines/CraneHandleUpandDown.hpp"
@@ -69,6 +70,7 @@ void registerMachineClasses() {
     r.add<FollowCamera>("FollowCamera");
     r.add<PlayAreaLimits>("PlayAreaLimits");
     r.add<VehicleReset>("VehicleReset");
+    r.add<BobbingArrow>("BobbingArrow");
     r.add<RolledRoad>("RolledRoad");
 }
 

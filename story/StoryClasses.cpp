@@ -1,12 +1,14 @@
 #include "story/StoryClasses.hpp"
 
 #include "engine/scene/ClassRegistry.hpp"
+#include "story/AskerFacesCamera.hpp"
 #include "story/Candy.hpp"
 #include "story/CandyChecker.hpp"
 #include "story/CandyType.hpp"
 #include "story/DirectorLevel1.hpp"
 #include "story/DonutProcess.hpp"
 #include "story/FKMYIK.hpp"
+#include "story/JobCounter.hpp"
 #include "story/LD8.hpp"
 #include "story/Level2Complete.hpp"
 #include "story/Level5Director.hpp"
@@ -57,6 +59,7 @@ void registerStoryClasses() {
     r.add<levelDirector3>("levelDirector3");
     r.add<PutBack>("PutBack");
     r.add<RequestPicture>("RequestPicture");
+    r.add<AskerFacesCamera>("AskerFacesCamera");
     r.add<WrongCandyShake>("WrongCandyShake");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
@@ -71,6 +74,7 @@ void registerStoryClasses() {
     r.add<ld10>("ld10");
     r.add<giveCandytoCustomers>("giveCandytoCustomers");
     r.add<ld6>("ld6");
+    r.add<JobCounter>("JobCounter");
 }
 
 } // namespace candy

@@ -24,6 +24,22 @@ void put32(std::ofstream& f, std::uint32_t v) {
     put16(f, static_cast<std::uint16_t>(v >> 16));
 }
 
+// A 16-bit mono PCM header for `bytes` of samples.
+void writeHeader(std::ofstream& f, std::uint32_t bytes) {
+    f.write("RIFF", 4);
+    put32(f, 36 + bytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1); // PCM
+    put16(f, 1); // mono
+    put32(f, Audio::kRate);
+    put32(f, Audio::kRate * 2);
+    put16(f, 2);
+    put16(f, 16);
+    f.write("data", 4);
+    put32(f, bytes);
+}
+
 void deviceCallback(void* user, Uint8* stream, int bytes) {
     std::memset(stream, 0, static_cast<size_t>(bytes));
     static_cast<Audio*>(user)->mix(reinterpret_cast<float*>(stream),
@@ -46,7 +62,7 @@ Audio::~Audio() {
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (!recordPath_.empty()) writeRecording();
+    finishRecording();
 }
 
 void Audio::activate() {
@@ -84,10 +100,19 @@ bool Audio::openDevice(std::string& error) {
     return true;
 }
 
-void Audio::record(std::string wavPath) {
+bool Audio::record(std::string wavPath) {
     recording_ = true;
     recordPath_ = std::move(wavPath);
     activate();
+    if (recordPath_.empty()) return true;
+    file_ = std::make_unique<std::ofstream>(recordPath_, std::ios::binary | std::ios::trunc);
+    if (!*file_) {
+        world_.log().error("cannot write the sound to " + recordPath_);
+        file_.reset();
+        return false;
+    }
+    writeHeader(*file_, 0); // the sizes are filled in when the recording ends
+    return true;
 }
 
 ClipPtr Audio::clip(const std::string& file) {
@@ -213,34 +238,28 @@ void Audio::endOfFrame() {
     if (!recording_) return;
     // The frame's game time, so the file is the same on every run.
     const auto target = static_cast<size_t>(std::llround(world_.clock().unscaledTime * kRate));
-    if (target <= recorded_.size()) return;
-    scratch_.assign(target - recorded_.size(), 0.0f);
+    if (target <= mixed_) return;
+    scratch_.assign(target - mixed_, 0.0f);
+    mixed_ = target;
     mix(scratch_.data(), scratch_.size());
-    for (float f : scratch_)
-        recorded_.push_back(static_cast<std::int16_t>(std::lround(f * 32767.0f)));
+    for (float f : scratch_) {
+        const auto sample = static_cast<std::int16_t>(std::lround(f * 32767.0f));
+        if (file_)
+            put16(*file_, static_cast<std::uint16_t>(sample));
+        else if (recordPath_.empty())
+            recorded_.push_back(sample);
+    }
 }
 
-void Audio::writeRecording() {
-    std::ofstream f(recordPath_, std::ios::binary | std::ios::trunc);
-    if (!f) {
-        world_.log().error("cannot write the sound to " + recordPath_);
-        return;
-    }
-    const auto bytes = static_cast<std::uint32_t>(recorded_.size() * 2);
-    f.write("RIFF", 4);
-    put32(f, 36 + bytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1); // PCM
-    put16(f, 1); // mono
-    put32(f, kRate);
-    put32(f, kRate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, bytes);
-    for (std::int16_t s : recorded_)
-        put16(f, static_cast<std::uint16_t>(s));
+bool Audio::finishRecording() {
+    if (!file_) return true;
+    file_->seekp(0);
+    writeHeader(*file_, static_cast<std::uint32_t>(mixed_ * 2));
+    file_->close();
+    const bool ok = !file_->fail();
+    if (!ok) world_.log().error("cannot write the sound to " + recordPath_);
+    file_.reset();
+    return ok;
 }
 
 } // namespace candy

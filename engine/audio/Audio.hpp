@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,8 +47,13 @@ class Audio : public WorldService {
 
     // Turns the mixer on for a window's sound device (false with the reason if none opens).
     bool openDevice(std::string& error);
-    // Turns the mixer on to keep the whole mix, written to `wavPath` (if any) when the world ends.
-    void record(std::string wavPath);
+    // Turns the mixer on to record the whole mix: into the WAV file `wavPath` as it is mixed, or
+    // with an empty path into memory (recorded()).
+    // False (and an error line) when the file cannot be opened for writing.
+    bool record(std::string wavPath);
+    // Ends the recording into the file, filling in its sizes; false (and an error line) when the
+    // file could not be written. Done by the destructor if nobody asks sooner.
+    bool finishRecording();
     bool active() const { return active_; }
     void setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
 
@@ -76,7 +82,7 @@ class Audio : public WorldService {
 
     // Adds the next `frames` samples of every playing voice to `out` (clamped to -1..1).
     void mix(float* out, size_t frames);
-    // Recording: the mix so far, as it will be written.
+    // Recording into memory: the mix so far.
     const std::vector<std::int16_t>& recorded() const { return recorded_; }
 
     void endOfFrame() override;
@@ -92,13 +98,14 @@ class Audio : public WorldService {
         double rate = 1;
     };
     void activate();
-    void writeRecording();
 
     World& world_;
     bool active_ = false;
     std::string assetRoot_;
     bool recording_ = false;
     std::string recordPath_;
+    std::unique_ptr<std::ofstream> file_;
+    size_t mixed_ = 0; // samples recorded so far
     std::vector<std::int16_t> recorded_;
     std::vector<float> scratch_;
     std::uint32_t device_ = 0;

@@ -236,6 +236,12 @@ std::vector<Case> scriptAndCommandLineCases() {
          "could not write /dev/full: No space left on device",
          2,
          true},
+        flag({"--audio-out", "{dir}/no-such-folder/mix.wav"}, "no-such-folder/mix.wav"),
+        {"a sound recording that cannot be written",
+         {kScenes, kGoodScene},
+         headlessWith({"--seconds", "1", "--audio-out", "/dev/full"}),
+         "cannot write the sound to /dev/full",
+         2},
     };
 }
 
