@@ -14,7 +14,6 @@
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/candyshop_bench
 //   --benchmark_filter='Level1|MainMenu|SceneSwitch'
 
-#include "support/AllocationCounter.hpp"
 #include "app/Registration.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
@@ -22,6 +21,7 @@
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "story/DirectorLevel1.hpp"
+#include "support/AllocationCounter.hpp"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -121,15 +121,16 @@ ClipPtr Audio::clip(const std::string& file) {
     if (it != clips_.end()) return it->second;
     ClipPtr& slot = clips_[file]; // a file that fails stays null and is reported once
     const std::string path = assetRoot_.empty() ? file : assetRoot_ + "/" + file;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &length)) {
         world_.log().error("sound " + file + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1, kRate);
     auto out = std::make_shared<AudioClip>();
     if (built >= 0) {
         std::vector<Uint8> buffer(static_cast<size_t>(length) *
