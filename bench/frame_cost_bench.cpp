@@ -135,8 +135,10 @@ void Level1FirstTenSeconds(benchmark::State& state) {
         const auto worst = std::max_element(ms.begin(), ms.end());
         state.counters["worst_ms"] = *worst;
         state.counters["worst_frame"] = static_cast<double>(worst - ms.begin() + 1);
-        // Past the first frame that shows the level (the driver compiles its shaders there).
-        state.counters["worst_after_ms"] = *std::max_element(worst + 1, ms.end());
+        // Past the first frame that shows the level (the driver compiles its shaders there); none
+        // when the worst frame was the last one.
+        state.counters["worst_after_ms"] =
+            worst + 1 == ms.end() ? 0.0 : *std::max_element(worst + 1, ms.end());
         std::nth_element(ms.begin(), ms.begin() + 300, ms.end());
         state.counters["median_ms"] = ms[300];
         state.SetIterationTime(0);
