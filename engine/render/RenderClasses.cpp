@@ -39,7 +39,9 @@ void registerRenderClasses() {
                                                {"Sphere", MeshPrimitive::Sphere},
                                                {"Cylinder", MeshPrimitive::Cylinder},
                                                {"Capsule", MeshPrimitive::Capsule},
-                                               {"Torus", MeshPrimitive::Torus}});
+                                               {"Torus", MeshPrimitive::Torus},
+                                               {"RoundedBox", MeshPrimitive::RoundedBox},
+                                               {"Lathe", MeshPrimitive::Lathe}});
     r.add<Mesh>("Mesh");
     registerSkySceneKey();
     registerRenderSceneClasses();

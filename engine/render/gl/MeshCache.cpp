@@ -25,6 +25,12 @@ bool buildCoarse(const Mesh& source, Mesh& out) {
     case MeshPrimitive::Torus:
         addTorus(out, source.size, 8, 12);
         return true;
+    case MeshPrimitive::RoundedBox:
+        addRoundedBox(out, source.size, source.radius, 1);
+        return source.stepsOf(MeshPrimitive::RoundedBox) > 1;
+    case MeshPrimitive::Lathe:
+        addLathe(out, source.profile, std::max(8, source.stepsOf(MeshPrimitive::Lathe) / 2));
+        return source.stepsOf(MeshPrimitive::Lathe) > 8;
     default:
         return false;
     }
