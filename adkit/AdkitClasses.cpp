@@ -1,5 +1,6 @@
 #include "adkit/AdkitClasses.hpp"
 
+#include "adkit/AdMobNativeAdvance.hpp"
 #include "adkit/AdSequence.hpp"
 #include "adkit/VorelSdk.hpp"
 #include "adkit/VorelServerAds.hpp"
@@ -24,6 +25,7 @@ void registerAdkitClasses() {
     r.addRecord<AdSequence>("AdSequence");
     r.add<VorelSdk>("VorelSdk");
     r.add<VorelServerAds>("VorelServerAds");
+    r.add<AdMobNativeAdvance>("AdMobNativeAdvance");
 }
 
 } // namespace candy
