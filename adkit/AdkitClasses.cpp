@@ -2,6 +2,9 @@
 
 #include "adkit/AdMobNativeAdvance.hpp"
 #include "adkit/AdSequence.hpp"
+#include "adkit/Sample.hpp"
+#include "adkit/TestPromo.hpp"
+#include "adkit/VorelAutoType.hpp"
 #include "adkit/VorelSdk.hpp"
 #include "adkit/VorelServerAds.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -26,6 +29,9 @@ void registerAdkitClasses() {
     r.add<VorelSdk>("VorelSdk");
     r.add<VorelServerAds>("VorelServerAds");
     r.add<AdMobNativeAdvance>("AdMobNativeAdvance");
+    r.add<VorelAutoType>("VorelAutoType");
+    r.add<TestPromo>("TestPromo");
+    r.add<Sample>("Sample");
 }
 
 } // namespace candy
