@@ -20,11 +20,13 @@ void CharacterLook::bind(ClassBuilder<CharacterLook>& c) {
     c.field("clothes", &CharacterLook::clothes);
     c.field("trousers", &CharacterLook::trousers);
     c.field("shoes", &CharacterLook::shoes);
+    c.field("hat", &CharacterLook::hat);
     c.field("skinParts", &CharacterLook::skinParts);
     c.field("hairParts", &CharacterLook::hairParts);
     c.field("clothesParts", &CharacterLook::clothesParts);
     c.field("trousersParts", &CharacterLook::trousersParts);
     c.field("shoesParts", &CharacterLook::shoesParts);
+    c.field("hatParts", &CharacterLook::hatParts);
     c.op("apply", &CharacterLook::apply);
 }
 
@@ -38,6 +40,7 @@ void CharacterLook::apply() {
     paint(clothesParts, clothes);
     paint(trousersParts, trousers);
     paint(shoesParts, shoes);
+    paint(hatParts, hat);
 }
 
 } // namespace candy
