@@ -42,6 +42,7 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // name that the more-games page lists.
 // promo.host: the promotion server, an address to which the feeds' folder and file names are
 // appended (by default the development server, tools/promo-server 8080, on the loopback address).
+// http.maxPictureSide: downloaded pictures wider or higher than this many pixels are refused.
 constexpr const char* kDefaultTable = R"({
     "app.bundleIdentifier": "com.candyshop.builders",
     "app.platform": "Android",
@@ -111,7 +112,8 @@ constexpr const char* kDefaultTable = R"({
     "store.googleHost": "play.google.com",
     "store.amazonHost": "www.amazon.com",
     "store.developerAccount": "Candy Shop Builders Studio",
-    "promo.host": "http://127.0.0.1:8080"
+    "promo.host": "http://127.0.0.1:8080",
+    "http.maxPictureSide": 2048
 })";
 
 bool fitsInt(const json& v) {
@@ -199,8 +201,8 @@ std::string unknownKey(const std::string& key) {
         return fmt::format("unknown setting \"{}\" (expected a known key; did you mean \"{}\"?)",
                            clipText(key, 80), best);
     return fmt::format(
-        "unknown setting \"{}\" (expected a known key under app., window., ads., store., promo. or "
-        "input.keys.)",
+        "unknown setting \"{}\" (expected a known key under app., window., ads., store., promo., http. "
+        "or input.keys.)",
         clipText(key, 80));
 }
 
