@@ -72,6 +72,17 @@ class ParticleStage : public RenderPass {
     ParticleBatch& particles_;
 };
 
+// The user interface's canvases that draw over the overlays (see Canvas::kAboveOverlays).
+class TopUiStage : public RenderPass {
+  public:
+    explicit TopUiStage(UiPass& ui) : ui_(ui) {}
+    void prepare(FrameContext& f) override { ui_.prepareTop(f); }
+    void render(FrameContext& f) override { ui_.renderTop(f); }
+
+  private:
+    UiPass& ui_;
+};
+
 } // namespace
 
 struct Renderer::Parts {
@@ -116,6 +127,7 @@ Renderer::Renderer() : parts_(std::make_unique<Parts>()) {
     p.add<ParticleStage>(RenderStage::Particles, p.particles);
     p.add(RenderStage::UserInterface, &p.ui, nullptr);
     p.add(RenderStage::Overlays, &p.ads, nullptr);
+    p.add<TopUiStage>(RenderStage::Overlays, p.ui);
 }
 
 Renderer::~Renderer() = default;
