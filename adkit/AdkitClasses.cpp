@@ -1,6 +1,7 @@
 #include "adkit/AdkitClasses.hpp"
 
 #include "adkit/AdSequence.hpp"
+#include "adkit/CrossPromo.hpp"
 #include "adkit/VorelSdk.hpp"
 #include "adkit/VorelServerAds.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -24,6 +25,7 @@ void registerAdkitClasses() {
     r.addRecord<AdSequence>("AdSequence");
     r.add<VorelSdk>("VorelSdk");
     r.add<VorelServerAds>("VorelServerAds");
+    r.add<CrossPromo>("CrossPromo");
 }
 
 } // namespace candy

@@ -1,5 +1,7 @@
 #include "adkit/VorelServerAds.hpp"
 
+#include "adkit/KitState.hpp"
+#include "adkit/PromoRotation.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
@@ -45,15 +47,7 @@ std::string VorelServerAds::bundleIdentifier() const {
 }
 
 std::string VorelServerAds::feedAddress() const {
-    Platform& platform = world().service<Platform>();
-    const std::string name = platform.app().platformName();
-    const std::string& file = name == "Android"                         ? crossPromoXMLUrlAndroid
-                              : name == "IPhonePlayer" || name == "iOS" ? crossPromoXMLUrlIOS
-                                                                        : crossPromoXMLUrlWeb;
-    std::string host = platform.settings().getString("promo.host");
-    while (!host.empty() && host.back() == '/')
-        host.pop_back();
-    return host + kFolder + file;
+    return promoFeedAddress(world(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
 }
 
 Routine VorelServerAds::fetchSettings() {
@@ -126,23 +120,12 @@ bool VorelServerAds::ProcessGames(const std::vector<XmlNode>& nodes) {
     return true;
 }
 
-namespace {
-template <class V>
-void readOnly(ClassBuilder<VorelServerAds>& c, const char* name, V VorelServerAds::*member) {
-    c.property<V>(
-        name, [member](const VorelServerAds& s) { return s.*member; },
-        [](VorelServerAds&, const V&) {
-            return std::string("set from the server's feed, not by level data");
-        });
-}
-} // namespace
-
 void VorelServerAds::bind(ClassBuilder<VorelServerAds>& c) {
     c.field("adsEnabling", &VorelServerAds::adsEnabling);
-    readOnly(c, "adsValue", &VorelServerAds::adsValue);
-    readOnly(c, "countAds", &VorelServerAds::countAds);
-    readOnly(c, "pickGame", &VorelServerAds::pickGame);
-    readOnly(c, "fetched", &VorelServerAds::fetched);
+    readOnlyState(c, "adsValue", &VorelServerAds::adsValue);
+    readOnlyState(c, "countAds", &VorelServerAds::countAds);
+    readOnlyState(c, "pickGame", &VorelServerAds::pickGame);
+    readOnlyState(c, "fetched", &VorelServerAds::fetched);
 }
 
 } // namespace candy
