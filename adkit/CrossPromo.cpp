@@ -1,6 +1,6 @@
 #include "adkit/CrossPromo.hpp"
 
-#include "adkit/KitState.hpp"
+#include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AdClient.hpp"
@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kErrorText = "Vorel Interstitial ERROR: ";
 constexpr const char* kMatchText = "name matched intersitial";
 constexpr const char* kNotReady = "no ads available";
+constexpr const char* kSetItself = "set from the promotion feed, not by level data";
 } // namespace
 
 PromoRotation& CrossPromo::rotation(World& world) {
@@ -127,17 +128,18 @@ void CrossPromo::bind(ClassBuilder<CrossPromo>& c) {
     c.field("crossPromoXMLUrlAndroid", &CrossPromo::crossPromoXMLUrlAndroid);
     c.field("txtTitle", &CrossPromo::txtTitle);
     c.field("imgPromo512", &CrossPromo::imgPromo512);
-    readOnlyState<CrossPromo, int>(c, "countAds",
-                                   [](const CrossPromo& s) { return rotation(s.world()).countAds; });
-    readOnlyState<CrossPromo, double>(c, "pickGame",
-                                      [](const CrossPromo& s) { return rotation(s.world()).pickGame; });
-    readOnlyState(c, "promoText", &CrossPromo::promoText);
-    readOnlyState(c, "thumbURL", &CrossPromo::thumbURL);
-    readOnlyState(c, "link", &CrossPromo::link);
-    readOnlyState(c, "network", &CrossPromo::network);
-    readOnlyState<CrossPromo, bool>(c, "shown", [](const CrossPromo& s) { return s.shown_; });
-    readOnlyState<CrossPromo, bool>(c, "pictureReady",
-                                    [](const CrossPromo& s) { return s.www && s.www->isDone; });
+    readOnlyField<CrossPromo, int>(
+        c, "countAds", [](const CrossPromo& s) { return rotation(s.world()).countAds; }, kSetItself);
+    readOnlyField<CrossPromo, double>(
+        c, "pickGame", [](const CrossPromo& s) { return rotation(s.world()).pickGame; }, kSetItself);
+    readOnlyField(c, "promoText", &CrossPromo::promoText, kSetItself);
+    readOnlyField(c, "thumbURL", &CrossPromo::thumbURL, kSetItself);
+    readOnlyField(c, "link", &CrossPromo::link, kSetItself);
+    readOnlyField(c, "network", &CrossPromo::network, kSetItself);
+    readOnlyField<CrossPromo, bool>(
+        c, "shown", [](const CrossPromo& s) { return s.shown_; }, kSetItself);
+    readOnlyField<CrossPromo, bool>(
+        c, "pictureReady", [](const CrossPromo& s) { return s.www && s.www->isDone; }, kSetItself);
     c.op("showVorelAds", &CrossPromo::showVorelAds);
     c.op("requestVorelAds", &CrossPromo::requestVorelAds);
     c.op("goPromoGame", &CrossPromo::goPromoGame);

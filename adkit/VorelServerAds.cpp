@@ -1,7 +1,7 @@
 #include "adkit/VorelServerAds.hpp"
 
-#include "adkit/KitState.hpp"
 #include "adkit/PromoRotation.hpp"
+#include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
@@ -120,12 +120,16 @@ bool VorelServerAds::ProcessGames(const std::vector<XmlNode>& nodes) {
     return true;
 }
 
+namespace {
+constexpr const char* kSetItself = "set from the server's feed, not by level data";
+} // namespace
+
 void VorelServerAds::bind(ClassBuilder<VorelServerAds>& c) {
     c.field("adsEnabling", &VorelServerAds::adsEnabling);
-    readOnlyState(c, "adsValue", &VorelServerAds::adsValue);
-    readOnlyState(c, "countAds", &VorelServerAds::countAds);
-    readOnlyState(c, "pickGame", &VorelServerAds::pickGame);
-    readOnlyState(c, "fetched", &VorelServerAds::fetched);
+    readOnlyField(c, "adsValue", &VorelServerAds::adsValue, kSetItself);
+    readOnlyField(c, "countAds", &VorelServerAds::countAds, kSetItself);
+    readOnlyField(c, "pickGame", &VorelServerAds::pickGame, kSetItself);
+    readOnlyField(c, "fetched", &VorelServerAds::fetched, kSetItself);
 }
 
 } // namespace candy
