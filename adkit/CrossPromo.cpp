@@ -1,13 +1,10 @@
 #include "adkit/CrossPromo.hpp"
 
-#include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AdClient.hpp"
 #include "engine/platform/Http.hpp"
-#include "engine/platform/Platform.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/ParentalGate.hpp"
 
 #include <climits>
@@ -21,13 +18,9 @@ constexpr const char* kNotReady = "no ads available";
 constexpr const char* kSetItself = "set from the promotion feed, not by level data";
 } // namespace
 
-PromoRotation& CrossPromo::rotation(World& world) {
-    return world.service<PromoRotations>().of("CrossPromo");
-}
-
-CanvasGroup* CrossPromo::group() const {
-    return getComponent<CanvasGroup>();
-}
+CrossPromo::CrossPromo()
+    : PromoFeedReader({"CrossPromo", kErrorText, kMatchText}, "vw_android_interstitial.xml",
+                      "vw_android_interstitial.xml", "vw_android_interstitial.xml") {}
 
 void CrossPromo::onStart() {
     startRoutine(feedRoutine());
@@ -93,22 +86,9 @@ Routine CrossPromo::feedRoutine() {
     bringToFront();
     hide();
 
-    auto fetch = world().service<Http>().fetchText(
-        promoFeedAddress(world(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb));
+    auto fetch = fetchFeed(world());
     co_await untilDone(fetch);
-    if (!fetch->error.empty()) {
-        logError(kErrorText + fetch->error);
-        co_return;
-    }
-    const PromoReaderTexts texts{kErrorText, kMatchText,
-                                 world().service<Platform>().app().bundleIdentifier()};
-    const PromoPass pass =
-        readPromoFeed(rotation(world()), fetch->body, texts, world().log(), [this](const PromoEntry& entry) {
-            promoText = entry.promoText;
-            thumbURL = entry.thumbURL;
-            link = entry.link;
-            startRoutine(setThumb());
-        });
+    const PromoPass pass = readFetchedFeed(world(), *fetch, [this] { startRoutine(setThumb()); });
     if (pass == PromoPass::Fault) co_return;
     if (pass == PromoPass::FetchAgain) startRoutine(feedRoutine());
     network = true;
@@ -123,18 +103,9 @@ Routine CrossPromo::setThumb() {
 }
 
 void CrossPromo::bind(ClassBuilder<CrossPromo>& c) {
-    c.field("crossPromoXMLUrlIOS", &CrossPromo::crossPromoXMLUrlIOS);
-    c.field("crossPromoXMLUrlWeb", &CrossPromo::crossPromoXMLUrlWeb);
-    c.field("crossPromoXMLUrlAndroid", &CrossPromo::crossPromoXMLUrlAndroid);
+    bindReader(c, true);
     c.field("txtTitle", &CrossPromo::txtTitle);
     c.field("imgPromo512", &CrossPromo::imgPromo512);
-    readOnlyField<CrossPromo, int>(
-        c, "countAds", [](const CrossPromo& s) { return rotation(s.world()).countAds; }, kSetItself);
-    readOnlyField<CrossPromo, double>(
-        c, "pickGame", [](const CrossPromo& s) { return rotation(s.world()).pickGame; }, kSetItself);
-    readOnlyField(c, "promoText", &CrossPromo::promoText, kSetItself);
-    readOnlyField(c, "thumbURL", &CrossPromo::thumbURL, kSetItself);
-    readOnlyField(c, "link", &CrossPromo::link, kSetItself);
     readOnlyField(c, "network", &CrossPromo::network, kSetItself);
     readOnlyField<CrossPromo, bool>(
         c, "shown", [](const CrossPromo& s) { return s.shown_; }, kSetItself);

@@ -10,8 +10,9 @@
 // carries the overlay's canvas.
 
 #include "adkit/CrossPromoOverlay.hpp"
-#include "adkit/PromoRotation.hpp"
+#include "adkit/PromoFeedReader.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -21,29 +22,23 @@
 namespace candy {
 
 template <class T> class ClassBuilder;
-class CanvasGroup;
 struct HttpFetch;
 
-class CrossPromo : public CrossPromoOverlay {
+class CrossPromo : public CrossPromoOverlay, public PromoFeedReader {
   public:
-    // --- level data ---
-    std::string crossPromoXMLUrlIOS = "vw_android_interstitial.xml";
-    std::string crossPromoXMLUrlWeb = "vw_android_interstitial.xml";
-    std::string crossPromoXMLUrlAndroid = "vw_android_interstitial.xml";
+    CrossPromo();
+
+    // --- level data (and the feed addresses, vw_android_interstitial.xml on every platform) ---
     Ref<Text> txtTitle;        // else the text of the node "_t8t_title"
     Ref<RawImage> imgPromo512; // else the raw image of the node "_promo512"
 
     // --- state ---
-    std::string promoText, thumbURL, link; // the picked entry
-    std::shared_ptr<HttpFetch> www;        // the picked entry's picture download
+    std::shared_ptr<HttpFetch> www; // the picked entry's picture download
     Ref<Canvas> thisCanv;
     bool network = false; // a feed has been read
 
-    // The rotation shared by every overlay of the world.
-    static PromoRotation& rotation(World& world);
-
     void showVorelAds() override;
-    void requestVorelAds();
+    void requestVorelAds() override;
     void goPromoGame();
     void closePromoGame();
     bool isShown() const { return shown_; }
@@ -56,7 +51,7 @@ class CrossPromo : public CrossPromoOverlay {
     Routine setThumb();
     void bringToFront();
     void hide();
-    CanvasGroup* group() const;
+    CanvasGroup* group() const { return getComponent<CanvasGroup>(); }
 
     bool shown_ = false;
     std::shared_ptr<Texture> shownPicture_; // kept while shown, whatever www becomes

@@ -16,7 +16,7 @@ using candy::test::PromoServer;
 namespace {
 
 constexpr const char* kFeed = "vw_android_interstitial.xml";
-const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kRed = PromoServer::kRed, kBlue = PromoServer::kBlue;
 
 // The overlay as its template lays it out: a canvas, the node with the canvas group and the
 // overlay, and under it the caption and the picture found by their names.
@@ -51,15 +51,7 @@ Overlay buildOverlay(World& world, Node* parent) {
 
 // Three other games, the second of them this very app.
 struct Rotation : PromoServer {
-    Rotation() {
-        picture("/pictures/red.png", kRed);
-        picture("/pictures/self.png", kGrey);
-        picture("/pictures/blue.png", kBlue);
-        feed(kFeed, "3",
-             {{"1", "Red Game", "/pictures/red.png", "market://details?id=com.other.red"},
-              {"2", "This Game", "/pictures/self.png", kThisApp},
-              {"3", "Blue Game", "/pictures/blue.png", "market://details?id=com.other.blue"}});
-    }
+    Rotation() { threeGames(kFeed, true); }
 };
 
 } // namespace
@@ -86,7 +78,7 @@ TEST(CrossPromo, ShowsTheRotationAndSkipsThisAppWithAnImmediateRefetch) {
     }
     // Each pass on the second game logged the match and fetched again; its picture never came.
     EXPECT_EQ(s.lines("name matched intersitial").size(), 2u);
-    EXPECT_EQ(s.requests("/pictures/self.png"), 0);
+    EXPECT_EQ(s.requests("/pictures/green.png"), 0);
     EXPECT_EQ(s.requests("/vorelworksads/vw_android_interstitial.xml"), 7);
     EXPECT_EQ(s.w->service<AdClient>().state().fullscreenShows, 4);
 }
@@ -149,7 +141,7 @@ TEST(CrossPromo, ACountOfZeroKeepsTheRotationOnTheFirstGame) {
         s.settle();
         o.promo->showVorelAds();
         EXPECT_EQ(o.title->text, "Red Game");
-        EXPECT_EQ(CrossPromo::rotation(s.w.world()).pickGame, 1);
+        EXPECT_EQ(o.promo->rotation(s.w.world()).pickGame, 1);
         o.promo->closePromoGame();
     }
 }

@@ -61,6 +61,22 @@ class PromoServer {
     void picture(const std::string& path, Color fill) { server.put(path, pngBytes(4, 4, fill)); }
     int requests(const std::string& path) const { return server.requests(path); }
 
+    // Colours of the pictures of threeGames().
+    static constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+    // A feed of count 3 served at FILE: "Red Game", then this very app (or "Green Game" when
+    // `withThisApp` is false), then "Blue Game", each with its picture.
+    void threeGames(const std::string& file, bool withThisApp) {
+        picture("/pictures/red.png", kRed);
+        picture("/pictures/green.png", kGreen);
+        picture("/pictures/blue.png", kBlue);
+        feed(file, "3",
+             {{"1", "Red Game", "/pictures/red.png", "market://details?id=com.other.red"},
+              withThisApp ? PromoGame{"2", "This Game", "/pictures/green.png", kThisApp}
+                          : PromoGame{"2", "Green Game", "/pictures/green.png",
+                                      "market://details?id=com.other.green"},
+              {"3", "Blue Game", "/pictures/blue.png", "market://details?id=com.other.blue"}});
+    }
+
     // Steps until no fetch has run for a few frames in a row: every routine waiting on one has
     // taken its answer, and what they started in turn is done too.
     void settle() {
