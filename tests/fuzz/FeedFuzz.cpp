@@ -33,6 +33,7 @@
 
 namespace fs = std::filesystem;
 using namespace candy;
+using candy::fuzz::repeat;
 using candy::fuzz::Rng;
 
 namespace {
@@ -59,14 +60,6 @@ const std::vector<std::string> kHostileTexts = {"",
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string repeat(const std::string& s, size_t n) {
-    std::string out;
-    out.reserve(s.size() * n);
-    for (size_t i = 0; i < n; ++i)
-        out += s;
-    return out;
 }
 
 // The [begin, end) spans of the first "<tag ...>...</tag>" (or "<tag .../>") elements in text.
