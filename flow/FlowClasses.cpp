@@ -19,6 +19,9 @@
 #include "flow/OtherReference.hpp"
 #include "flow/Rotate.hpp"
 #include "flow/StayAwake.hpp"
+#include "flow/TapLabel.hpp"
+#include "flow/TapName.hpp"
+#include "flow/TapSurprise.hpp"
 #include "flow/ThoughtBouble.hpp"
 #include "flow/Tutorial.hpp"
 #include "flow/WinCelebration.hpp"
@@ -54,6 +57,9 @@ void registerFlowClasses() {
     r.add<MissionAI>("MissionAI");
     r.add<OtherReference>("OtherReference");
     r.add<NewBehaviourScript>("NewBehaviourScript");
+    r.add<TapName>("TapName");
+    r.add<TapSurprise>("TapSurprise");
+    r.add<TapLabel>("TapLabel");
 }
 
 } // namespace candy
