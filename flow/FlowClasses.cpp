@@ -25,6 +25,7 @@
 #include "flow/TapSurprise.hpp"
 #include "flow/ThoughtBouble.hpp"
 #include "flow/Tutorial.hpp"
+#include "flow/WinCelebration.hpp"
 #include "flow/checkifUnlocked.hpp"
 #include "flow/fadeOnCall.hpp"
 #include "flow/mainMenuManager.hpp"
@@ -41,6 +42,7 @@ void registerFlowClasses() {
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
+    r.add<WinCelebration>("WinCelebration");
     r.add<StayAwake>("StayAwake");
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");
