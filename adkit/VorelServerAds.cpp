@@ -1,5 +1,6 @@
 #include "adkit/VorelServerAds.hpp"
 
+#include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
@@ -127,22 +128,15 @@ bool VorelServerAds::ProcessGames(const std::vector<XmlNode>& nodes) {
 }
 
 namespace {
-template <class V>
-void readOnly(ClassBuilder<VorelServerAds>& c, const char* name, V VorelServerAds::*member) {
-    c.property<V>(
-        name, [member](const VorelServerAds& s) { return s.*member; },
-        [](VorelServerAds&, const V&) {
-            return std::string("set from the server's feed, not by level data");
-        });
-}
+constexpr const char* kSetItself = "set from the server's feed, not by level data";
 } // namespace
 
 void VorelServerAds::bind(ClassBuilder<VorelServerAds>& c) {
     c.field("adsEnabling", &VorelServerAds::adsEnabling);
-    readOnly(c, "adsValue", &VorelServerAds::adsValue);
-    readOnly(c, "countAds", &VorelServerAds::countAds);
-    readOnly(c, "pickGame", &VorelServerAds::pickGame);
-    readOnly(c, "fetched", &VorelServerAds::fetched);
+    readOnlyField(c, "adsValue", &VorelServerAds::adsValue, kSetItself);
+    readOnlyField(c, "countAds", &VorelServerAds::countAds, kSetItself);
+    readOnlyField(c, "pickGame", &VorelServerAds::pickGame, kSetItself);
+    readOnlyField(c, "fetched", &VorelServerAds::fetched, kSetItself);
 }
 
 } // namespace candy

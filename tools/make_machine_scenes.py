@@ -226,9 +226,12 @@ def view(pos, rot):
 
 def excavator(name, colour, cutter=False):
     """Faces +x: the upper structure swings about y, boom, arm and bucket pivot about z."""
-    tip = [node("Cutter", [1.7, 0, 0], id="cutter", children=[
-        shape("Disc", "cylinder", "red", [0, 0, 0], [0.9, 0.2, 0.9], [90, 0, 0], tap="cutter"),
-        shape("Hub", "sphere", "steel", [0, 0, 0], [0.4, 0.4, 0.4], tap="cutter")])] if cutter else [
+    # The cutter's disc is a kinematic volume, so that it touches what it cuts; it says its name.
+    tip = [node("Cutter", [1.7, 0, 0], id="cutter", components=[
+        {"class": "Rigidbody", "fields": {"isKinematic": True}},
+        {"class": "SphereCollider", "fields": {"radius": 0.45}}] + tap_name("cutter"), children=[
+        shape("Disc", "cylinder", "red", [0, 0, 0], [0.9, 0.2, 0.9], [90, 0, 0]),
+        shape("Hub", "sphere", "steel", [0, 0, 0], [0.4, 0.4, 0.4])])] if cutter else [
         node("Bucket", [1.8, 0, 0], [0, 0, -40], id="bucket", children=[
             shape("Scoop", "box", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9], tap="bucket"),
             shape("Teeth", "box", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9], tap="bucket"),
@@ -263,9 +266,16 @@ def compact_excavator():
     """Faces +z: boom and arm pivot about x. The bucket is tested on its z angle and turned by
     twice the whole increment: the increment's tiny z part counts the bucket's steps, so that the
     bucket curls about x (as the boom and arm do) and stops within its z limits."""
+    # The bucket's tip is a kinematic volume, so that it digs into what it touches; the load of
+    # earth it lifts waits hidden in the scoop.
     bucket = node("BucketMount", [0, 0, 1.5], children=[node("Bucket", id="bucket", children=[
         shape("Scoop", "box", "dark", [0, -0.2, 0.25], [0.6, 0.4, 0.5], tap="bucket"),
-        shape("Teeth", "box", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08], tap="bucket")])])
+        shape("Teeth", "box", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08], tap="bucket"),
+        node("Tip", [0, -0.2, 0.3], id="bucketTip", components=[
+            {"class": "Rigidbody", "fields": {"isKinematic": True}},
+            {"class": "SphereCollider", "fields": {"radius": 0.3}}] + tap_name("bucket")),
+        node("Load", [0, -0.02, 0.25], id="bucketLoad", active=False, scale=[0.55, 0.3, 0.45], components=[
+            {"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#earth"}}])])])
     arm = node("Arm", [0, 0, 1.6], [50, 0, 0], id="arm", children=[
         shape("Stick", "box", "green", [0, 0, 0.75], [0.22, 0.22, 1.5], tap="arm"), bucket])
     boom = node("Boom", [0, 0.55, 0.7], [-30, 0, 0], id="boom", children=[
@@ -277,7 +287,8 @@ def compact_excavator():
         "lBow": "#boom", "arm": "#arm", "hand": "#bucket",
         "minLBow": -50, "maxLBow": 10, "minArm": 10, "maxArm": 80, "minHand": -0.3, "maxHand": 0.3,
         "value": [0.8, 0, 0.005]}}
-    return {"assets": materials("green", "dark", "steel", "glass", "white"),
+    return {"assets": materials("green", "dark", "steel", "glass", "white") + [
+        {"id": "earth", "class": "Material", "fields": {"color": "#9a6a3e", "shader": "Lit"}}],
             "nodes": [node("CompactExcavator", id="root", components=[comp],
                            children=tracks(1.9, 1.1) + [deck, view([5, 4, -5], [25, -40, 0])])]}
 

@@ -32,6 +32,12 @@ class AdClient : public WorldService {
     std::shared_ptr<AdView> createNativeExpressView(std::string unit, AdSize size, AdPosition position);
     std::shared_ptr<InterstitialAd> createInterstitial(std::string unit);
     std::shared_ptr<RewardedVideoAd> rewardedVideo() { return network_->rewardedVideo(); }
+    // A loader of custom native ads of the given templates from `unit` (AdLoader.hpp).
+    std::shared_ptr<AdLoader> createAdLoader(std::string unit, std::vector<std::string> templateIds) {
+        return network_->createAdLoader(std::move(unit), std::move(templateIds));
+    }
+    // Starts the client with the app's identifier on the network; loads work without it too.
+    void initialize(std::string appId) { network_->initialize(std::move(appId)); }
     // The network's public test unit of a format, used by development builds.
     const std::string& testUnit(AdFormat format) const;
 

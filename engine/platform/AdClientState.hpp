@@ -53,6 +53,13 @@ struct AdClientState {
     // Full-screen ads shown so far (interstitials, house interstitials and rewarded videos).
     int fullscreenShows = 0;
 
+    // Custom native ads: the application identifier the client was started with (and how often
+    // it was), loads asked for, and what the app reported of them.
+    std::string appId;
+    int initializations = 0;
+    int customNativeRequests = 0, customNativeImpressions = 0, customNativeClicks = 0;
+    std::string lastClickedAsset;
+
     // The full-screen ad that covers the game now, if any.
     bool fullscreenOpen = false;
     std::string fullscreenFormat;
