@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Gives the things in the levels their answers to a tap: a name said aloud and shown near the
 finger (TapName), and little surprises (TapSurprise: a wobble, a wave, a horn). The machines get
-theirs from tools/make_machine_scenes.py and the people from their shared prefab; this adds the
-rest, level by level, from the table below.
+theirs from tools/make_machine_scenes.py; this adds the rest, level by level, from the tables
+below, and gives the shared character prefab its wave back and each person in a level a name.
 
 Run from the repository root: python3 tools/add_tap_answers.py
 It can run again at any time (after a level generator, say): the answers it added before are
@@ -61,6 +61,22 @@ LEVELS = {
         **{"World/House%d" % i: ("house", None) for i in (1, 2, 3)},
     },
 }
+
+# Per level: the people (nodes that copy prefabs/character.json) and the names they answer to.
+PEOPLE = {
+    "level_01.json": {"Prologue": "shop owner", "Customer1": "Lily", "Customer2": "Ben", "Customer3": "Zoe",
+                      "Customer4": "Max", "Customer5": "Ava"},
+    "level_02.json": {"Builder": "builder", "Owner1": "shop owner", "Owner2": "shop owner"},
+    "level_05.json": {"Visitor": "Tom", "Owner": "shop owner", "Kid1": "Mia", "Kid2": "Leo", "Kid3": "Zoe",
+                      "Kid4": "Sam"},
+    "level_06.json": {"World/Shop/Owner": "shop owner"},
+    "level_08.json": {"Customer1": "Ben", "Customer2": "Lily", "Customer3": "Max", "ShopKeeper": "baker"},
+    "level_10.json": {
+        "Stop1/Marker/Waiting": "Ava", "Stop2/Marker/Waiting": "Tom", "Stop3/Marker/Waiting": "Ella",
+        **{"HandOver%d/Customer%d" % (h, c): ["Mia", "Leo", "Zoe", "Sam", "Lily", "Ben", "Max", "Ava", "Ella"][
+            (h - 1) * 3 + c] for h in (1, 2, 3) for c in range(3)}},
+}
+CHARACTER = "prefabs/character.json"
 
 SURPRISE_SOUNDS = {"wobble": "sounds/wobble.wav", "sway": None, "honk": None}
 
@@ -214,19 +230,85 @@ def add(path, doc, name, surprise, assets):
         comps += surprise_components(surprise, n, assets)
 
 
+# ---------------------------------------------------------------- people
+
+WAVE_BACK = {"name": "WaveBack", "clip": {"length": 1.3, "tracks": [
+    {"path": "ArmR", "property": "localEulerAngles", "keys": [
+        {"t": 0, "v": [0, 0, 6]}, {"t": 0.2, "v": [0, 0, 150]}, {"t": 0.4, "v": [0, 0, 125]},
+        {"t": 0.6, "v": [0, 0, 150]}, {"t": 0.8, "v": [0, 0, 125]}, {"t": 1.0, "v": [0, 0, 150]},
+        {"t": 1.3, "v": [0, 0, 6]}]},
+    {"path": "Head", "property": "localEulerAngles", "keys": [
+        {"t": 0, "v": [0, 0, 0]}, {"t": 0.25, "v": [0, 0, -8]}, {"t": 1.05, "v": [0, 0, -8]},
+        {"t": 1.3, "v": [0, 0, 0]}]}]}}
+
+
+def add_wave_back(controller):
+    """A reaction layer state: the right arm waves and the head tilts, over whatever the person
+    is doing, when the trigger "waveBack" is set."""
+    f = controller["fields"]
+    if not any(p["name"] == "waveBack" for p in f.setdefault("parameters", [])):
+        f["parameters"].append({"name": "waveBack", "type": "Trigger"})
+    layer = next((l for l in f["layers"] if l["name"] == "Reaction"), None)
+    if layer is None:
+        layer = {"name": "Reaction", "entry": "Still", "states": [{"name": "Still"}], "transitions": []}
+        f["layers"].append(layer)
+    layer["states"] = [st for st in layer["states"] if st["name"] != "WaveBack"] + [WAVE_BACK]
+    layer["transitions"] = [t for t in layer["transitions"] if "WaveBack" not in (t["from"], t["to"])] + [
+        {"from": "*", "to": "WaveBack", "conditions": [{"parameter": "waveBack", "mode": "If"}]},
+        {"from": "WaveBack", "to": "Still", "hasExitTime": True, "exitTime": 1}]
+
+
+def character_prefab():
+    """The shared person answers a tap with a name (each level gives its own) and waves back."""
+    path = os.path.join(ROOT, "levels", CHARACTER)
+    with open(path) as f:
+        doc = json.load(f)
+    person = doc["nodes"][0]
+    strip(person, {})
+    person["components"] += [
+        {"class": "CapsuleCollider", "fields": {"pointerOnly": True, "center": [0, 1.0, 0], "radius": 0.38,
+                                                "height": 2.0}},
+        {"class": "TapName", "fields": {"text": "friend"}},
+        {"class": "TapSurprise", "fields": {"trigger": "waveBack", "clip": "sounds/wave.wav", "delay": 0.5}}]
+    for a in doc["assets"]:
+        if a["class"] == "AnimatorController" and any(
+                st["name"] == "Wave" for l in a["fields"]["layers"] for st in l["states"]):
+            add_wave_back(a)
+    write(path, doc)
+
+
+def name_people(doc, table):
+    for node_path, name in table.items():
+        try:
+            n = find(doc["nodes"], node_path)
+        except SystemExit:
+            print("  no %s: left unnamed" % node_path)
+            continue
+        if n.get("instance") != CHARACTER:
+            print("  %s is not the shared character: left unnamed" % node_path)
+            continue
+        n.setdefault("set", {})["TapName.text"] = name
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        f.write(json.dumps(doc, indent=1) + "\n")
+    print(os.path.relpath(path, ROOT))
+
+
 def main():
-    for file, table in LEVELS.items():
+    character_prefab()
+    for file in sorted(set(LEVELS) | set(PEOPLE)):
         path = os.path.join(ROOT, "levels", file)
         with open(path) as f:
             doc = json.load(f)
         doc["assets"] = [a for a in doc.get("assets", []) if not a["id"].startswith("tap")]
         assets = {}
-        for node_path, (name, surprise) in table.items():
+        for node_path, (name, surprise) in LEVELS.get(file, {}).items():
             add(node_path, doc, name, surprise, assets)
         doc["assets"] += list(assets.values())
-        with open(path, "w") as f:
-            f.write(json.dumps(doc, indent=1) + "\n")
-        print(os.path.relpath(path, ROOT))
+        name_people(doc, PEOPLE.get(file, {}))
+        write(path, doc)
 
 
 if __name__ == "__main__":

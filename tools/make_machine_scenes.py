@@ -117,11 +117,11 @@ def tap_label():
     uses the sprite "label", a white rounded panel)."""
     word = node("Word", id="tapWord", components=[
         {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, -8]}},
-        {"class": "Text", "fields": {"text": "", "fontSize": 40, "bold": True, "alignment": "MiddleCenter",
+        {"class": "Text", "fields": {"text": "", "fontSize": 34, "bold": True, "alignment": "MiddleCenter",
                                      "color": "#6a3a8c"}}])
     bubble = node("Bubble", id="tapBubble", components=[
         {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
-                                           "sizeDelta": [270, 100]}},
+                                           "sizeDelta": [230, 84]}},
         {"class": "CanvasGroup", "fields": {"blocksRaycasts": False}},
         {"class": "Image", "fields": {"sprite": "#label", "color": "#fff4c4", "raycastTarget": False}}],
         children=[word])
