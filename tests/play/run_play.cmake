@@ -11,6 +11,8 @@ file(READ ${SCRIPT} content)
 #   # set KEY=VALUE  a setting for the run (--set), one line each
 #   # damaged-store  the data directory starts with a file in the store's place that is not a
 #                  store; after the run it must have been set aside, unchanged, beside a new one
+#   # audio-out    the run records its mix (into the data directory), so that sounds and speech
+#                  play and scripts can see them playing
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 set(scene 0)
 if(content MATCHES "# scene ([0-9]+)")
@@ -38,8 +40,12 @@ set(damaged_bytes "levelToLoad=3\nthis file is not a store\n")
 if(content MATCHES "# damaged-store")
   file(WRITE ${DATA_DIR}/prefs.sqlite "${damaged_bytes}")
 endif()
+set(audio "")
+if(content MATCHES "# audio-out")
+  set(audio --audio-out ${DATA_DIR}/mix.wav)
+endif()
 execute_process(
-  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets}
+  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets} ${audio}
   RESULT_VARIABLE rc ERROR_VARIABLE err ECHO_ERROR_VARIABLE)
 if(NOT rc EQUAL expected)
   message(FATAL_ERROR "play script ${SCRIPT} ended with exit code ${rc}, expected ${expected}")
