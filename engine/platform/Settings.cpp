@@ -35,6 +35,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // whether the light casts shadows (off spares a slow, GPU-less machine a pass a frame).
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
+// scene.fileCacheMB: parsed scene and prefab files kept for loading again (megabytes of their text;
+// 0 keeps none).
 // app.stats: frame times summed up in the log at exit (--stats).
 // audio.*: the volumes of the music, the sounds and the voices (0 to 1), and the click that every
 // button plays (a WAV file under the assets folder; empty for none).
@@ -54,6 +56,7 @@ constexpr const char* kDefaultTable = R"({
     "window.fullscreen": false,
     "window.shadows": true,
     "render.pictureCacheMB": 64,
+    "scene.fileCacheMB": 4,
     "app.stats": false,
     "audio.music": 0.5,
     "audio.sound": 1.0,
