@@ -5,6 +5,7 @@
 #include "story/Candy.hpp"
 #include "story/CandyChecker.hpp"
 #include "story/CandyType.hpp"
+#include "story/CharacterLook.hpp"
 #include "story/DirectorLevel1.hpp"
 #include "story/DonutProcess.hpp"
 #include "story/FKMYIK.hpp"
@@ -61,6 +62,7 @@ void registerStoryClasses() {
     r.add<RequestPicture>("RequestPicture");
     r.add<AskerFacesCamera>("AskerFacesCamera");
     r.add<WrongCandyShake>("WrongCandyShake");
+    r.add<CharacterLook>("CharacterLook");
     r.add<Level5Director>("Level5Director");
     r.add<leve5candyChecker>("leve5candyChecker");
     r.addEnum<DonutProcess>("DonutProcess", {{"TakeOder", DonutProcess::TakeOder},

@@ -49,6 +49,8 @@ inline btTransform toBt(Vector3 p, Quaternion q) {
 // static volumes meet only bodies. Bullet's ray callbacks use the body group, so rays reach both.
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+// Pointer-only volumes meet nothing (a mask of 0); our own ray query visits every proxy.
+constexpr int kPointerGroup = btBroadphaseProxy::SensorTrigger;
 
 // What a volume's Bullet shape was built from; a change means a rebuild.
 struct ShapeKey {
@@ -68,7 +70,8 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     std::uint64_t order = 0;
     BodyProxy* owner = nullptr;
-    bool trigger = false;
+    bool trigger = false;     // a trigger or a pointer-only volume: an object of its own
+    bool pointerOnly = false; // in no pair at all
     bool hasShape = false;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;

@@ -95,13 +95,16 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
         p.posedCenter = center;
     }
 
-    ShapeKey key = shapeKeyOf(c, owner != nullptr || c.isTrigger);
+    const bool ownObject = c.isTrigger || c.pointerOnly;
+    ShapeKey key = shapeKeyOf(c, owner != nullptr || ownObject);
     const bool reshaped = !(key == p.key) || (!p.hasShape && !p.attached);
-    if (reshaped || owner != p.owner || c.isTrigger != p.trigger || !p.attached) {
+    if (reshaped || owner != p.owner || ownObject != p.trigger || c.pointerOnly != p.pointerOnly ||
+        !p.attached) {
         changed = true;
         detach(p);
         if (reshaped) buildShape(p, key);
-        p.trigger = c.isTrigger;
+        p.trigger = ownObject;
+        p.pointerOnly = c.pointerOnly;
         attach(p, owner);
         return;
     }
@@ -161,7 +164,10 @@ void PhysicsImpl::attach(ColliderProxy& p, BodyProxy* owner) {
     if (owner) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     p.object->setCollisionFlags(flags);
     p.object->setWorldTransform(volumeTransform(p));
-    if (owner) {
+    if (p.pointerOnly) {
+        dynamics.addRigidBody(p.object.get(), kPointerGroup, 0);
+        if (owner) owner->riders.push_back(&p);
+    } else if (owner) {
         dynamics.addRigidBody(p.object.get(), kBodyGroup, kBodyGroup | kStaticGroup);
         p.object->forceActivationState(DISABLE_DEACTIVATION);
         owner->riders.push_back(&p);

@@ -1,7 +1,13 @@
 #include "engine/platform/Http.hpp"
 
+#include "engine/platform/Platform.hpp"
+#include "engine/render/PictureHeader.hpp"
+#include "engine/render/Texture.hpp"
+
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,12 +39,21 @@ bool isWebAddress(std::string_view url) {
 
 } // namespace
 
+double HttpFetch::progress() const {
+    if (isDone && error.empty()) return 1.0;
+    if (expected == 0) return 0.0;
+    const double share = static_cast<double>(received) / static_cast<double>(expected);
+    return std::min(share, std::nextafter(1.0, 0.0));
+}
+
 struct Http::Impl {
     struct Transfer {
         CURL* easy = nullptr;
         std::shared_ptr<HttpFetch> fetch;
         std::size_t cap = 0;
         bool overCap = false;
+        bool picture = false;
+        int maxPictureSide = 0;
         char errorText[CURL_ERROR_SIZE] = {};
     };
 
@@ -71,6 +86,8 @@ struct Http::Impl {
 };
 
 Http::Http(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    if (Platform* platform = world.findService<Platform>())
+        limits_.maxPictureSide = platform->settings().getInt("http.maxPictureSide");
     initCurlOnce();
     impl_->multi = curl_multi_init();
 }
@@ -80,6 +97,10 @@ Http::~Http() {
         curl_multi_remove_handle(impl_->multi, t->easy);
         curl_easy_cleanup(t->easy);
         t->fetch->error = "stopped";
+        if (t->picture) {
+            t->fetch->texture = std::make_shared<Texture>();
+            makeFailedPicture(*t->fetch->texture);
+        }
         t->fetch->isDone = true;
     }
     impl_->transfers.clear();
@@ -87,12 +108,41 @@ Http::~Http() {
 }
 
 std::shared_ptr<HttpFetch> Http::fetchText(std::string_view url) {
+    return start(url, false);
+}
+
+std::shared_ptr<HttpFetch> Http::fetchBytes(std::string_view url) {
+    return start(url, false);
+}
+
+std::shared_ptr<HttpFetch> Http::fetchPicture(std::string_view url) {
+    return start(url, true);
+}
+
+// Ends a fetch: a picture's bytes are decoded (or give way to the failed picture), and every
+// failure is logged once.
+void Http::finish(HttpFetch& f, bool picture, int maxPictureSide) {
+    if (picture) {
+        f.texture = std::make_shared<Texture>();
+        std::string decodeError;
+        if (!f.error.empty())
+            makeFailedPicture(*f.texture);
+        else if (!decodeDownloadedPicture(f.body, maxPictureSide, *f.texture, decodeError))
+            f.error = decodeError;
+    }
+    if (!f.error.empty()) {
+        f.body.clear();
+        world_.log().error("HTTP " + f.url + ": " + f.error);
+    }
+    f.isDone = true;
+}
+
+std::shared_ptr<HttpFetch> Http::start(std::string_view url, bool picture) {
     auto fetch = std::make_shared<HttpFetch>();
     fetch->url = std::string(url);
     auto fail = [&](std::string text) {
         fetch->error = std::move(text);
-        fetch->isDone = true;
-        world_.log().error("HTTP " + fetch->url + ": " + fetch->error);
+        finish(*fetch, picture, limits_.maxPictureSide);
         return fetch;
     };
     if (!isWebAddress(url)) return fail("not an http or https address");
@@ -101,6 +151,8 @@ std::shared_ptr<HttpFetch> Http::fetchText(std::string_view url) {
     auto t = std::make_unique<Impl::Transfer>();
     t->fetch = fetch;
     t->cap = limits_.maxBodyBytes;
+    t->picture = picture;
+    t->maxPictureSide = limits_.maxPictureSide;
     t->easy = curl_easy_init();
     if (!t->easy) return fail("could not start a transfer");
     CURL* e = t->easy;
@@ -153,14 +205,11 @@ void Http::poll() {
             } else if (f.status < 200 || f.status > 299) {
                 f.error = "server answered " + std::to_string(f.status);
             }
-            if (!f.error.empty()) {
-                f.body.clear();
-                world_.log().error("HTTP " + f.url + ": " + f.error);
-            }
-            f.isDone = true;
             curl_multi_remove_handle(impl_->multi, easy);
             curl_easy_cleanup(easy);
+            std::unique_ptr<Impl::Transfer> done = std::move(*it);
             impl_->transfers.erase(it);
+            finish(*done->fetch, done->picture, done->maxPictureSide);
             break;
         }
     }

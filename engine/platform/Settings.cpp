@@ -34,6 +34,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // window.*: the window's size when --window is not given, whether it starts full screen, and
 // whether the light casts shadows (off spares a slow, GPU-less machine a pass a frame).
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
+// ads.appId, ads.customNative.*: the app's identifier on the ad network, and the custom native
+// panel's unit path (/network/folder/unit), the template it asks for and the other it can show.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
 // scene.fileCacheMB: parsed scene and prefab files kept for loading again (megabytes of their text;
 // 0 keeps none).
@@ -44,6 +46,7 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // name that the more-games page lists.
 // promo.host: the promotion server, an address to which the feeds' folder and file names are
 // appended (by default the development server, tools/promo-server 8080, on the loopback address).
+// http.maxPictureSide: downloaded pictures wider or higher than this many pixels are refused.
 constexpr const char* kDefaultTable = R"({
     "app.bundleIdentifier": "com.candyshop.builders",
     "app.platform": "Android",
@@ -111,10 +114,15 @@ constexpr const char* kDefaultTable = R"({
     "ads.units.amazon.native": "",
     "ads.units.amazon.houseInterstitial": "",
     "ads.units.amazon.rewarded": "",
+    "ads.appId": "app-1111111111111111~2222222222",
+    "ads.customNative.unit": "/1234567/candyshop/native_panel",
+    "ads.customNative.templateId": 20240002,
+    "ads.customNative.otherTemplateId": 20240001,
     "store.googleHost": "play.google.com",
     "store.amazonHost": "www.amazon.com",
     "store.developerAccount": "Candy Shop Builders Studio",
-    "promo.host": "http://127.0.0.1:8080"
+    "promo.host": "http://127.0.0.1:8080",
+    "http.maxPictureSide": 2048
 })";
 
 bool fitsInt(const json& v) {
@@ -202,8 +210,8 @@ std::string unknownKey(const std::string& key) {
         return fmt::format("unknown setting \"{}\" (expected a known key; did you mean \"{}\"?)",
                            clipText(key, 80), best);
     return fmt::format(
-        "unknown setting \"{}\" (expected a known key under app., window., ads., store., promo. or "
-        "input.keys.)",
+        "unknown setting \"{}\" (expected a known key under app., window., ads., store., promo., http. "
+        "or input.keys.)",
         clipText(key, 80));
 }
 

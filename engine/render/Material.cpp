@@ -11,6 +11,11 @@ void MaterialFloat::bind(ClassBuilder<MaterialFloat>& c) {
     c.field("value", &MaterialFloat::value);
 }
 
+void MaterialOutline::bind(ClassBuilder<MaterialOutline>& c) {
+    c.field("width", &MaterialOutline::width);
+    c.field("color", &MaterialOutline::color);
+}
+
 void MaterialColor::bind(ClassBuilder<MaterialColor>& c) {
     c.field("name", &MaterialColor::name);
     c.field("value", &MaterialColor::value);
@@ -24,6 +29,9 @@ void Material::bind(ClassBuilder<Material>& c) {
     c.field("shader", &Material::shader);
     c.field("floats", &Material::floats);
     c.field("colors", &Material::colors);
+    c.field("shading", &Material::shading);
+    c.field("rim", &Material::rim);
+    c.field("outline", &Material::outline);
     c.op("SetFloat", &Material::setFloat, {"name", "value"});
 }
 
@@ -83,6 +91,9 @@ std::unique_ptr<Material> Material::clone() const {
     m->shader = shader;
     m->floats = floats;
     m->colors = colors;
+    m->shading = shading;
+    m->rim = rim;
+    m->outline = outline;
     if (classInfo()) ClassRegistry::setClassOf(*m, *classInfo());
     return m;
 }

@@ -26,6 +26,19 @@ enum class ShaderKind {
            // the main texture as a panorama, turned by "_Rotation" degrees about the vertical
 };
 
+// How a lit material takes the light: smoothly, or in a few soft bands with a rim of light round
+// its edges (a picture book's look).
+enum class Shading { Smooth, Toon };
+
+// A dark line round the object's silhouette, `width` pixels of a 720-line picture wide (scaled
+// with the picture; thinner for things more than 6 m away, down to half); 0 draws none. Drawn
+// for opaque materials only.
+struct MaterialOutline {
+    float width = 0;
+    Color color{0.24f, 0.13f, 0.2f, 1};
+    static void bind(ClassBuilder<MaterialOutline>& c);
+};
+
 struct MaterialFloat {
     std::string name;
     float value = 0;
@@ -47,6 +60,9 @@ class Material : public Asset {
     ShaderKind shader = ShaderKind::Lit;
     std::vector<MaterialFloat> floats;
     std::vector<MaterialColor> colors;
+    Shading shading = Shading::Smooth;
+    float rim = 0.35f; // toon: the share of light on the edges that face away from the camera
+    MaterialOutline outline;
 
     static void bind(ClassBuilder<Material>& c);
 

@@ -17,6 +17,8 @@ void Mesh::bind(ClassBuilder<Mesh>& c) {
     c.field("primitive", &Mesh::primitive);
     c.field("size", &Mesh::size);
     c.field("segments", &Mesh::segments);
+    c.field("radius", &Mesh::radius);
+    c.field("profile", &Mesh::profile);
     c.field("file", &Mesh::file);
 }
 
@@ -79,7 +81,7 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
     triangles.clear();
     primitive = kind;
     size = s;
-    segments = std::max(1, cells);
+    segments = std::max(0, cells);
     const Vector3 h = s * 0.5f;
     switch (kind) {
     case MeshPrimitive::None:
@@ -88,7 +90,7 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
         addGrid(*this, {-h.x, -h.y, 0}, {s.x, 0, 0}, {0, s.y, 0}, 1);
         break;
     case MeshPrimitive::Plane:
-        addGrid(*this, {-h.x, 0, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, segments);
+        addGrid(*this, {-h.x, 0, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, stepsOf(kind));
         break;
     case MeshPrimitive::Box:
         // Each face seen from outside: u to its right, v up.
@@ -111,9 +113,27 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
     case MeshPrimitive::Torus:
         addTorus(*this, s);
         break;
+    case MeshPrimitive::RoundedBox:
+        addRoundedBox(*this, s, radius, stepsOf(kind));
+        break;
+    case MeshPrimitive::Lathe:
+        addLathe(*this, profile, stepsOf(kind));
+        break;
     }
     markChanged();
     builtVersion_ = version();
+}
+
+int Mesh::stepsOf(MeshPrimitive kind) const {
+    if (segments > 0) return segments;
+    switch (kind) {
+    case MeshPrimitive::RoundedBox:
+        return 3;
+    case MeshPrimitive::Lathe:
+        return 20;
+    default:
+        return 1;
+    }
 }
 
 std::unique_ptr<Mesh> Mesh::quad(Vector2 s) {
@@ -155,6 +175,20 @@ std::unique_ptr<Mesh> Mesh::capsule(Vector3 s) {
 std::unique_ptr<Mesh> Mesh::torus(Vector3 s) {
     auto m = std::make_unique<Mesh>();
     m->build(MeshPrimitive::Torus, s);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::roundedBox(Vector3 s, float r, int steps) {
+    auto m = std::make_unique<Mesh>();
+    m->radius = r;
+    m->build(MeshPrimitive::RoundedBox, s, steps);
+    return m;
+}
+
+std::unique_ptr<Mesh> Mesh::lathe(std::vector<Vector2> points, int steps) {
+    auto m = std::make_unique<Mesh>();
+    m->profile = std::move(points);
+    m->build(MeshPrimitive::Lathe, {1, 1, 1}, steps);
     return m;
 }
 

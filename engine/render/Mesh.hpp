@@ -19,7 +19,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 
-enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule, Torus };
+enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule, Torus, RoundedBox, Lathe };
 
 class Mesh : public Asset {
   public:
@@ -30,8 +30,12 @@ class Mesh : public Asset {
 
     // Level data may name a primitive instead of listing arrays; it is built at load.
     MeshPrimitive primitive = MeshPrimitive::None;
-    Vector3 size{1, 1, 1}; // of the primitive: quad x-y, plane x-z, box x-y-z
-    int segments = 1;      // of a plane, per side
+    Vector3 size{1, 1, 1}; // of the primitive: quad x-y, plane x-z, box x-y-z (a lathe has its profile)
+    // Steps: of a plane, per side (1); of a rounded box, per rounded edge (3); of a lathe, around
+    // its axis (20); 0 takes the number in brackets.
+    int segments = 0;
+    float radius = 0.1f;          // of a rounded box's edges
+    std::vector<Vector2> profile; // of a lathe: (radius, height) points, see addLathe
     // Or a Wavefront OBJ file under the asset root ("meshes/candy.obj"), read at load.
     std::string file;
 
@@ -55,8 +59,13 @@ class Mesh : public Asset {
     static std::unique_ptr<Mesh> capsule(Vector3 size = {1, 2, 1});
     // A ring lying flat: outer diameters along x and z, the tube's thickness along y.
     static std::unique_ptr<Mesh> torus(Vector3 size = {1, 0.4f, 1});
-    // Fills this mesh with a primitive (replacing what it held).
-    void build(MeshPrimitive primitive, Vector3 size, int segments = 1);
+    static std::unique_ptr<Mesh> roundedBox(Vector3 size = {1, 1, 1}, float radius = 0.1f, int segments = 0);
+    static std::unique_ptr<Mesh> lathe(std::vector<Vector2> profile, int segments = 0);
+    // Fills this mesh with a primitive (replacing what it held); a rounded box takes its rounding
+    // from `radius`, a lathe its shape from `profile`.
+    void build(MeshPrimitive primitive, Vector3 size, int segments = 0);
+    // The steps that build() uses for the primitive, `segments` or the primitive's own number.
+    int stepsOf(MeshPrimitive primitive) const;
 
     size_t triangleCount() const { return triangles.size() / 3; }
     // Whether every triangle index names a vertex and the per-vertex arrays fit the vertices

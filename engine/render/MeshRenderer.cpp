@@ -23,7 +23,8 @@ void MeshRenderer::bind(ClassBuilder<MeshRenderer>& c) {
 
 std::string MeshRenderer::setPrimitive(const std::string& name) {
     if (!name.empty() && !PrimitiveMeshes::known(name))
-        return "unknown primitive \"" + name + "\" (box, sphere, cylinder, capsule, plane or quad)";
+        return "unknown primitive \"" + name +
+               "\" (box, roundedBox, sphere, cylinder, capsule, torus, plane or quad)";
     primitive_ = name;
     primitiveMesh_.reset();
     return {};

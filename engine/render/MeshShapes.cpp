@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace candy {
 
@@ -111,6 +112,134 @@ void addCapsule(Mesh& m, Vector3 size, int rings, int sectors) {
         p = {unit.x * r.x, unit.y * radiusY + (top ? straight : -straight), unit.z * r.z};
         n = unit;
     });
+    orientTrianglesToNormals(m);
+}
+
+namespace {
+
+// Grid lines along one side of a rounded box, from -half to +half: `segments` steps over each
+// rounded end, spaced so that the directions from the rounding's centre turn in equal angles
+// (the side's plane meets the rounding at 45 degrees, where the neighbouring side takes over).
+std::vector<float> roundedBoxLines(float half, float radius, int segments) {
+    std::vector<float> lines;
+    if (radius <= 0) return {-half, half};
+    const float flat = half - radius;
+    for (int k = segments; k >= 0; --k)
+        lines.push_back(
+            -flat - radius * std::tan(0.25f * kPi * static_cast<float>(k) / static_cast<float>(segments)));
+    for (int k = flat > 1e-6f ? 0 : 1; k <= segments; ++k)
+        lines.push_back(
+            flat + radius * std::tan(0.25f * kPi * static_cast<float>(k) / static_cast<float>(segments)));
+    return lines;
+}
+
+float axisOf(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+Vector3 unitAxis(int axis) {
+    return axis == 0 ? Vector3{1, 0, 0} : axis == 1 ? Vector3{0, 1, 0} : Vector3{0, 0, 1};
+}
+
+} // namespace
+
+void addRoundedBox(Mesh& m, Vector3 size, float radius, int segments) {
+    const Vector3 h = size * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    segments = std::max(1, segments);
+    const Vector3 flat{h.x - r, h.y - r, h.z - r};
+    // Each side as seen from outside: its outward axis and sign, the axes to its right and up
+    // (signed, as the plain box lays its texture squares).
+    struct Side {
+        int normalAxis;
+        float sign;
+        int rightAxis;
+        float rightSign;
+        int upAxis;
+        float upSign;
+    };
+    const Side sides[] = {{2, -1, 0, 1, 1, 1}, {2, 1, 0, -1, 1, 1}, {0, -1, 2, -1, 1, 1},
+                          {0, 1, 2, 1, 1, 1},  {1, 1, 0, 1, 2, 1},  {1, -1, 0, 1, 2, -1}};
+    for (const Side& side : sides) {
+        const auto across = roundedBoxLines(axisOf(h, side.rightAxis), r, segments);
+        const auto along = roundedBoxLines(axisOf(h, side.upAxis), r, segments);
+        const int base = static_cast<int>(m.vertices.size());
+        const Vector3 outward = unitAxis(side.normalAxis) * side.sign;
+        for (float b : along) {
+            for (float a : across) {
+                // The point on the sharp box's side, pulled onto the rounding around the flat core.
+                const Vector3 onBox = outward * axisOf(h, side.normalAxis) + unitAxis(side.rightAxis) * a +
+                                      unitAxis(side.upAxis) * b;
+                const Vector3 core{std::clamp(onBox.x, -flat.x, flat.x), std::clamp(onBox.y, -flat.y, flat.y),
+                                   std::clamp(onBox.z, -flat.z, flat.z)};
+                const Vector3 away = onBox - core;
+                const Vector3 n = r > 0 && away.sqrLength() > 0 ? away.normalized() : outward;
+                m.vertices.push_back(r > 0 ? core + n * r : onBox);
+                m.normals.push_back(n);
+                m.uv.push_back({0.5f + side.rightSign * a / std::max(axisOf(size, side.rightAxis), 1e-6f),
+                                0.5f + side.upSign * b / std::max(axisOf(size, side.upAxis), 1e-6f)});
+            }
+        }
+        const int row = static_cast<int>(across.size());
+        for (int j = 0; j + 1 < static_cast<int>(along.size()); ++j) {
+            for (int i = 0; i + 1 < row; ++i) {
+                const int p00 = base + j * row + i, p10 = p00 + 1, p01 = p00 + row, p11 = p01 + 1;
+                m.triangles.insert(m.triangles.end(), {p00, p01, p11, p00, p11, p10});
+            }
+        }
+    }
+    orientTrianglesToNormals(m);
+}
+
+void addLathe(Mesh& m, const std::vector<Vector2>& profile, int sectors) {
+    sectors = std::max(4, (sectors + 3) / 4 * 4);
+    // Runs of the profile without repeated points: a repeated point ends one run and starts the
+    // next, so that each side of it keeps its own normals (a crease).
+    std::vector<std::vector<Vector2>> runs(1);
+    float total = 0;
+    for (Vector2 p : profile) {
+        p.x = std::max(p.x, 0.0f);
+        auto& run = runs.back();
+        if (!run.empty() && (p - run.back()).length() < 1e-6f) {
+            runs.push_back({p});
+            continue;
+        }
+        if (!run.empty()) total += (p - run.back()).length();
+        run.push_back(p);
+    }
+    if (total <= 0) return;
+    // The outward normal of the step from a to b, in (radius, height): the step turned clockwise.
+    auto stepNormal = [](Vector2 a, Vector2 b) {
+        const Vector2 d = b - a;
+        return Vector2{d.y, -d.x} / d.length();
+    };
+    float travelled = 0;
+    for (const auto& run : runs) {
+        const int last = static_cast<int>(run.size()) - 1;
+        if (last < 1) continue;
+        const size_t first = m.vertices.size();
+        addLatLong(m, last, sectors, [&](float v, float a, Vector3& p, Vector3& n) {
+            const int i = static_cast<int>(std::lround(v * static_cast<float>(last)));
+            // Smooth: the mean of the steps on either side of the point.
+            Vector2 normal{0, 0};
+            if (i > 0) normal = normal + stepNormal(run[i - 1], run[i]);
+            if (i < last) normal = normal + stepNormal(run[i], run[i + 1]);
+            if (normal.length() < 1e-6f)
+                normal = i > 0 ? stepNormal(run[i - 1], run[i]) : stepNormal(run[0], run[1]);
+            // An end on the axis closes the shape: there the surface faces along the axis.
+            if ((i == 0 || i == last) && run[i].x < 1e-6f) normal = {0, normal.y < 0 ? -1.0f : 1.0f};
+            normal = normal / normal.length();
+            p = {run[i].x * std::sin(a), run[i].y, run[i].x * std::cos(a)};
+            n = Vector3{normal.x * std::sin(a), normal.y, normal.x * std::cos(a)}.normalized();
+        });
+        // v along the whole profile rather than along this run.
+        const size_t row = static_cast<size_t>(sectors) + 1;
+        for (int i = 0; i <= last; ++i) {
+            if (i > 0) travelled += (run[i] - run[i - 1]).length();
+            for (size_t s = 0; s < row; ++s)
+                m.uv[first + static_cast<size_t>(i) * row + s].y = travelled / total;
+        }
+    }
     orientTrianglesToNormals(m);
 }
 

@@ -9,6 +9,7 @@ std::unique_ptr<Mesh> make(std::string_view name) {
     if (name == "cylinder") return Mesh::cylinder();
     if (name == "capsule") return Mesh::capsule();
     if (name == "torus") return Mesh::torus();
+    if (name == "roundedBox") return Mesh::roundedBox();
     if (name == "plane") return Mesh::plane();
     if (name == "quad") return Mesh::quad();
     return nullptr;
@@ -16,7 +17,7 @@ std::unique_ptr<Mesh> make(std::string_view name) {
 } // namespace
 
 bool PrimitiveMeshes::known(std::string_view name) {
-    for (const char* n : {"box", "sphere", "cylinder", "capsule", "torus", "plane", "quad"})
+    for (const char* n : {"box", "roundedBox", "sphere", "cylinder", "capsule", "torus", "plane", "quad"})
         if (name == n) return true;
     return false;
 }

@@ -18,6 +18,8 @@ void registerRenderSceneClasses() {
     auto& r = ClassRegistry::instance();
     r.addEnum<ShaderKind>("ShaderKind",
                           {{"Lit", ShaderKind::Lit}, {"Unlit", ShaderKind::Unlit}, {"Sky", ShaderKind::Sky}});
+    r.addEnum<Shading>("Shading", {{"Smooth", Shading::Smooth}, {"Toon", Shading::Toon}});
+    r.addRecord<MaterialOutline>("MaterialOutline");
     r.addRecord<MaterialFloat>("MaterialFloat");
     r.addRecord<MaterialColor>("MaterialColor");
     r.add<Material>("Material");
@@ -39,7 +41,9 @@ void registerRenderClasses() {
                                                {"Sphere", MeshPrimitive::Sphere},
                                                {"Cylinder", MeshPrimitive::Cylinder},
                                                {"Capsule", MeshPrimitive::Capsule},
-                                               {"Torus", MeshPrimitive::Torus}});
+                                               {"Torus", MeshPrimitive::Torus},
+                                               {"RoundedBox", MeshPrimitive::RoundedBox},
+                                               {"Lathe", MeshPrimitive::Lathe}});
     r.add<Mesh>("Mesh");
     registerSkySceneKey();
     registerRenderSceneClasses();

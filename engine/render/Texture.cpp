@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -95,14 +96,17 @@ bool Texture::loadFile(const std::string& path, std::string& error) {
     return false;
 }
 
-bool Texture::loadEncoded(const void* data, std::size_t size, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (rw && readSurface(IMG_Load_RW(rw, 1), width_, height_, pixels_, error)) {
+bool Texture::loadEncoded(const void* data, std::size_t size, std::string& error, const char* format) {
+    SDL_RWops* rw = size <= static_cast<std::size_t>(INT_MAX)
+                        ? SDL_RWFromConstMem(data, static_cast<int>(size))
+                        : nullptr;
+    SDL_Surface* decoded = !rw ? nullptr : format ? IMG_LoadTyped_RW(rw, 1, format) : IMG_Load_RW(rw, 1);
+    if (rw && readSurface(decoded, width_, height_, pixels_, error)) {
         changedWhole();
         apply();
         return true;
     }
-    if (!rw) error = SDL_GetError();
+    if (!rw) error = size > static_cast<std::size_t>(INT_MAX) ? "picture too large" : SDL_GetError();
     setMissing();
     return false;
 }

@@ -39,7 +39,8 @@ class Texture : public Asset {
     bool loadFile(const std::string& path, std::string& error);
     // The same through a cache of decoded pictures (null: read the file).
     bool loadFile(const std::string& path, std::string& error, PictureCache* cache);
-    bool loadEncoded(const void* data, std::size_t size, std::string& error);
+    // `format` names the decoder to use ("PNG", "JPG", ...); null lets it tell from the bytes.
+    bool loadEncoded(const void* data, std::size_t size, std::string& error, const char* format = nullptr);
     // Writes the pixels as a PNG file.
     bool savePng(const std::string& path, std::string& error) const;
 

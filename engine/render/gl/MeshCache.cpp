@@ -3,6 +3,9 @@
 #include "engine/render/MeshShapes.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace candy::gl {
@@ -25,6 +28,12 @@ bool buildCoarse(const Mesh& source, Mesh& out) {
     case MeshPrimitive::Torus:
         addTorus(out, source.size, 8, 12);
         return true;
+    case MeshPrimitive::RoundedBox:
+        addRoundedBox(out, source.size, source.radius, 1);
+        return source.stepsOf(MeshPrimitive::RoundedBox) > 1;
+    case MeshPrimitive::Lathe:
+        addLathe(out, source.profile, std::max(8, source.stepsOf(MeshPrimitive::Lathe) / 2));
+        return source.stepsOf(MeshPrimitive::Lathe) > 8;
     default:
         return false;
     }
@@ -56,13 +65,36 @@ bool MeshCache::upload(GpuMesh& g, const Mesh& source) {
         computeNormals(withNormals);
     }
     const auto& normals = m->normals.size() == m->vertices.size() ? m->normals : withNormals.normals;
+    // Outlines push each vertex out along the mean normal of all vertices at its point, so that
+    // the sides of a box, which have normals of their own, stay joined at its edges.
+    std::vector<Vector3> smooth(m->vertices.size());
+    {
+        struct PointHash {
+            size_t operator()(const std::array<int, 3>& k) const {
+                return (static_cast<size_t>(k[0]) * 73856093u) ^ (static_cast<size_t>(k[1]) * 19349663u) ^
+                       (static_cast<size_t>(k[2]) * 83492791u);
+            }
+        };
+        std::unordered_map<std::array<int, 3>, Vector3, PointHash> sums;
+        auto key = [](Vector3 p) {
+            return std::array<int, 3>{static_cast<int>(std::lround(p.x * 1e4f)),
+                                      static_cast<int>(std::lround(p.y * 1e4f)),
+                                      static_cast<int>(std::lround(p.z * 1e4f))};
+        };
+        for (size_t i = 0; i < m->vertices.size(); ++i)
+            sums[key(m->vertices[i])] += normals[i];
+        for (size_t i = 0; i < m->vertices.size(); ++i) {
+            const Vector3 sum = sums[key(m->vertices[i])];
+            smooth[i] = sum.sqrLength() > 1e-12f ? sum.normalized() : normals[i];
+        }
+    }
     std::vector<float> data;
-    data.reserve(m->vertices.size() * 8);
+    data.reserve(m->vertices.size() * 11);
     Vector3 lo = m->vertices.front(), hi = lo;
     for (size_t i = 0; i < m->vertices.size(); ++i) {
-        const Vector3 p = m->vertices[i], n = normals[i];
+        const Vector3 p = m->vertices[i], n = normals[i], o = smooth[i];
         const Vector2 t = i < m->uv.size() ? m->uv[i] : Vector2{};
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, o.x, o.y, o.z});
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
@@ -78,13 +110,15 @@ bool MeshCache::upload(GpuMesh& g, const Mesh& source) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(int)),
                  m->triangles.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = 11 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m->triangles.size());
     g.centre = (lo + hi) * 0.5f;

@@ -57,9 +57,10 @@ bool MeshPass::init(std::string& error) {
     fallback_ = std::make_unique<Material>();
     fallback_->color = {0.85f, 0.85f, 0.85f, 1};
     for (int v = 0; v < kVariants; ++v) {
-        if ((v & kShadowBit) && !(v & kLitBit)) continue;
+        if ((v & (kShadowBit | kToonBit)) && !(v & kLitBit)) continue;
         std::string defines;
         if (v & kLitBit) defines += "#define LIT\n";
+        if (v & kToonBit) defines += "#define TOON\n";
         if (v & kTexBit) defines += "#define TEX\n";
         if (v & kShadowBit) defines += "#define SHADOW\n";
         variants_[v] = std::make_unique<Program>();
@@ -177,7 +178,8 @@ void MeshPass::drawShadowMap(const glm::mat4& lightViewProj) {
 
 Program& MeshPass::useVariant(const Material& m, TextureCache& textures) {
     int v = 0;
-    if (m.shader == ShaderKind::Lit) v |= kLitBit | (shadowsOn_ ? kShadowBit : 0);
+    if (m.shader == ShaderKind::Lit)
+        v |= kLitBit | (shadowsOn_ ? kShadowBit : 0) | (m.shading == Shading::Toon ? kToonBit : 0);
     if (m.texture()) v |= kTexBit;
     Program& p = *variants_[v];
     if (current_ != &p) {
@@ -194,6 +196,7 @@ Program& MeshPass::useVariant(const Material& m, TextureCache& textures) {
                         frame_.lightColor.b);
             glUniform3f(p.uniform("uAmbient"), frame_.ambient.r, frame_.ambient.g, frame_.ambient.b);
             glUniform4f(p.uniform("uTint"), frame_.tint.r, frame_.tint.g, frame_.tint.b, frame_.tint.a);
+            glUniform3f(p.uniform("uCameraPos"), frame_.cameraPos.x, frame_.cameraPos.y, frame_.cameraPos.z);
             glUniform1i(p.uniform("uTex"), 0);
             glUniform1i(p.uniform("uShadow"), 1);
         }
@@ -209,6 +212,7 @@ void MeshPass::drawItem(const Item& it, TextureCache& textures) {
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(p.uniform("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4f(p.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    if (m.shading == Shading::Toon) glUniform1f(p.uniform("uRim"), std::clamp(m.rim, 0.0f, 1.0f));
     if (const Texture* tex = m.texture()) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.get(tex));
@@ -248,8 +252,8 @@ void MeshPass::prepare(World& world, const FrameView& view, const LightSetup& li
         glViewport(view.x, view.y, view.width, view.height);
     }
 
-    frame_ = {view.viewProj, lightViewProj, light.direction.normalized(),
-              light.color,   light.ambient, view.tint};
+    frame_ = {view.viewProj, lightViewProj, light.direction.normalized(), light.color,
+              light.ambient, view.tint,     view.cameraPosition};
 }
 
 void MeshPass::drawOpaque(TextureCache& textures) {

@@ -50,16 +50,20 @@ class MeshPass {
     // Renderers drawn in the last frame (after culling), for tests and the benchmark.
     size_t drawnCount() const { return drawn_; }
 
-  private:
+    // One renderer that prepare() found in view.
     struct Item {
         glm::mat4 model;
-        const GpuMesh* mesh;
+        const GpuMesh* mesh; // its coarse copy where it is small on the screen
         const Material* material;
         Vector3 centre; // bounding sphere in the world
         float radius;
         float distance; // from the camera
         bool castShadows;
     };
+    // The opaque ones, front to back once drawOpaque() has run (for the outline stage).
+    const std::vector<const Item*>& opaqueItems() const { return opaque_; }
+
+  private:
     void collect(World& world, MeshCache& meshes);
     // The renderer's model matrix, worked out again only after its node or a parent moved.
     glm::mat4 modelOf(const MeshRenderer& r);
@@ -68,7 +72,7 @@ class MeshPass {
     void drawItem(const Item& item, TextureCache& textures);
     Program& useVariant(const Material& m, TextureCache& textures);
 
-    static constexpr int kLitBit = 4, kTexBit = 2, kShadowBit = 1, kVariants = 8;
+    static constexpr int kToonBit = 8, kLitBit = 4, kTexBit = 2, kShadowBit = 1, kVariants = 16;
     std::unique_ptr<Program> variants_[kVariants];
     Program* current_ = nullptr;
     unsigned framed_ = 0; // variants whose frame-wide uniforms are set
@@ -76,6 +80,7 @@ class MeshPass {
         glm::mat4 viewProj{1.0f}, lightViewProj{1.0f};
         Vector3 lightDir;
         Color lightColor, ambient, tint;
+        Vector3 cameraPos;
     } frame_;
     Program shadow_;
     std::unique_ptr<Material> fallback_;

@@ -11,6 +11,7 @@
 #include "engine/render/gl/GlMath.hpp"
 #include "engine/render/gl/MeshCache.hpp"
 #include "engine/render/gl/MeshPass.hpp"
+#include "engine/render/gl/OutlinePass.hpp"
 #include "engine/render/gl/ParticleBatch.hpp"
 #include "engine/render/gl/SkyPass.hpp"
 #include "engine/render/gl/TextureCache.hpp"
@@ -71,6 +72,32 @@ class ParticleStage : public RenderPass {
     ParticleBatch& particles_;
 };
 
+// After the user interface: the systems drawn over it, through the camera's view.
+class ParticlesOverInterfaceStage : public RenderPass {
+  public:
+    explicit ParticlesOverInterfaceStage(ParticleBatch& particles) : particles_(particles) {}
+    void render(FrameContext& f) override {
+        if (!f.hasView) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(f.target));
+        glViewport(f.view.x, f.view.y, f.view.width, f.view.height);
+        particles_.draw(f.world, f.view, true);
+    }
+
+  private:
+    ParticleBatch& particles_;
+};
+
+// The user interface's canvases that draw over the overlays (see Canvas::kAboveOverlays).
+class TopUiStage : public RenderPass {
+  public:
+    explicit TopUiStage(UiPass& ui) : ui_(ui) {}
+    void prepare(FrameContext& f) override { ui_.prepareTop(f); }
+    void render(FrameContext& f) override { ui_.renderTop(f); }
+
+  private:
+    UiPass& ui_;
+};
+
 } // namespace
 
 struct Renderer::Parts {
@@ -79,6 +106,7 @@ struct Renderer::Parts {
     MeshCache meshes;
     SkyPass sky;
     MeshPass meshPass;
+    OutlinePass outlines{meshPass};
     ParticleBatch particles;
     UiPass ui;
     AdOverlay ads;
@@ -108,11 +136,14 @@ Renderer::Renderer() : parts_(std::make_unique<Parts>()) {
     Parts& p = *parts_;
     p.add<ShadowStage>(RenderStage::Shadow, p.meshPass);
     p.add<MeshStage>(RenderStage::Opaque, p.meshPass, &MeshPass::drawOpaque);
+    p.add(RenderStage::Outline, &p.outlines, nullptr);
     p.add<SkyStage>(RenderStage::Sky, p.sky);
     p.add<MeshStage>(RenderStage::Transparent, p.meshPass, &MeshPass::drawTransparent);
     p.add<ParticleStage>(RenderStage::Particles, p.particles);
     p.add(RenderStage::UserInterface, &p.ui, nullptr);
+    p.add<ParticlesOverInterfaceStage>(RenderStage::ParticlesOverInterface, p.particles);
     p.add(RenderStage::Overlays, &p.ads, nullptr);
+    p.add<TopUiStage>(RenderStage::Overlays, p.ui);
 }
 
 Renderer::~Renderer() = default;
@@ -131,7 +162,7 @@ bool Renderer::init(const std::string& assetRoot, std::string& error) {
     p.assetRoot = assetRoot;
     p.textures.init();
     p.ads.init(assetRoot);
-    return p.sky.init(error) && p.meshPass.init(error) && p.particles.init(error) &&
+    return p.sky.init(error) && p.meshPass.init(error) && p.outlines.init(error) && p.particles.init(error) &&
            p.ui.init(assetRoot, error);
 }
 

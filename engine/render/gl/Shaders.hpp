@@ -8,13 +8,14 @@
 
 namespace candy::gl::shaders {
 
-// Meshes, built in variants by the defines LIT, TEX and SHADOW so that no pixel pays for a
+// Meshes, built in variants by the defines LIT, TEX, SHADOW and TOON so that no pixel pays for a
 // branch it does not take: base colour times an optional main texture, lit per vertex by one
 // directional light with ambient light, and shaded per pixel by the light's shadow map. (Per-
 // vertex light keeps the per-pixel work small on software rasterisers; the flat, bright look of
 // the game does not need more.) The colour, its light and the tint are worked out per vertex
 // (all linear, so interpolating them gives what working them out per pixel would); a pixel only
-// adds the light its shadow lets through and multiplies by the texture.
+// adds the light its shadow lets through and multiplies by the texture. TOON (lit only) takes
+// the direct light in soft bands and adds a rim light, per pixel from interpolated n.l.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,11 +30,16 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uColor;
 uniform vec4 uTint;
+uniform vec3 uCameraPos;
 out vec2 vUv;
 out vec3 vColor;  // lit (where not shadowed) and tinted; before the texture and the tint's own share with TEX
 out vec3 vSunlit; // SHADOW: the light's share, which the shadow map takes away
 out vec3 vLightPos;
 out float vBias;
+#ifdef TOON
+out vec3 vBase;   // TOON: the base colour, which the pixel lights by its band
+out vec2 vToon;   // TOON: the light's angle (n.l) and how far the surface turns from the camera
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vUv = aUv * uTexTransform.xy + uTexTransform.zw;
@@ -42,7 +48,14 @@ void main() {
     vec3 n = normalize(uNormalMat * aNormal);
     float ndl = max(dot(n, -uLightDir), 0.0);
     vBias = 0.0015 + 0.003 * (1.0 - ndl);
-#ifdef SHADOW
+#ifdef TOON
+    // The bands and the rim are steps, so they are taken per pixel from values that
+    // interpolate well: the colour, n.l and the facing.
+    vBase = base;
+    vToon = vec2(dot(n, -uLightDir), 1.0 - abs(dot(n, normalize(uCameraPos - world.xyz))));
+    vColor = base * uAmbient;
+    vSunlit = vec3(0.0);
+#elif defined(SHADOW)
     vColor = base * uAmbient;
     vSunlit = base * uLightColor * ndl;
 #else
@@ -68,6 +81,12 @@ in vec3 vColor;
 in vec3 vSunlit;
 in vec3 vLightPos;
 in float vBias;
+#ifdef TOON
+in vec3 vBase;
+in vec2 vToon;
+uniform vec3 uLightColor;
+uniform float uRim;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
@@ -79,7 +98,20 @@ void main() {
 #ifdef SHADOW
     // One comparison with the map; outside it (clamped to its edge, which nothing covers) the
     // comparison passes.
-    c += vSunlit * mix(0.35, 1.0, texture(uShadow, vec3(vLightPos.xy, vLightPos.z - vBias)));
+    float lit = mix(0.35, 1.0, texture(uShadow, vec3(vLightPos.xy, vLightPos.z - vBias)));
+#else
+    float lit = 1.0;
+#endif
+#ifdef TOON
+    // Three soft bands: the side away from the light (a little of it still, so that shade stays
+    // colourful), a half-lit band, and full light (as much as smooth light gives a surface that
+    // the light strikes at 40 degrees, so that pale colours keep their colour).
+    float band = 0.15 + 0.35 * smoothstep(-0.08, 0.04, vToon.x) + 0.3 * smoothstep(0.38, 0.5, vToon.x);
+    c += vBase * uLightColor * (band * lit);
+    // Light round the edges, brighter on the lit side.
+    c += (vBase * 0.5 + 0.5 * (1.0 - uTint.a)) * (uRim * (0.5 + 0.5 * band) * smoothstep(0.55, 0.8, vToon.y));
+#elif defined(SHADOW)
+    c += vSunlit * lit;
 #endif
 #ifdef TEX
     vec4 t = texture(uTex, vUv);
@@ -88,6 +120,36 @@ void main() {
 #endif
     fragColor = vec4(c, alpha);
 }
+)";
+
+// Outlines: the mesh again, blown up along its smoothed normals by a width in pixels and drawn
+// with its back faces only, so that only the rim outside the silhouette (and creases where a
+// shape folds behind itself) shows the outline colour.
+inline constexpr const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec3 aSmooth; // the mean normal of the vertices at this point
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uViewport;   // pixels
+uniform float uWidth;     // pixels
+void main() {
+    vec4 clip = uViewProj * (uModel * vec4(aPos, 1.0));
+    vec3 n = normalize(uNormalMat * aSmooth);
+    vec2 dir = (uViewProj * vec4(n, 0.0)).xy * uViewport;
+    float len = length(dir);
+    // Full width up to 6 m, thinner beyond, never under half.
+    float width = uWidth * clamp(6.0 / max(clip.w, 0.001), 0.5, 1.0);
+    if (len > 1e-6) clip.xy += dir / len * (2.0 * width / uViewport) * clip.w;
+    gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kOutlineFragment = R"(#version 330 core
+uniform vec4 uColor;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uColor.rgb, uTint.rgb, uTint.a), 1.0); }
 )";
 
 // Depth only, from the light.

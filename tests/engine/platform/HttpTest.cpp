@@ -1,3 +1,4 @@
+#include "HttpSteps.hpp"
 #include "LoopbackServer.hpp"
 
 #include "engine/platform/Http.hpp"
@@ -7,47 +8,23 @@
 #include <gtest/gtest.h>
 
 using namespace candy;
+using candy::test::kHttpFrameLimit;
 using candy::test::LoopbackServer;
+using candy::test::stepUntilDone;
 using candy::test::TestWorld;
-
-namespace {
-
-// Generous: a fetch on the loopback address ends long before, however fast frames run.
-constexpr long kFrameLimit = 20'000'000;
-
-// Steps the world until the fetch is done; the number of frames it took.
-long stepUntilDone(TestWorld& w, const std::shared_ptr<HttpFetch>& fetch) {
-    long frames = 0;
-    while (!fetch->isDone && frames < kFrameLimit) {
-        w.frames(1);
-        ++frames;
-    }
-    return frames;
-}
-
-HttpLimits testLimits() {
-    HttpLimits limits;
-    limits.connectTimeoutMs = 2000;
-    limits.totalTimeoutMs = 300;
-    limits.maxBodyBytes = 64 * 1024;
-    limits.maxRedirects = 3;
-    return limits;
-}
-
-} // namespace
 
 TEST(Http, FetchesTextInTheBackgroundWhileFramesRun) {
     const std::string feed = "<games><count id=\"1\"/></games>";
     LoopbackServer server(feed);
     TestWorld w;
     auto& http = w->service<Http>();
-    http.setLimits(testLimits());
+    http.setLimits(candy::test::loopbackLimits());
     auto fetch = http.fetchText(server.url("/feed"));
     EXPECT_FALSE(fetch->isDone); // nothing happens inside the call itself
     EXPECT_EQ(http.activeCount(), 1u);
     const long frames = stepUntilDone(w, fetch);
     ASSERT_TRUE(fetch->isDone);
-    EXPECT_LT(frames, kFrameLimit);
+    EXPECT_LT(frames, kHttpFrameLimit);
     EXPECT_EQ(fetch->error, "");
     EXPECT_EQ(fetch->body, feed);
     EXPECT_EQ(fetch->status, 200);
@@ -74,7 +51,7 @@ TEST(Http, RoutineWaitsForAFetchWithUntilDone) {
     reader->url = server.url("/feed");
     w.frames(1);
     reader->startRoutine(reader->read());
-    for (long i = 0; i < kFrameLimit && reader->got.empty(); ++i)
+    for (long i = 0; i < kHttpFrameLimit && reader->got.empty(); ++i)
         w.frames(1);
     EXPECT_EQ(reader->got, "hello");
 }
@@ -101,7 +78,7 @@ TEST(Http, HostileServersEndInALoggedErrorWithoutStallingFrames) {
         SCOPED_TRACE(c.url);
         TestWorld w;
         auto& http = w->service<Http>();
-        http.setLimits(testLimits());
+        http.setLimits(candy::test::loopbackLimits());
         auto fetch = http.fetchText(c.url);
         const long frames = stepUntilDone(w, fetch);
         ASSERT_TRUE(fetch->isDone);

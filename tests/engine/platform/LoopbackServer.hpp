@@ -6,6 +6,7 @@
 //   /huge     streams far more than any cap, with no length announced
 //   /garbage  bytes that are no HTTP reply
 //   /loop     a redirect to itself
+//   any path given to put(): the bytes given with it
 // The thread waits only on its own sockets (poll with short time-outs), serves a bounded number
 // of connections and stops when the server is destroyed.
 
@@ -17,6 +18,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -52,7 +55,18 @@ class LoopbackServer {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    // Serves `body` at `path` from now on (a picture, a second feed).
+    void put(const std::string& path, std::string body, std::string contentType = "image/png") {
+        std::lock_guard<std::mutex> lock(routesMutex_);
+        routes_[path] = {std::move(body), std::move(contentType)};
+    }
     int connections() const { return connections_; }
+    // Requests for `path` so far.
+    int requests(const std::string& path) const {
+        std::lock_guard<std::mutex> lock(routesMutex_);
+        auto it = requests_.find(path);
+        return it == requests_.end() ? 0 : it->second;
+    }
     int slowBytesSent() const { return slowBytes_; }
 
     // A port on 127.0.0.1 that nothing listens on.
@@ -120,7 +134,21 @@ class LoopbackServer {
                                ? ""
                                : request.substr(space + 1, request.find(' ', space + 1) - space - 1);
         const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/xml\r\n";
-        if (path == "/feed" || (path.size() > 4 && path.ends_with(".xml"))) {
+        std::pair<std::string, std::string> route;
+        bool routed = false;
+        {
+            std::lock_guard<std::mutex> lock(routesMutex_);
+            ++requests_[path];
+            if (auto it = routes_.find(path); it != routes_.end()) {
+                route = it->second;
+                routed = true;
+            }
+        }
+        if (routed) {
+            send(c, "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: " + route.second +
+                        "\r\nContent-Length: " + std::to_string(route.first.size()) + "\r\n\r\n" +
+                        route.first);
+        } else if (path == "/feed" || (path.size() > 4 && path.ends_with(".xml"))) {
             send(c, head + "Content-Length: " + std::to_string(feed_.size()) + "\r\n\r\n" + feed_);
         } else if (path == "/slow") {
             if (!send(c, head + "Content-Length: 4000\r\n\r\n")) return;
@@ -145,6 +173,9 @@ class LoopbackServer {
     }
 
     std::string feed_;
+    mutable std::mutex routesMutex_;
+    std::map<std::string, std::pair<std::string, std::string>> routes_; // path: body, content type
+    std::map<std::string, int> requests_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

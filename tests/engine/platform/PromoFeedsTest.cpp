@@ -3,6 +3,7 @@
 #include "engine/platform/Http.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/platform/Xml.hpp"
+#include "engine/render/Texture.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -76,4 +77,35 @@ TEST(PromoFeeds, AFeedFetchedFromALoopbackServerParses) {
     ASSERT_EQ(doc.select("games/game").size(), 3u);
     EXPECT_EQ(doc.select("games/game")[1].child("bundleId").text(),
               Settings::defaults().getString("app.bundleIdentifier"));
+}
+
+// Every picture that a sample feed names lies in assets/promo/ at the path of its address on the
+// development server, and downloads as a picture within the default cap on its sides.
+TEST(PromoFeeds, SamplePicturesAreServedAndDecode) {
+    const std::string devServer = "http://127.0.0.1:8080";
+    LoopbackServer server;
+    std::set<std::string> paths;
+    for (const char* file : {"vw_android_interstitial.xml", "vw_android_icon2.xml", "vw_ios_icon2.xml"}) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.load(readPromoFile(file)));
+        for (const XmlNode& game : doc.select("games/game")) {
+            const std::string url = game.child("thumbURL").text();
+            ASSERT_TRUE(url.starts_with(devServer + "/")) << url;
+            paths.insert(url.substr(devServer.size()));
+        }
+    }
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::ifstream in(std::string(CANDY_SOURCE_DIR) + "/assets/promo" + path, std::ios::binary);
+        ASSERT_TRUE(in) << "no such file";
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        server.put(path, bytes.str());
+        TestWorld w;
+        auto fetch = w->service<Http>().fetchPicture(server.url(path));
+        for (long i = 0; i < 20'000'000 && !fetch->isDone; ++i)
+            w.frames(1);
+        EXPECT_EQ(fetch->error, "");
+        EXPECT_GE(fetch->texture->width(), 256);
+    }
 }

@@ -85,6 +85,38 @@ TEST(MeshRenderer, PrimitivesByNameAndUnknownNamesRefusedAtLoad) {
     EXPECT_NE(bad.error.find("teapot"), std::string::npos) << bad.error;
 }
 
+TEST(MeshRenderer, RoundedBoxAndLatheMeshAssetsAreBuiltFromTheirFields) {
+    Built s(R"({"assets": [
+        {"id": "crate", "class": "Mesh", "fields": {"primitive": "RoundedBox", "size": [2, 1, 1],
+                                                    "radius": 0.25, "segments": 2}},
+        {"id": "jar", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8,
+                                                  "profile": [[0, 0], [0.3, 0], [0.3, 0], [0.3, 0.6], [0, 0.6]]}}],
+      "nodes": [
+        {"name": "Crate", "components": [{"class": "MeshRenderer", "fields": {"mesh": "#crate"}}]},
+        {"name": "Jar", "components": [{"class": "MeshRenderer", "fields": {"mesh": "#jar"}}]},
+        {"name": "Soft", "components": [{"class": "MeshRenderer", "fields": {"primitive": "roundedBox"}}]}]})");
+    ASSERT_TRUE(s.ok) << s.error;
+    Mesh* crate = s.w->find("Crate")->getComponent<MeshRenderer>()->sourceMesh();
+    Mesh* jar = s.w->find("Jar")->getComponent<MeshRenderer>()->sourceMesh();
+    Mesh* soft = s.w->find("Soft")->getComponent<MeshRenderer>()->sourceMesh();
+    ASSERT_TRUE(crate && jar && soft);
+    // Six sides of (2 steps per rounded end, two ends, one flat band)^2 cells, two triangles each.
+    EXPECT_EQ(crate->triangleCount(), 6u * 5u * 5u * 2u);
+    float top = 0;
+    for (Vector3 p : crate->vertices)
+        top = std::max(top, p.y);
+    EXPECT_NEAR(top, 0.5f, 1e-5f);
+    // Two runs (bottom; wall and lid) of one and two bands around eight sectors.
+    EXPECT_EQ(jar->triangleCount(), 3u * 8u * 2u);
+    EXPECT_TRUE(soft->holdsBuiltPrimitive());
+    EXPECT_EQ(soft->primitive, MeshPrimitive::RoundedBox);
+
+    Built bad(
+        R"({"assets": [{"id": "jar", "class": "Mesh", "fields": {"primitive": "Lathe", "profile": [[0, "up"]]}}]})");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("profile"), std::string::npos) << bad.error;
+}
+
 TEST(MeshRenderer, RendererWithoutMaterialGetsAPlainOwnOne) {
     TestWorld w;
     auto* r = w.node("Bare")->addComponent<MeshRenderer>();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -132,6 +133,105 @@ TEST(MeshShapes, ObjFilesAreReadIntoOurHandednessWithFansAndNormals) {
         EXPECT_NE(error.find(b.why), std::string::npos) << error;
     }
     EXPECT_FALSE(loadObj((dir / "missing.obj").string(), m, error));
+}
+
+TEST(MeshShapes, RoundedBoxesHaveTheirSizeAndLieOnTheirRounding) {
+    struct Case {
+        Vector3 size;
+        float radius, usedRadius;
+        int segments;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 0.1f, 0.1f, 3}, {{2, 0.5f, 1}, 0.2f, 0.2f, 2}, {{1, 1, 1}, 0.5f, 0.5f, 4},
+        {{1, 2, 3}, 0, 0, 3},       {{1, 0.2f, 1}, 0.5f, 0.1f, 3}, // rounding kept to half the thinnest side
+    };
+    for (const Case& c : cases) {
+        auto m = Mesh::roundedBox(c.size, c.radius, c.segments);
+        const std::string what = fmt::format("{}x{}x{} r{}", c.size.x, c.size.y, c.size.z, c.radius);
+        EXPECT_EQ(m->primitive, MeshPrimitive::RoundedBox);
+        expectOutwardFacing(*m, what.c_str());
+        expectExtent(*m, c.size, what.c_str());
+        ASSERT_EQ(m->uv.size(), m->vertices.size());
+        const Vector3 flat = c.size * 0.5f - Vector3{c.usedRadius, c.usedRadius, c.usedRadius};
+        for (size_t i = 0; i < m->vertices.size(); ++i) {
+            const Vector3 p = m->vertices[i], n = m->normals[i];
+            EXPECT_NEAR(n.length(), 1, 1e-4f) << what;
+            // Every point is the rounding's radius away from the flat core, along its normal.
+            const Vector3 core{std::clamp(p.x, -flat.x, flat.x), std::clamp(p.y, -flat.y, flat.y),
+                               std::clamp(p.z, -flat.z, flat.z)};
+            EXPECT_NEAR((p - core).length(), c.usedRadius, 1e-4f) << what << " vertex " << i;
+            if (c.usedRadius > 0) {
+                EXPECT_NEAR(distance(core + n * c.usedRadius, p), 0, 1e-4f) << what;
+            }
+            EXPECT_GE(m->uv[i].x, -1e-4f);
+            EXPECT_LE(m->uv[i].x, 1 + 1e-4f);
+        }
+    }
+    // Sharp, it is a box with a flat normal per side.
+    auto sharp = Mesh::roundedBox({1, 2, 3}, 0, 3);
+    for (const Vector3& n : sharp->normals)
+        EXPECT_NEAR(std::abs(n.x) + std::abs(n.y) + std::abs(n.z), 1, 1e-5f);
+}
+
+TEST(MeshShapes, LatheSpinsItsProfileWithCreasesAndInsides) {
+    // A closed drum: bottom disc, creased onto the wall, creased onto the lid.
+    auto drum =
+        Mesh::lathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}}, 6);
+    EXPECT_EQ(drum->primitive, MeshPrimitive::Lathe);
+    expectOutwardFacing(*drum, "drum");
+    expectExtent(*drum, {1, 1, 1}, "drum");
+    // Six sectors become eight; three runs of one band each.
+    EXPECT_EQ(drum->triangleCount(), 3u * 8u * 2u);
+    for (const Vector3& n : drum->normals) {
+        const bool side = std::abs(n.y) < 1e-5f, cap = std::abs(std::abs(n.y) - 1) < 1e-5f;
+        EXPECT_TRUE(side || cap) << "creased, so no normal leans: " << n.x << " " << n.y << " " << n.z;
+    }
+
+    // A ball from a half circle, bottom to top: smooth normals point straight out.
+    std::vector<Vector2> arc;
+    for (int i = 0; i <= 8; ++i) {
+        const float a = (static_cast<float>(i) / 8.0f - 0.5f) * kPi;
+        arc.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+    }
+    auto ball = Mesh::lathe(arc, 16);
+    expectOutwardFacing(*ball, "ball");
+    expectExtent(*ball, {1, 1, 1}, "ball");
+    for (size_t i = 0; i < ball->vertices.size(); ++i) {
+        EXPECT_NEAR(ball->vertices[i].length(), 0.5f, 1e-4f);
+        EXPECT_GT(dot(ball->normals[i], ball->vertices[i].normalized()), 0.999f) << "vertex " << i;
+        EXPECT_NEAR(ball->uv[i].y, static_cast<float>(i / 17) / 8.0f, 1e-4f) << "v runs along the profile";
+    }
+
+    // A cup wall: up the outside, over the lip, down the inside, which faces the axis.
+    auto cup = Mesh::lathe({{0.5f, 0}, {0.5f, 1}, {0.5f, 1}, {0.4f, 1}, {0.4f, 1}, {0.4f, 0}});
+    ASSERT_TRUE(cup->valid());
+    int inside = 0;
+    for (size_t i = 0; i < cup->vertices.size(); ++i) {
+        const Vector3 p = cup->vertices[i], n = cup->normals[i];
+        const Vector3 radial = Vector3{p.x, 0, p.z}.normalized();
+        if (std::abs(n.y) > 0.5f) continue; // the lip
+        const float r = std::hypot(p.x, p.z);
+        if (r < 0.45f) {
+            ++inside;
+            EXPECT_LT(dot(n, radial), -0.999f);
+        } else {
+            EXPECT_GT(dot(n, radial), 0.999f);
+        }
+    }
+    EXPECT_GT(inside, 0);
+    for (size_t t = 0; t < cup->triangles.size(); t += 3) {
+        const int a = cup->triangles[t], b = cup->triangles[t + 1], c = cup->triangles[t + 2];
+        const Vector3 face = cross(cup->vertices[b] - cup->vertices[a], cup->vertices[c] - cup->vertices[a]);
+        EXPECT_GT(dot(face, cup->normals[a] + cup->normals[b] + cup->normals[c]), 0) << "triangle " << t / 3;
+    }
+
+    // Nothing to spin: no triangles, and a renderer draws nothing.
+    for (auto bad :
+         {std::vector<Vector2>{}, std::vector<Vector2>{{0.5f, 0}}, std::vector<Vector2>{{1, 1}, {1, 1}}}) {
+        auto m = Mesh::lathe(bad);
+        EXPECT_TRUE(m->valid());
+        EXPECT_EQ(m->triangleCount(), 0u);
+    }
 }
 
 } // namespace candy::test

@@ -1,0 +1,29 @@
+#pragma once
+// Outlines round the opaque renderers whose material asks for one (Material::outline): each is
+// drawn again as an inverted hull, its back faces pushed out along the smoothed normals by the
+// width in pixels, after the opaque stage and before the sky, so that the hull shows only round
+// the silhouette. One draw per outlined renderer; what the view does not see costs nothing.
+
+#include "engine/render/gl/GlProgram.hpp"
+#include "engine/render/gl/MeshPass.hpp"
+#include "engine/render/gl/RenderPass.hpp"
+
+#include <string>
+
+namespace candy::gl {
+
+class OutlinePass : public RenderPass {
+  public:
+    explicit OutlinePass(const MeshPass& meshes) : meshes_(meshes) {}
+    bool init(std::string& error);
+    void render(FrameContext& frame) override;
+    // Renderers outlined in the last frame, for tests and the benchmark.
+    size_t drawnCount() const { return drawn_; }
+
+  private:
+    const MeshPass& meshes_;
+    Program program_;
+    size_t drawn_ = 0;
+};
+
+} // namespace candy::gl
