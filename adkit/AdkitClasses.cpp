@@ -1,6 +1,12 @@
 #include "adkit/AdkitClasses.hpp"
 
+#include "adkit/AdMobNativeAdvance.hpp"
 #include "adkit/AdSequence.hpp"
+#include "adkit/CrossPromo.hpp"
+#include "adkit/PromoIcon2.hpp"
+#include "adkit/Sample.hpp"
+#include "adkit/TestPromo.hpp"
+#include "adkit/VorelAutoType.hpp"
 #include "adkit/VorelSdk.hpp"
 #include "adkit/VorelServerAds.hpp"
 #include "engine/scene/ClassRegistry.hpp"
@@ -24,6 +30,12 @@ void registerAdkitClasses() {
     r.addRecord<AdSequence>("AdSequence");
     r.add<VorelSdk>("VorelSdk");
     r.add<VorelServerAds>("VorelServerAds");
+    r.add<AdMobNativeAdvance>("AdMobNativeAdvance");
+    r.add<VorelAutoType>("VorelAutoType");
+    r.add<TestPromo>("TestPromo");
+    r.add<Sample>("Sample");
+    r.add<CrossPromo>("CrossPromo");
+    r.add<PromoIcon2>("PromoIcon2");
 }
 
 } // namespace candy

@@ -1,6 +1,7 @@
 #pragma once
-// What the ad facade needs of the cross-promotion overlay: one call that shows it when its feed
-// and picture are ready and otherwise does nothing (the overlay logs that itself).
+// What the kit needs of the cross-promotion overlay: a call that shows it when its feed and
+// picture are ready and otherwise does nothing (the overlay logs that itself), for the ad facade
+// and the test panel, and one that fetches its feed again, for the test panel.
 
 #include "engine/core/Behaviour.hpp"
 
@@ -9,6 +10,7 @@ namespace candy {
 class CrossPromoOverlay : public Behaviour {
   public:
     virtual void showVorelAds() = 0;
+    virtual void requestVorelAds() = 0;
 };
 
 } // namespace candy

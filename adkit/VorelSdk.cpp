@@ -1,5 +1,6 @@
 #include "adkit/VorelSdk.hpp"
 
+#include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
@@ -286,14 +287,7 @@ void VorelSdk::SetGenderAge(AnalyticsGender gender, int age) {
 // --- registration ---
 
 namespace {
-
-// State the facade sets itself: readable by play scripts, refused in level data.
-template <class V> void readOnly(ClassBuilder<VorelSdk>& c, const char* name, V VorelSdk::*member) {
-    c.property<V>(
-        name, [member](const VorelSdk& s) { return s.*member; },
-        [](VorelSdk&, const V&) { return std::string("set by the facade itself, not by level data"); });
-}
-
+constexpr const char* kSetItself = "set by the facade itself, not by level data";
 } // namespace
 
 void VorelSdk::bind(ClassBuilder<VorelSdk>& c) {
@@ -317,22 +311,22 @@ void VorelSdk::bind(ClassBuilder<VorelSdk>& c) {
     c.field("amAdmobRewardedID", &VorelSdk::amAdmobRewardedID);
     c.field("VorelCrossPromo", &VorelSdk::VorelCrossPromo);
 
-    readOnly(c, "androidStore", &VorelSdk::androidStore);
-    readOnly(c, "bundleIdentifier", &VorelSdk::bundleIdentifier);
-    readOnly(c, "store", &VorelSdk::store);
-    readOnly(c, "rateUsURL", &VorelSdk::rateUsURL);
-    readOnly(c, "moreFunURL", &VorelSdk::moreFunURL);
-    readOnly(c, "admobBannerID", &VorelSdk::admobBannerID);
-    readOnly(c, "admobNativeID", &VorelSdk::admobNativeID);
-    readOnly(c, "admobInterstitialID", &VorelSdk::admobInterstitialID);
-    readOnly(c, "admobHouseInterstitialID", &VorelSdk::admobHouseInterstitialID);
-    readOnly(c, "admobRewardedID", &VorelSdk::admobRewardedID);
-    readOnly(c, "initialized", &VorelSdk::initialized);
-    readOnly(c, "initAdmobBanner", &VorelSdk::initAdmobBanner);
-    readOnly(c, "initAdmobNative", &VorelSdk::initAdmobNative);
-    readOnly(c, "initAdmobInterstitial", &VorelSdk::initAdmobInterstitial);
-    readOnly(c, "initAdmobHouseInterstitial", &VorelSdk::initAdmobHouseInterstitial);
-    readOnly(c, "initAdmobRewarded", &VorelSdk::initAdmobRewarded);
+    readOnlyField(c, "androidStore", &VorelSdk::androidStore, kSetItself);
+    readOnlyField(c, "bundleIdentifier", &VorelSdk::bundleIdentifier, kSetItself);
+    readOnlyField(c, "store", &VorelSdk::store, kSetItself);
+    readOnlyField(c, "rateUsURL", &VorelSdk::rateUsURL, kSetItself);
+    readOnlyField(c, "moreFunURL", &VorelSdk::moreFunURL, kSetItself);
+    readOnlyField(c, "admobBannerID", &VorelSdk::admobBannerID, kSetItself);
+    readOnlyField(c, "admobNativeID", &VorelSdk::admobNativeID, kSetItself);
+    readOnlyField(c, "admobInterstitialID", &VorelSdk::admobInterstitialID, kSetItself);
+    readOnlyField(c, "admobHouseInterstitialID", &VorelSdk::admobHouseInterstitialID, kSetItself);
+    readOnlyField(c, "admobRewardedID", &VorelSdk::admobRewardedID, kSetItself);
+    readOnlyField(c, "initialized", &VorelSdk::initialized, kSetItself);
+    readOnlyField(c, "initAdmobBanner", &VorelSdk::initAdmobBanner, kSetItself);
+    readOnlyField(c, "initAdmobNative", &VorelSdk::initAdmobNative, kSetItself);
+    readOnlyField(c, "initAdmobInterstitial", &VorelSdk::initAdmobInterstitial, kSetItself);
+    readOnlyField(c, "initAdmobHouseInterstitial", &VorelSdk::initAdmobHouseInterstitial, kSetItself);
+    readOnlyField(c, "initAdmobRewarded", &VorelSdk::initAdmobRewarded, kSetItself);
 
     c.op("ShowBanner", &VorelSdk::ShowBanner);
     c.op("HideBanner", &VorelSdk::HideBanner);

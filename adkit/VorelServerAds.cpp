@@ -1,5 +1,7 @@
 #include "adkit/VorelServerAds.hpp"
 
+#include "adkit/PromoRotation.hpp"
+#include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
@@ -45,15 +47,7 @@ std::string VorelServerAds::bundleIdentifier() const {
 }
 
 std::string VorelServerAds::feedAddress() const {
-    Platform& platform = world().service<Platform>();
-    const std::string name = platform.app().platformName();
-    const std::string& file = name == "Android"                         ? crossPromoXMLUrlAndroid
-                              : name == "IPhonePlayer" || name == "iOS" ? crossPromoXMLUrlIOS
-                                                                        : crossPromoXMLUrlWeb;
-    std::string host = platform.settings().getString("promo.host");
-    while (!host.empty() && host.back() == '/')
-        host.pop_back();
-    return host + kFolder + file;
+    return promoFeedAddress(world(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
 }
 
 Routine VorelServerAds::fetchSettings() {
@@ -127,22 +121,15 @@ bool VorelServerAds::ProcessGames(const std::vector<XmlNode>& nodes) {
 }
 
 namespace {
-template <class V>
-void readOnly(ClassBuilder<VorelServerAds>& c, const char* name, V VorelServerAds::*member) {
-    c.property<V>(
-        name, [member](const VorelServerAds& s) { return s.*member; },
-        [](VorelServerAds&, const V&) {
-            return std::string("set from the server's feed, not by level data");
-        });
-}
+constexpr const char* kSetItself = "set from the server's feed, not by level data";
 } // namespace
 
 void VorelServerAds::bind(ClassBuilder<VorelServerAds>& c) {
     c.field("adsEnabling", &VorelServerAds::adsEnabling);
-    readOnly(c, "adsValue", &VorelServerAds::adsValue);
-    readOnly(c, "countAds", &VorelServerAds::countAds);
-    readOnly(c, "pickGame", &VorelServerAds::pickGame);
-    readOnly(c, "fetched", &VorelServerAds::fetched);
+    readOnlyField(c, "adsValue", &VorelServerAds::adsValue, kSetItself);
+    readOnlyField(c, "countAds", &VorelServerAds::countAds, kSetItself);
+    readOnlyField(c, "pickGame", &VorelServerAds::pickGame, kSetItself);
+    readOnlyField(c, "fetched", &VorelServerAds::fetched, kSetItself);
 }
 
 } // namespace candy

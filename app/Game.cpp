@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
 
 #include <algorithm>
@@ -86,6 +87,8 @@ bool Game::setUp(const Options& options, std::string& error) {
     if (!setUpAudio(options, error)) return false;
     auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
+    // Every link out of the game waits behind the grown-ups' gate; scripts see it as $gate.
+    world_->service<ParentalGate>().setAssetRoot(assetsDir_);
     if (!loader.loadImmediately(options.scene)) {
         error = fmt::format("scene {} could not be loaded (see the error above)", options.scene);
         return false;

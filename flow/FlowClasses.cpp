@@ -9,6 +9,7 @@
 #include "flow/InGameUIManager.hpp"
 #include "flow/IntroCamera.hpp"
 #include "flow/LevelCompleteManager.hpp"
+#include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
 #include "flow/LookAtCamera.hpp"
 #include "flow/Mission.hpp"
@@ -19,8 +20,12 @@
 #include "flow/OtherReference.hpp"
 #include "flow/Rotate.hpp"
 #include "flow/StayAwake.hpp"
+#include "flow/TapLabel.hpp"
+#include "flow/TapName.hpp"
+#include "flow/TapSurprise.hpp"
 #include "flow/ThoughtBouble.hpp"
 #include "flow/Tutorial.hpp"
+#include "flow/WinCelebration.hpp"
 #include "flow/checkifUnlocked.hpp"
 #include "flow/fadeOnCall.hpp"
 #include "flow/mainMenuManager.hpp"
@@ -32,10 +37,12 @@ void registerFlowClasses() {
     r.add<mainMenuManager>("mainMenuManager");
     r.add<LevelSelectionManager>("LevelSelectionManager");
     r.add<checkifUnlocked>("checkifUnlocked");
+    r.add<LevelPicture>("LevelPicture");
     r.add<AsyncLevelLoad>("AsyncLevelLoad");
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
+    r.add<WinCelebration>("WinCelebration");
     r.add<StayAwake>("StayAwake");
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");
@@ -52,6 +59,9 @@ void registerFlowClasses() {
     r.add<MissionAI>("MissionAI");
     r.add<OtherReference>("OtherReference");
     r.add<NewBehaviourScript>("NewBehaviourScript");
+    r.add<TapName>("TapName");
+    r.add<TapSurprise>("TapSurprise");
+    r.add<TapLabel>("TapLabel");
 }
 
 } // namespace candy

@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/ui/ParentalGate.hpp"
 #include "flow/SceneChain.hpp"
 
 #include <fmt/format.h>
@@ -29,7 +30,7 @@ void mainMenuManager::play() {
 }
 
 void mainMenuManager::Rate() {
-    if (VorelSdk* sdk = adFacade(world())) world().service<Platform>().app().openURL(sdk->RateUsURL());
+    if (VorelSdk* sdk = adFacade(world())) world().service<ParentalGate>().openAfterGate(sdk->RateUsURL());
 }
 
 void mainMenuManager::exitButton() {
@@ -46,7 +47,7 @@ void mainMenuManager::noExit() {
 
 void mainMenuManager::MoreGames() {
     Settings& s = world().service<Platform>().settings();
-    world().service<Platform>().app().openURL(
+    world().service<ParentalGate>().openAfterGate(
         moreGamesURL(s.getString("store.googleHost"), s.getString("store.developerAccount")));
 }
 

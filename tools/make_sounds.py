@@ -151,6 +151,68 @@ def main():
     tune = mix(*parts)[: seconds(len(notes) * beat)]
     write("music_box.wav", tune, 0.5)
 
+    # A job done: a bright "ta-da", two quick notes up to a ringing chord with a sparkle on top.
+    brass = (1.0, 0.5, 0.3, 0.15)
+    sparkle = [(tone(2093 * 2 ** (k / 12), 0.25, 0.001, 14, bell), 0.32 + 0.05 * k) for k in (0, 4, 7, 12)]
+    write("goal.wav", mix((tone(523, 0.14, 0.004, 10, brass), 0), (tone(659, 0.12, 0.004, 10, brass), 0.12),
+                          (tone(784, 0.8, 0.004, 3.5, brass), 0.24), (tone(1047, 0.8, 0.004, 3.5, brass), 0.24),
+                          (tone(1319, 0.8, 0.004, 3.5, brass), 0.24), *sparkle), 0.7)
+
+    # A star landing on the level-complete screen: a bright, short twinkle.
+    write("star.wav", mix((tone(1568, 0.35, 0.002, 9, bell), 0), (tone(2349, 0.3, 0.002, 11, bell), 0.05),
+                          (tone(3136, 0.25, 0.002, 14), 0.09)), 0.6)
+
+    # A won level: a little crowd cheering "yay!" (voices gliding up over breathy noise), with
+    # claps and a fanfare.
+    parts = []
+    for k in range(7):
+        f = rng.uniform(380, 620)
+        start = rng.uniform(0, 0.25)
+        voice = tone(f, 1.1, 0.05, 2.2, (1.0, 0.6, 0.45, 0.3, 0.2, 0.1), glide=rng.uniform(0.25, 0.45))
+        parts.append(([v * 0.35 for v in voice], start))
+    breath = noise(1.4, rng, 0.85)
+    breath_env = envelope(len(breath), 0.08, 2.0)
+    parts.append(([v * e * 1.5 for v, e in zip(breath, breath_env)], 0.02))
+    for k in range(10):
+        clap = noise(0.05, rng, 0.2)
+        clap_env = envelope(len(clap), 0.001, 70)
+        parts.append(([v * e * 0.8 for v, e in zip(clap, clap_env)], 0.15 + 0.13 * k + rng.uniform(0, 0.03)))
+    for k, (note, at) in enumerate([(784, 0.0), (988, 0.1), (1175, 0.2), (1568, 0.3)]):
+        parts.append(([v * 0.5 for v in tone(note, 0.9 if k == 3 else 0.2, 0.004, 3.5, brass)], at))
+    write("cheer.wav", mix(*parts), 0.75)
+    # Answers to a tap on a machine or a thing in the shop.
+    rng = random.Random(24)
+    # A machine's horn: two short, round honks, lower and fuller than the bus's.
+    honk_voice = (1.0, 0.6, 0.45, 0.3, 0.2, 0.1)
+    write("honk.wav", mix((tone(247, 0.22, 0.01, 3, honk_voice), 0), (tone(311, 0.22, 0.01, 3, honk_voice), 0),
+                          (tone(247, 0.3, 0.01, 3, honk_voice), 0.3), (tone(311, 0.3, 0.01, 3, honk_voice), 0.3)), 0.6)
+    # A cab door: a little squeak as it swings open, a soft clunk as it shuts.
+    squeak = tone(900, 0.25, 0.02, 5, (1.0, 0.25), glide=0.6)
+    clunk = mix((tone(110, 0.18, 0.002, 22, (1.0, 0.4)), 0), (noise(0.06, rng, 0.8), 0))
+    write("door.wav", mix((squeak, 0), (clunk, 0.75)), 0.5)
+    # Lights that blink: three bright blips.
+    write("blink.wav", mix(*[(tone(1568, 0.09, 0.002, 30, (1.0, 0.2)), k * 0.16) for k in range(3)]), 0.45)
+    # A candy jar's wobble: a glassy ring that wavers as the jar rocks.
+    n = seconds(0.8)
+    env = envelope(n, 0.003, 4.5)
+    phase, jar = 0.0, []
+    for i in range(n):
+        t = i / RATE
+        f = 1047 * (1 + 0.03 * math.sin(2 * math.pi * 6 * t))
+        phase += 2 * math.pi * f / RATE
+        jar.append((math.sin(phase) + 0.3 * math.sin(2.76 * phase)) * env[i] * (0.7 + 0.3 * math.sin(2 * math.pi * 6 * t)))
+    write("wobble.wav", jar, 0.45)
+    # A wave hello: a friendly whistle that slides up and back down.
+    n = seconds(0.6)
+    env = envelope(n, 0.03, 3)
+    phase, whistle = 0.0, []
+    for i in range(n):
+        u = i / n
+        f = 700 + 500 * math.sin(math.pi * min(1.0, u * 1.4))
+        phase += 2 * math.pi * f / RATE
+        whistle.append(math.sin(phase) * env[i])
+    write("wave.wav", whistle, 0.45)
+
 
 if __name__ == "__main__":
     main()

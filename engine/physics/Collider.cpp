@@ -15,6 +15,7 @@ Collider::~Collider() {
 
 void Collider::bind(ClassBuilder<Collider>& c) {
     c.field("isTrigger", &Collider::isTrigger);
+    c.field("pointerOnly", &Collider::pointerOnly);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -4,6 +4,9 @@
 // it), or, without one, it is static and follows its node before each physics step.
 //
 // A trigger volume does not push anything; it reports what enters, stays in and leaves it.
+// A pointer-only volume is there for the pointer alone: picks from the camera find it (as they
+// find triggers), and nothing else does: it pushes nothing, reports nothing and no wheel rests on
+// it, so a machine's parts can answer a touch without changing how the machine moves.
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
@@ -21,6 +24,7 @@ enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 class Collider : public Behaviour {
   public:
     bool isTrigger = false;
+    bool pointerOnly = false;
 
     ~Collider() override;
     static void bind(ClassBuilder<Collider>& c);

@@ -49,6 +49,8 @@ inline btTransform toBt(Vector3 p, Quaternion q) {
 // static volumes meet only bodies. Bullet's ray callbacks use the body group, so rays reach both.
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+// Pointer-only volumes meet nothing (a mask of 0); our own ray query visits every proxy.
+constexpr int kPointerGroup = btBroadphaseProxy::SensorTrigger;
 
 // What a volume's Bullet shape was built from; a change means a rebuild.
 struct ShapeKey {
@@ -68,7 +70,8 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     std::uint64_t order = 0;
     BodyProxy* owner = nullptr;
-    bool trigger = false;
+    bool trigger = false;     // a trigger or a pointer-only volume: an object of its own
+    bool pointerOnly = false; // in no pair at all
     bool hasShape = false;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
@@ -164,6 +167,15 @@ struct PhysicsImpl {
     bool dirty = true;                     // structure changed since the last sync
     bool aabbsStale = false;               // bodies moved in a step; their bounds are the old ones
     std::int64_t syncedFrame = -1;
+    // Still steps: a step before which nothing changed, after another such step, with no dynamic
+    // body, vehicle or solid contact, would leave everything exactly as it is. It runs only the
+    // broadphase (so that Bullet's pair bookkeeping goes on as in a full step) and keeps the
+    // contacts of the step before, which a full step would find again bit for bit.
+    bool changed = true; // a sync changed the simulation since the last step
+    int stillSteps = 0;  // steps in a row before which nothing changed
+    float lastStepDt = 0;
+    bool skipStillSteps = true;
+    std::uint64_t skippedSteps = 0;
 
     // --- Registration (PhysicsWorld.cpp) ---
     void addCollider(Collider& c);
@@ -185,6 +197,8 @@ struct PhysicsImpl {
     btTransform volumeTransform(const ColliderProxy& p) const;
     void applyForces();
     void writeBack();
+    // Counts the step and tells whether it is still (see `changed`).
+    bool stillStep(float dt);
 
     // --- Shapes (ColliderShapes.cpp) ---
     // `convex`: meshes collide as their hull (on bodies, and as triggers).

@@ -8,6 +8,7 @@
 #include "engine/physics/WheeledVehicle.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace candy {
 
@@ -91,6 +92,22 @@ bool ensureSim(PhysicsImpl& s, VehicleProxy& vp) {
     return true;
 }
 
+// Holds the chassis to the vehicle's speed cap; returns the throttle that is left to it.
+float capSpeed(const WheeledVehicle& v, btRigidBody& body, float throttle) {
+    if (v.maxSpeed <= 0) return throttle;
+    const float cap = v.maxSpeed / 3.6f;
+    const btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
+    const btVector3 velocity = body.getLinearVelocity();
+    const float along = velocity.dot(forward);
+    if (std::abs(along) > cap) {
+        body.setLinearVelocity(velocity - forward * (along - std::copysign(cap, along)));
+        body.activate();
+    }
+    // Driving on in the direction of travel fades out over the last tenth below the cap.
+    if (throttle * along > 0) throttle *= std::clamp((cap - std::abs(along)) / (0.1f * cap), 0.0f, 1.0f);
+    return throttle;
+}
+
 void dropSim(PhysicsImpl& s, VehicleProxy& vp) {
     if (vp.sim) s.dynamics.removeAction(vp.sim.get());
     vp.sim.reset();
@@ -132,6 +149,7 @@ void PhysicsImpl::updateVehicleControls() {
             brake = std::max(0.0f, input.axis(v.brakeAxis));
             steer = input.axis(v.steerAxis);
         }
+        throttle = capSpeed(v, *vp->chassis->body, throttle);
         btRaycastVehicle& sim = *vp->sim;
         for (int i = 0; i < sim.getNumWheels(); ++i) {
             const VehicleWheel* w =

@@ -35,6 +35,7 @@ void WheeledVehicle::bind(ClassBuilder<WheeledVehicle>& c) {
     c.field("friction", &WheeledVehicle::friction);
     c.field("rollInfluence", &WheeledVehicle::rollInfluence);
     c.field("canControl", &WheeledVehicle::canControl);
+    c.field("maxSpeed", &WheeledVehicle::maxSpeed);
     c.op("setCanControl", &WheeledVehicle::setCanControl, {"on"});
 }
 

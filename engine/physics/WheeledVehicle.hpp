@@ -42,6 +42,10 @@ class WheeledVehicle : public Behaviour {
     float friction = 10;        // tyre grip
     float rollInfluence = 0.1f; // 0 keeps the chassis from rolling in turns, 1 is physical
     bool canControl = true;     // off: input ignored, brakes on
+    // Top speed along the chassis' forward axis in km/h, both ways; 0 leaves it uncapped. The
+    // motor eases off as the cap nears, and a chassis that got faster (downhill, pushed) is held
+    // back to it.
+    float maxSpeed = 0;
 
     ~WheeledVehicle() override;
     static void bind(ClassBuilder<WheeledVehicle>& c);

@@ -57,6 +57,8 @@ const std::string& AdClient::testUnit(AdFormat format) const {
         return c.testInterstitialUnit;
     case AdFormat::Rewarded:
         return c.testRewardedUnit;
+    case AdFormat::CustomNative: // no test unit of their own: the native one stands in
+        return c.testNativeUnit;
     }
     return c.testBannerUnit;
 }

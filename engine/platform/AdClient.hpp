@@ -32,6 +32,12 @@ class AdClient : public WorldService {
     std::shared_ptr<AdView> createNativeExpressView(std::string unit, AdSize size, AdPosition position);
     std::shared_ptr<InterstitialAd> createInterstitial(std::string unit);
     std::shared_ptr<RewardedVideoAd> rewardedVideo() { return network_->rewardedVideo(); }
+    // A loader of custom native ads of the given templates from `unit` (AdLoader.hpp).
+    std::shared_ptr<AdLoader> createAdLoader(std::string unit, std::vector<std::string> templateIds) {
+        return network_->createAdLoader(std::move(unit), std::move(templateIds));
+    }
+    // Starts the client with the app's identifier on the network; loads work without it too.
+    void initialize(std::string appId) { network_->initialize(std::move(appId)); }
     // The network's public test unit of a format, used by development builds.
     const std::string& testUnit(AdFormat format) const;
 
@@ -41,6 +47,12 @@ class AdClient : public WorldService {
     void closeFullscreenAd() { network_->closeFullscreen(); }
     // The player taps the advertiser link of the full-screen ad.
     void tapFullscreenAd() { network_->tapFullscreen(); }
+    // Within the frequency cap (ads.minSecondsBetweenFullscreen) after the last full-screen ad
+    // closed: the network fills no full-screen ad then, and the game shows none of its own.
+    bool fullscreenCapped() const { return network_->fullscreenCapped(); }
+    // A full-screen picture of the game's own shown or closed (counted, and capped, as an ad).
+    void ownFullscreenShown() { network_->ownFullscreenShown(); }
+    void ownFullscreenClosed() { network_->ownFullscreenClosed(); }
     // Where the window draws the close button; a press there closes the ad.
     AdRect closeButtonRect() const;
     // Real seconds until the full-screen ad on screen closes itself (0 when none is open).

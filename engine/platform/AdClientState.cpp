@@ -58,6 +58,12 @@ void AdClientState::bind(ClassBuilder<AdClientState>& c) {
     c.field("rewardedShows", &AdClientState::rewardedShows);
     c.field("shownUnits", &AdClientState::shownUnits);
     c.field("fullscreenShows", &AdClientState::fullscreenShows);
+    c.field("appId", &AdClientState::appId);
+    c.field("initializations", &AdClientState::initializations);
+    c.field("customNativeRequests", &AdClientState::customNativeRequests);
+    c.field("customNativeImpressions", &AdClientState::customNativeImpressions);
+    c.field("customNativeClicks", &AdClientState::customNativeClicks);
+    c.field("lastClickedAsset", &AdClientState::lastClickedAsset);
     c.field("fullscreenOpen", &AdClientState::fullscreenOpen);
     c.field("fullscreenFormat", &AdClientState::fullscreenFormat);
     c.field("fullscreenUnit", &AdClientState::fullscreenUnit);

@@ -75,6 +75,27 @@ std::shared_ptr<RewardedVideoAd> AdNetworkSim::rewardedVideo() {
     return rewarded_;
 }
 
+std::shared_ptr<AdLoader> AdNetworkSim::createAdLoader(std::string unit,
+                                                       std::vector<std::string> templateIds) {
+    auto loader = std::make_shared<AdLoader>(weak_from_this(), std::move(unit), std::move(templateIds));
+    track(loader);
+    return loader;
+}
+
+void AdNetworkSim::initialize(std::string appId) {
+    state_.appId = std::move(appId);
+    ++state_.initializations;
+}
+
+void AdNetworkSim::customNativeClicked(std::string_view assetName) {
+    ++state_.customNativeClicks;
+    state_.lastClickedAsset.assign(assetName);
+}
+
+void AdNetworkSim::customNativeImpression() {
+    ++state_.customNativeImpressions;
+}
+
 void AdNetworkSim::track(const std::shared_ptr<AdObject>& object) {
     std::erase_if(objects_, [](const std::weak_ptr<AdObject>& o) { return o.expired(); });
     objects_.push_back(object);
@@ -97,6 +118,9 @@ std::uint64_t AdNetworkSim::startLoad(AdObject& object) {
     case AdFormat::Rewarded:
         ++state_.rewardedRequests;
         break;
+    case AdFormat::CustomNative:
+        ++state_.customNativeRequests;
+        break;
     }
     return ticket;
 }
@@ -115,6 +139,8 @@ void AdNetworkSim::countShow(AdFormat format) {
     case AdFormat::Rewarded:
         ++state_.rewardedShows;
         break;
+    case AdFormat::CustomNative:
+        break; // the app draws these itself and records their impressions
     }
 }
 
@@ -164,6 +190,16 @@ void AdNetworkSim::closeFullscreen() {
         closedOnce_ = true;
     }
     publish();
+}
+
+void AdNetworkSim::ownFullscreenShown() {
+    ++state_.fullscreenShows;
+    publish();
+}
+
+void AdNetworkSim::ownFullscreenClosed() {
+    closedAt_ = world_.clock().realtimeSinceStartup;
+    closedOnce_ = true;
 }
 
 void AdNetworkSim::tapFullscreen() {
@@ -278,7 +314,7 @@ void AdNetworkSim::publish() {
         } else if (object->format() == AdFormat::Interstitial) {
             if (interstitials == state_.interstitials.size()) state_.interstitials.emplace_back();
             assignUnit(state_.interstitials[interstitials++], *object);
-        } else {
+        } else if (object->format() == AdFormat::Rewarded) {
             assignUnit(state_.rewarded, *object);
         }
     }

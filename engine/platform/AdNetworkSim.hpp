@@ -5,6 +5,7 @@
 
 #include "engine/platform/AdClientState.hpp"
 #include "engine/platform/AdFill.hpp"
+#include "engine/platform/AdLoader.hpp"
 #include "engine/platform/AdObjects.hpp"
 
 #include <deque>
@@ -31,6 +32,10 @@ struct AdClientConfig {
     std::string testRewardedUnit = "test-unit/rewarded";
     std::string rewardType = "coins";
     double rewardAmount = 10;
+    // Custom native ads: the template they come in ("" for the first one the loader asks for)
+    // and their headline.
+    std::string customNativeTemplate;
+    std::string customNativeHeadline = "Candy Makers test ad";
 };
 
 class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
@@ -40,6 +45,9 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     std::shared_ptr<AdView> createView(AdFormat format, std::string unit, AdSize size, AdPosition position);
     std::shared_ptr<InterstitialAd> createInterstitial(std::string unit);
     std::shared_ptr<RewardedVideoAd> rewardedVideo();
+    std::shared_ptr<AdLoader> createAdLoader(std::string unit, std::vector<std::string> templateIds);
+    // The app starts the client with its application identifier.
+    void initialize(std::string appId);
 
     // --- settings ---
     void configure(const AdClientConfig& config);
@@ -54,6 +62,8 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     void countShow(AdFormat format);
     void openFullscreen(AdObject& object);
     void raise(const std::shared_ptr<AdObject>& target, std::function<void(AdObject&)> event);
+    void customNativeClicked(std::string_view assetName);
+    void customNativeImpression();
     void changed() { publish(); }
 
     // --- full-screen ads ---
@@ -65,6 +75,10 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     const AdObject* fullscreenAd() const { return fullscreen_.empty() ? nullptr : fullscreen_.front().get(); }
     void closeFullscreen();
     void tapFullscreen();
+    // A full-screen picture of the game's own (its cross-promotion overlay) shown or closed: it
+    // counts among the full-screen ads shown, and the frequency cap runs from its closing.
+    void ownFullscreenShown();
+    void ownFullscreenClosed();
     // The player taps the latest view of the format, if it is visible.
     void tapView(AdFormat format);
 

@@ -14,6 +14,8 @@ std::string_view adFormatName(AdFormat format) {
         return "interstitial";
     case AdFormat::Rewarded:
         return "rewarded";
+    case AdFormat::CustomNative:
+        return "custom native";
     }
     return "unknown";
 }

@@ -7,7 +7,8 @@
 
 namespace candy {
 
-enum class AdFormat { Banner, NativeExpress, Interstitial, Rewarded };
+// CustomNative: ads of the app's own templates, drawn by the app (AdLoader.hpp).
+enum class AdFormat { Banner, NativeExpress, Interstitial, Rewarded, CustomNative };
 
 std::string_view adFormatName(AdFormat format);
 

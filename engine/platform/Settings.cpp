@@ -34,6 +34,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // window.*: the window's size when --window is not given, whether it starts full screen, and
 // whether the light casts shadows (off spares a slow, GPU-less machine a pass a frame).
 // ads.units.*: unit identifiers per store; a non-empty one replaces the facade's level data.
+// ads.appId, ads.customNative.*: the app's identifier on the ad network, and the custom native
+// panel's unit path (/network/folder/unit), the template it asks for and the other it can show.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
 // app.stats: frame times summed up in the log at exit (--stats).
 // audio.*: the volumes of the music, the sounds and the voices (0 to 1), and the click that every
@@ -109,6 +111,10 @@ constexpr const char* kDefaultTable = R"({
     "ads.units.amazon.native": "",
     "ads.units.amazon.houseInterstitial": "",
     "ads.units.amazon.rewarded": "",
+    "ads.appId": "app-1111111111111111~2222222222",
+    "ads.customNative.unit": "/1234567/candyshop/native_panel",
+    "ads.customNative.templateId": 20240002,
+    "ads.customNative.otherTemplateId": 20240001,
     "store.googleHost": "play.google.com",
     "store.amazonHost": "www.amazon.com",
     "store.developerAccount": "Candy Shop Builders Studio",

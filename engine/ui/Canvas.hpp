@@ -11,6 +11,8 @@
 //
 // Canvases draw, and take pointer hits, by sortingOrder (higher on top), ties by creation order.
 // A nested canvas (one below another) lays out like any node and follows its root's order.
+// Root canvases from kAboveOverlays up draw even over the platform's own overlays (shown ads):
+// the grown-ups' gate is one.
 
 #include "engine/core/Behaviour.hpp"
 
@@ -22,6 +24,8 @@ enum class CanvasRenderMode { ScreenSpace, World };
 
 class Canvas : public Behaviour {
   public:
+    static constexpr int kAboveOverlays = 30000;
+
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     int sortingOrder = 0;
     // Scale with the screen: factor = 2^lerp(log2(screen.w / ref.w), log2(screen.h / ref.h), match).

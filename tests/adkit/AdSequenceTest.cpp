@@ -15,6 +15,7 @@ constexpr AdNetwork EMPTY = AdNetwork::EMPTY;
 struct CountingOverlay : CrossPromoOverlay {
     int shows = 0;
     void showVorelAds() override { ++shows; }
+    void requestVorelAds() override {}
 };
 
 Node* overlayTemplate(TestWorld& w) {

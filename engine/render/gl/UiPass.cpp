@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -306,7 +307,20 @@ void UiPass::drawScreen(std::span<const UiDrawItem> items, int width, int height
 void UiPass::prepare(FrameContext& frame) {
     first_ = frame.screenItems.size();
     collectUiDrawList(frame.world, CanvasRenderMode::ScreenSpace, frame.screenItems);
-    end_ = frame.screenItems.size();
+    // Canvases come in sorting order, so those above the overlays are the last ones.
+    auto& items = frame.screenItems;
+    auto top =
+        std::find_if(items.begin() + static_cast<std::ptrdiff_t>(first_), items.end(),
+                     [](const UiDrawItem& i) { return i.canvas->sortingOrder >= Canvas::kAboveOverlays; });
+    top_.assign(top, items.end());
+    items.erase(top, items.end());
+    end_ = items.size();
+}
+
+void UiPass::prepareTop(FrameContext& frame) {
+    topFirst_ = frame.screenItems.size();
+    frame.screenItems.insert(frame.screenItems.end(), top_.begin(), top_.end());
+    topEnd_ = frame.screenItems.size();
 }
 
 void UiPass::render(FrameContext& frame) {

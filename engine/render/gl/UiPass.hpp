@@ -38,8 +38,12 @@ class UiPass : public RenderPass {
     bool init(const std::string& assetRoot, std::string& error);
     // The user-interface stage: adds the screen-space canvases' items to the frame's list, then
     // draws the world-space canvases in the view and its screen items about the cover.
+    // Canvases sorted from Canvas::kAboveOverlays up are kept back for prepareTop / renderTop,
+    // which a pass after the overlays calls.
     void prepare(FrameContext& frame) override;
     void render(FrameContext& frame) override;
+    void prepareTop(FrameContext& frame);
+    void renderTop(FrameContext& frame) { frame.drawScreenItems(topFirst_, topEnd_); }
 
     // The topmost full-screen cover of one plain colour among the items: its index and colour
     // (alpha its share), or items.size() and a clear colour when there is none.
@@ -65,6 +69,8 @@ class UiPass : public RenderPass {
     TextCache text_;
     std::vector<UiDrawItem> items_;
     std::size_t first_ = 0, end_ = 0; // this pass's part of the frame's screen items
+    std::vector<UiDrawItem> top_;     // the canvases above the overlays, this frame
+    std::size_t topFirst_ = 0, topEnd_ = 0;
     UiMesh mesh_;
     // The batch being gathered: one texture, many triangles.
     GLuint batchTexture_ = 0;

@@ -190,3 +190,72 @@ TEST(PointerPicking, PressDragAndReleaseOnAVolumeReachItsBehaviours) {
     w.frames(1);
     EXPECT_TRUE(takeLines(w).empty());
 }
+
+TEST(PointerPicking, PointerOnlyVolumesAnswerThePointerAndNothingElse) {
+    TestWorld w;
+    Node* camNode = w.node("Camera");
+    camNode->setTag("MainCamera");
+    camNode->setPosition({0, 1, -10});
+    Camera* cam = camNode->addComponent<Camera>();
+    Node* ground = w.node("Ground");
+    ground->setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {20, 1, 20};
+    // A pointer-only slab across the ball's way down, and a wide pointer-only fin on the ball.
+    Node* slab = w.node("Slab");
+    slab->setPosition({0, 2, 0});
+    auto* slabBox = slab->addComponent<BoxCollider>();
+    slabBox->size = {4, 0.2f, 4};
+    slabBox->pointerOnly = true;
+    slab->addComponent<PhysicsRecorder>();
+    Node* ball = w.node("Ball");
+    ball->setPosition({0, 4, 0});
+    ball->addComponent<SphereCollider>()->radius = 0.5f;
+    ball->addComponent<Rigidbody>();
+    ball->addComponent<PhysicsRecorder>();
+    Node* fin = w.node("Fin", ball);
+    fin->setLocalPosition({0, -0.4f, 0});
+    auto* finBox = fin->addComponent<BoxCollider>();
+    finBox->size = {3, 0.1f, 3};
+    finBox->pointerOnly = true;
+    fin->addComponent<PhysicsRecorder>();
+
+    // The ball falls through the slab and comes to rest on its own sphere, the fin in the ground.
+    w.seconds(3);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(takeLines(w), (Lines{"Ball: hit Ground/Untagged"}));
+
+    // Rays that take triggers find both; the others pass them by.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(w.world(), {{0, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.node, slab);
+    ASSERT_TRUE(Physics::raycast(w.world(), {{1.2f, 10, 0}, {0, -1, 0}}, hit, Physics::kInfinity,
+                                 TriggerHits::Include));
+    EXPECT_EQ(hit.node, slab);
+    slab->setActive(false);
+    ASSERT_TRUE(Physics::raycast(w.world(), {{1.2f, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.node, fin);
+    EXPECT_EQ(hit.rigidbody, ball->getComponent<Rigidbody>());
+    ASSERT_TRUE(Physics::raycast(w.world(), {{1.2f, 10, 0}, {0, -1, 0}}, hit, Physics::kInfinity,
+                                 TriggerHits::Ignore));
+    EXPECT_EQ(hit.node, ground);
+
+    // The pointer on the fin reaches the fin and its body's node.
+    const Vector3 s = cam->worldToScreenPoint(fin->transformPoint({1.2f / 1.5f, 0, 0}));
+    w->input().setPointer({s.x, s.y}, true);
+    w.frames(1);
+    w->input().setPointer({s.x, s.y}, false);
+    w.frames(1);
+    EXPECT_EQ(takeLines(w), (Lines{"Fin: down", "Ball: down", "Fin: up", "Ball: up"}));
+
+    // A solid box turned pointer-only at run time lets a falling body through.
+    ball->setPosition({0, 4, 0});
+    slab->setActive(true);
+    slabBox->pointerOnly = false;
+    w.seconds(2);
+    EXPECT_GT(ball->position().y, 2);
+    EXPECT_EQ(takeLines(w), (Lines{"Slab: hit Ball/Untagged", "Ball: hit Slab/Untagged"}));
+    slabBox->pointerOnly = true;
+    w.seconds(2);
+    EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(takeLines(w), (Lines{"Ball: hit Ground/Untagged"}));
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace candy;
 using candy::test::TestWorld;
 
@@ -78,4 +80,37 @@ TEST(WheeledVehicle, SteeringRightTurnsItClockwiseSeenFromAbove) {
     EXPECT_LT(heading, 180);
     EXPECT_GT(signedAngle(s.wheels[0]->localEulerAngles().y), 5); // front wheels turned
     EXPECT_NEAR(signedAngle(s.wheels[2]->localEulerAngles().y), 0, 1);
+}
+
+TEST(WheeledVehicle, ASpeedCapHoldsBothWaysAndIsOffByDefault) {
+    struct Case {
+        float cap;
+        float throttle;
+    };
+    for (Case c : {Case{0, 1}, Case{12, 1}, Case{12, -1}}) {
+        SCOPED_TRACE(testing::Message() << "cap " << c.cap << ", throttle " << c.throttle);
+        BusScene s;
+        s.vehicle->maxSpeed = c.cap;
+        s.w->input().setAxis("Vertical", c.throttle);
+        float top = 0;
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            s.w.frames();
+            top = std::max(top, s.vehicle->currentSpeed());
+        }
+        if (c.cap == 0) {
+            EXPECT_GT(top, 20); // uncapped, the same motor goes well past the cap
+        } else {
+            EXPECT_LE(top, c.cap + 0.3f);
+            EXPECT_GT(s.vehicle->currentSpeed(), c.cap - 1.5f); // and it still drives at it
+        }
+    }
+}
+
+TEST(WheeledVehicle, ACappedVehiclePushedPastItsCapIsHeldBack) {
+    BusScene s;
+    s.vehicle->maxSpeed = 10;
+    s.bus->getComponent<Rigidbody>()->setVelocity(s.bus->forward() * 12); // 43 km/h, no throttle
+    s.w.frames();
+    s.w.frames();
+    EXPECT_LE(s.vehicle->currentSpeed(), 10.3f);
 }

@@ -1,0 +1,56 @@
+#include "flow/TapName.hpp"
+
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Instances.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/ClassRegistry.hpp"
+#include "flow/TapLabel.hpp"
+
+namespace candy {
+
+namespace {
+// The narrator's voice, as the notifications speak, a little brighter for a name.
+constexpr SpeechVoice kNameVoice{55, 140};
+} // namespace
+
+void TapName::bind(ClassBuilder<TapName>& c) {
+    c.field("text", &TapName::text);
+    c.op("Say", &TapName::Say);
+    c.property<bool>(
+        "speaking", [](const TapName& t) { return t.speaking(); },
+        [](TapName&, const bool&) { return std::string("is set by the game, not by level data"); });
+    c.check([](const TapName& t) { return t.text.empty() ? "text: expected the name to say" : ""; });
+}
+
+void TapName::onMouseUp() {
+    if (gesture_.release(*this)) Say();
+}
+
+void TapName::Say() {
+    logLine("Tap name: " + text);
+    auto& instances = world().service<Instances>();
+    // One name at a time: the one still being said stops.
+    if (TapName* last = instances.get<TapName>()) last->stopSpeech();
+    instances.set(this);
+    if (TapLabel* label = TapLabel::Instance(world()))
+        label->Show(text, node(), world().input().pointerPosition());
+    Audio* audio = world().findService<Audio>();
+    if (audio && audio->active()) speech_ = audio->speak(text, kNameVoice);
+}
+
+bool TapName::speaking() const {
+    const Audio* audio = world().findService<Audio>();
+    return audio && speech_ != 0 && audio->playing(speech_);
+}
+
+void TapName::stopSpeech() {
+    if (Audio* audio = world().findService<Audio>()) audio->stop(speech_);
+    speech_ = 0;
+}
+
+void TapName::onDisable() {
+    stopSpeech();
+}
+
+} // namespace candy
