@@ -107,7 +107,9 @@ Routine WinCelebration::celebrate() {
         Tween::anchorMoveTo(*star, home, flyTime).ease(Ease::OutCubic).unscaled().linkTo(*this);
         Tween::scaleTo(*star, {1, 1, 1}, flyTime).ease(Ease::OutCubic).unscaled().linkTo(*this);
         Tween::localRotateTo(*star, {0, 0, 0}, flyTime).ease(Ease::OutCubic).unscaled().linkTo(*this);
-        if (audio) audio->play(starSound, AudioBus::Sound);
+        // Each star rings a little higher than the one before.
+        if (audio)
+            audio->setVoice(audio->play(starSound, AudioBus::Sound), 1, 1 + 0.15f * static_cast<float>(i));
         co_await realSeconds(i + 1 < count ? starGap : flyTime);
     }
     co_await realSeconds(holdTime);
