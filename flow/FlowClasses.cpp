@@ -9,6 +9,7 @@
 #include "flow/InGameUIManager.hpp"
 #include "flow/IntroCamera.hpp"
 #include "flow/LevelCompleteManager.hpp"
+#include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
 #include "flow/LookAtCamera.hpp"
 #include "flow/Mission.hpp"
@@ -36,6 +37,7 @@ void registerFlowClasses() {
     r.add<mainMenuManager>("mainMenuManager");
     r.add<LevelSelectionManager>("LevelSelectionManager");
     r.add<checkifUnlocked>("checkifUnlocked");
+    r.add<LevelPicture>("LevelPicture");
     r.add<AsyncLevelLoad>("AsyncLevelLoad");
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");

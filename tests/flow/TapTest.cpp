@@ -34,7 +34,7 @@ const char* kScene = R"({
       {"class": "Rigidbody", "fields": {"isKinematic": true}},
       {"class": "BoxCollider", "fields": {"size": [2, 1, 2]}},
       {"class": "TapName", "fields": {"text": "excavator"}},
-      {"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav"}}],
+      {"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav", "delay": 0.5}}],
      "children": [
       {"name": "Bucket", "transform": {"position": [0, 2, 0]}, "components": [
         {"class": "BoxCollider", "fields": {"size": [1, 1, 1], "pointerOnly": true}},
@@ -43,8 +43,8 @@ const char* kScene = R"({
         {"class": "BoxCollider", "fields": {"size": [1, 1, 1], "pointerOnly": true}}]},
       {"name": "Door", "id": "door", "transform": {"position": [1.5, 4, 0]}, "components": [
         {"class": "BoxCollider", "fields": {"size": [0.8, 1, 0.2], "pointerOnly": true}},
-        {"class": "Animator", "fields": {"controller": "#doorSwing"}},
-        {"class": "TapSurprise", "fields": {"animator": "#door/Animator", "state": "Open"}}]}]},
+        {"class": "TapSurprise", "fields": {"state": "Open"}},
+        {"class": "Animator", "fields": {"controller": "#doorSwing"}}]}]},
     {"name": "Lollipop", "transform": {"position": [3, 1, 0]}, "components": [
       {"class": "SphereCollider", "fields": {"radius": 0.5}},
       {"class": "Candy"},
@@ -204,6 +204,9 @@ TEST(Tap, ASurprisePlaysItsStateFromTheStartAndItsSound) {
     EXPECT_FALSE(honk->playing());
     const Vector2 body = t.screenOf("Machine");
     t.touch(body, body);
+    // After the name, the horn.
+    EXPECT_FALSE(honk->playing());
+    t.w.seconds(0.5);
     EXPECT_TRUE(honk->playing());
 }
 
@@ -216,6 +219,8 @@ TEST(Tap, LevelDataThatCannotAnswerIsRefusedAtLoad) {
         {R"({"class": "TapSurprise"})", "TapSurprise: expected a state, a trigger or a clip to play"},
         {R"({"class": "TapSurprise", "fields": {"state": "Open"}})",
          "TapSurprise: animator: expected the Animator that plays the state or takes the trigger"},
+        {R"({"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav", "delay": -1}})",
+         "TapSurprise: delay: expected 0 seconds or more"},
         {R"({"class": "TapLabel"})", "TapLabel: bubble and label are required"},
     };
     for (const Case& c : cases) {
