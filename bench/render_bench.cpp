@@ -94,7 +94,8 @@ bool loadLevel(benchmark::State& state, World& world, int buildIndex, const char
 }
 
 // Level 1 is build index 3 of levels/scenes.json. Arguments: shadows on or off, and the seconds
-// played before timing (0: the opening, with its full-screen fade; 3: the story under way).
+// played before timing (0: the opening, with its full-screen fade; 3: the story under way; 40: the
+// camera at the counter, the first customer asking).
 void RenderLevel1(benchmark::State& state) {
     registerAllClasses();
     Display display;
@@ -109,6 +110,7 @@ BENCHMARK(RenderLevel1)
     ->Args({1, 0})
     ->Args({1, 3})
     ->Args({0, 3})
+    ->Args({1, 40})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -114,6 +114,20 @@ SPRITES["icon_next"] = (128, 128, [(polygon([(0.14, 0.2), (0.52, 0.5), (0.14, 0.
 star = [(0.5 + 0.42 * math.sin(i * math.pi / 5) * (1 if i % 2 == 0 else 0.45),
          0.54 - 0.42 * math.cos(i * math.pi / 5) * (1 if i % 2 == 0 else 0.45)) for i in range(10)]
 SPRITES["icon_star"] = (128, 128, [(polygon(star), WHITE)])
+
+
+def star_points(cx, cy, r, inner=0.45):
+    return [(cx + r * math.sin(i * math.pi / 5) * (1 if i % 2 == 0 else inner),
+             cy - r * math.cos(i * math.pi / 5) * (1 if i % 2 == 0 else inner)) for i in range(10)]
+
+
+# The stars of a won level: a round-pointed gold star with a warm rim and a shine, and the pale
+# place where a star will land.
+SPRITES["star"] = (160, 160, [(polygon(star_points(0.5, 0.55, 0.47, 0.5)), (214, 120, 20, 255)),
+                              (polygon(star_points(0.5, 0.54, 0.4, 0.5)), (255, 206, 40, 255)),
+                              (polygon(star_points(0.47, 0.49, 0.22, 0.5)), (255, 238, 150, 255))])
+SPRITES["star_slot"] = (160, 160, [(polygon(star_points(0.5, 0.55, 0.47, 0.5)), (205, 180, 150, 255)),
+                                   (polygon(star_points(0.5, 0.55, 0.4, 0.5)), (236, 222, 200, 255))])
 SPRITES["icon_pause"] = (128, 128, [(rounded_rect(0.24, 0.18, 0.42, 0.82, 0.05), WHITE),
                                     (rounded_rect(0.58, 0.18, 0.76, 0.82, 0.05), WHITE)])
 SPRITES["icon_home"] = (128, 128, [(polygon([(0.5, 0.12), (0.9, 0.5), (0.1, 0.5)]), WHITE),

@@ -167,6 +167,15 @@ struct PhysicsImpl {
     bool dirty = true;                     // structure changed since the last sync
     bool aabbsStale = false;               // bodies moved in a step; their bounds are the old ones
     std::int64_t syncedFrame = -1;
+    // Still steps: a step before which nothing changed, after another such step, with no dynamic
+    // body, vehicle or solid contact, would leave everything exactly as it is. It runs only the
+    // broadphase (so that Bullet's pair bookkeeping goes on as in a full step) and keeps the
+    // contacts of the step before, which a full step would find again bit for bit.
+    bool changed = true; // a sync changed the simulation since the last step
+    int stillSteps = 0;  // steps in a row before which nothing changed
+    float lastStepDt = 0;
+    bool skipStillSteps = true;
+    std::uint64_t skippedSteps = 0;
 
     // --- Registration (PhysicsWorld.cpp) ---
     void addCollider(Collider& c);
@@ -188,6 +197,8 @@ struct PhysicsImpl {
     btTransform volumeTransform(const ColliderProxy& p) const;
     void applyForces();
     void writeBack();
+    // Counts the step and tells whether it is still (see `changed`).
+    bool stillStep(float dt);
 
     // --- Shapes (ColliderShapes.cpp) ---
     // `convex`: meshes collide as their hull (on bodies, and as triggers).

@@ -42,6 +42,7 @@ BodyProxy* PhysicsImpl::ownerOf(const Node& node) const {
 }
 
 void PhysicsImpl::sync() {
+    if (dirty) changed = true;
     for (auto& p : colliders)
         syncVolume(*p);
     for (auto& b : bodies) {
@@ -84,6 +85,7 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
             rotation = inv * node.rotation();
         }
         moved = !p.posed || !(position == p.position) || !(rotation == p.rotation);
+        if (moved) changed = true;
         p.position = position;
         p.rotation = rotation;
         p.posed = true;
@@ -98,6 +100,7 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
     const bool reshaped = !(key == p.key) || (!p.hasShape && !p.attached);
     if (reshaped || owner != p.owner || ownObject != p.trigger || c.pointerOnly != p.pointerOnly ||
         !p.attached) {
+        changed = true;
         detach(p);
         if (reshaped) buildShape(p, key);
         p.trigger = ownObject;
@@ -180,6 +183,7 @@ btTransform PhysicsImpl::volumeTransform(const ColliderProxy& p) const {
 }
 
 void PhysicsImpl::rebuildCompound(BodyProxy& b) {
+    changed = true;
     btCompoundShape& cs = *b.compound;
     while (cs.getNumChildShapes() > 0)
         cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
@@ -237,6 +241,7 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
         b.mass = mass;
     };
     if (joining) {
+        changed = true;
         if (b.inWorld) {
             // Switching between kinematic and dynamic keeps the motion it had (a load let go
             // by a kinematic carrier goes on at the carrier's speed).
@@ -293,6 +298,7 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     Quaternion rot = b.node->rotation();
     b.writtenVersion = version;
     if (b.hasWritten && pos == b.written && rot == b.writtenRotation) return;
+    changed = true;
     btTransform t = toBt(pos, rot);
     if (b.kinematic && b.hasWritten) {
         // Bullet works out the kinematic body's velocity from where it was.
@@ -304,6 +310,27 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     b.written = pos;
     b.writtenRotation = rot;
     b.hasWritten = true;
+}
+
+bool PhysicsImpl::stillStep(float dt) {
+    const bool still = !changed && dt == lastStepDt;
+    changed = false;
+    lastStepDt = dt;
+    stillSteps = still ? stillSteps + 1 : 0;
+    // The first still step works out the kinematic bodies' standing velocities; the second on
+    // would work out the same.
+    if (!skipStillSteps || stillSteps < 2 || !vehicles.empty()) return false;
+    for (auto& b : bodies)
+        if (b->inWorld && !b->kinematic) return false;
+    // Solid contacts can gather points over several steps; trigger contacts are found afresh.
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() > 0 && m->getBody0()->hasContactResponse() &&
+            m->getBody1()->hasContactResponse())
+            return false;
+    }
+    return true;
 }
 
 void PhysicsImpl::applyForces() {

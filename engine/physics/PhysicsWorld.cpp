@@ -135,6 +135,7 @@ Vector3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(Vector3 g) {
+    impl_->changed = true;
     impl_->dynamics.setGravity(toBt(g));
     for (auto& b : impl_->bodies)
         if (b->inWorld && !b->kinematic && b->useGravity) b->body->setGravity(toBt(g));
@@ -154,6 +155,13 @@ size_t PhysicsWorld::colliderCount() const {
 }
 size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
+}
+
+void PhysicsWorld::setSkipStillSteps(bool skip) {
+    impl_->skipStillSteps = skip;
+}
+std::uint64_t PhysicsWorld::skippedSteps() const {
+    return impl_->skippedSteps;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -188,8 +196,15 @@ void PhysicsWorld::fixedStep(float dt) {
     s.sync();
     s.applyForces();
     s.updateVehicleControls();
-    s.freshTriggerContacts();
-    s.dynamics.stepSimulation(dt, 0);
+    if (s.stillStep(dt)) {
+        // What a step does to the broadphase, and nothing else.
+        s.dynamics.updateAabbs();
+        s.dynamics.computeOverlappingPairs();
+        ++s.skippedSteps;
+    } else {
+        s.freshTriggerContacts();
+        s.dynamics.stepSimulation(dt, 0);
+    }
     s.aabbsStale = true;
     s.writeBack();
     s.updateWheelNodes();

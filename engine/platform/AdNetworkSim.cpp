@@ -192,6 +192,16 @@ void AdNetworkSim::closeFullscreen() {
     publish();
 }
 
+void AdNetworkSim::ownFullscreenShown() {
+    ++state_.fullscreenShows;
+    publish();
+}
+
+void AdNetworkSim::ownFullscreenClosed() {
+    closedAt_ = world_.clock().realtimeSinceStartup;
+    closedOnce_ = true;
+}
+
 void AdNetworkSim::tapFullscreen() {
     if (!fullscreen_.empty()) fullscreen_.front()->tapped();
 }

@@ -75,6 +75,10 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     const AdObject* fullscreenAd() const { return fullscreen_.empty() ? nullptr : fullscreen_.front().get(); }
     void closeFullscreen();
     void tapFullscreen();
+    // A full-screen picture of the game's own (its cross-promotion overlay) shown or closed: it
+    // counts among the full-screen ads shown, and the frequency cap runs from its closing.
+    void ownFullscreenShown();
+    void ownFullscreenClosed();
     // The player taps the latest view of the format, if it is visible.
     void tapView(AdFormat format);
 

@@ -34,13 +34,6 @@ std::vector<Slot> slotsOf(json& doc, size_t limit) {
     return out;
 }
 
-std::string repeat(const std::string& s, size_t n) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 json nested(size_t depth, bool objects) {
     json v = 1;
     for (size_t i = 0; i < depth; ++i)
@@ -251,6 +244,14 @@ const std::vector<std::string> kNumbers = {"nan",         "-1",  "1e999", "1e10"
                                            "99999999999", "inf", "0x10",  "1e308", "-0",   "0.01", "2"};
 
 } // namespace
+
+std::string repeat(const std::string& s, size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
 
 std::string mutateBytes(std::string text, Rng& rng, int rounds) {
     for (int r = 0; r < rounds; ++r) {

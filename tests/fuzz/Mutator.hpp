@@ -31,6 +31,8 @@ std::string mutateJson(const std::string& seed, Rng& rng);
 std::string mutateScript(const std::string& seed, Rng& rng);
 // A "key=value" override for --set, often hostile.
 std::string mutateOverride(Rng& rng);
+// `s` written `n` times.
+std::string repeat(const std::string& s, size_t n);
 // A few byte mutations of any text: flips, cuts, repeats and hostile inserts.
 std::string mutateBytes(std::string text, Rng& rng, int rounds);
 

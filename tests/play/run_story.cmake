@@ -23,7 +23,7 @@ foreach(line
   endif()
 endforeach()
 file(READ ${DATA_DIR}/candyshop.log log)
-foreach(raw "OnAdLoaded event received." "ADMOBINTERSTITIAL" "Unlocking Level -----> 1")
+foreach(raw "OnAdLoaded event received." "EMPTY" "Unlocking Level -----> 1")
   string(FIND "${story}" "${raw}" in_story)
   string(FIND "${log}" "${raw}" in_log)
   if(NOT in_story EQUAL -1 OR in_log EQUAL -1)

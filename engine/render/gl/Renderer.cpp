@@ -72,6 +72,21 @@ class ParticleStage : public RenderPass {
     ParticleBatch& particles_;
 };
 
+// After the user interface: the systems drawn over it, through the camera's view.
+class ParticlesOverInterfaceStage : public RenderPass {
+  public:
+    explicit ParticlesOverInterfaceStage(ParticleBatch& particles) : particles_(particles) {}
+    void render(FrameContext& f) override {
+        if (!f.hasView) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(f.target));
+        glViewport(f.view.x, f.view.y, f.view.width, f.view.height);
+        particles_.draw(f.world, f.view, true);
+    }
+
+  private:
+    ParticleBatch& particles_;
+};
+
 // The user interface's canvases that draw over the overlays (see Canvas::kAboveOverlays).
 class TopUiStage : public RenderPass {
   public:
@@ -126,6 +141,7 @@ Renderer::Renderer() : parts_(std::make_unique<Parts>()) {
     p.add<MeshStage>(RenderStage::Transparent, p.meshPass, &MeshPass::drawTransparent);
     p.add<ParticleStage>(RenderStage::Particles, p.particles);
     p.add(RenderStage::UserInterface, &p.ui, nullptr);
+    p.add<ParticlesOverInterfaceStage>(RenderStage::ParticlesOverInterface, p.particles);
     p.add(RenderStage::Overlays, &p.ads, nullptr);
     p.add<TopUiStage>(RenderStage::Overlays, p.ui);
 }

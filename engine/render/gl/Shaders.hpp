@@ -103,8 +103,10 @@ void main() {
     float lit = 1.0;
 #endif
 #ifdef TOON
-    // Three soft bands: the side away from the light, a half-lit band, full light.
-    float band = 0.45 * smoothstep(-0.08, 0.04, vToon.x) + 0.55 * smoothstep(0.38, 0.5, vToon.x);
+    // Three soft bands: the side away from the light (a little of it still, so that shade stays
+    // colourful), a half-lit band, and full light (as much as smooth light gives a surface that
+    // the light strikes at 40 degrees, so that pale colours keep their colour).
+    float band = 0.15 + 0.35 * smoothstep(-0.08, 0.04, vToon.x) + 0.3 * smoothstep(0.38, 0.5, vToon.x);
     c += vBase * uLightColor * (band * lit);
     // Light round the edges, brighter on the lit side.
     c += (vBase * 0.5 + 0.5 * (1.0 - uTint.a)) * (uRim * (0.5 + 0.5 * band) * smoothstep(0.55, 0.8, vToon.y));
