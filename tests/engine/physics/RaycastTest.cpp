@@ -259,3 +259,41 @@ TEST(PointerPicking, PointerOnlyVolumesAnswerThePointerAndNothingElse) {
     EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
     EXPECT_EQ(takeLines(w), (Lines{"Ball: hit Ground/Untagged"}));
 }
+
+TEST(PointerPicking, APressPassesThroughTriggersThatNothingOnTheirSideListensTo) {
+    TestWorld w;
+    Node* camNode = w.node("Camera");
+    camNode->setTag("MainCamera");
+    camNode->setPosition({0, 0, -10});
+    Camera* cam = camNode->addComponent<Camera>();
+    // A drop zone (a trigger that only hears what enters it) in front of a customer.
+    Node* zone = w.node("DropZone");
+    zone->setPosition({0, 0, -2});
+    auto* zoneBox = zone->addComponent<BoxCollider>();
+    zoneBox->size = {3, 3, 1};
+    zoneBox->isTrigger = true;
+    Node* customer = w.node("Customer");
+    customer->addComponent<BoxCollider>();
+    customer->addComponent<PhysicsRecorder>();
+    const Vector3 s = cam->worldToScreenPoint(customer->position());
+    auto press = [&] {
+        w->input().setPointer({s.x, s.y}, true);
+        w.frames(1);
+        w->input().setPointer({s.x, s.y}, false);
+        w.frames(1);
+        return takeLines(w);
+    };
+    EXPECT_EQ(press(), (Lines{"Customer: down", "Customer: up"}));
+
+    // A trigger that listens to the pointer, on its node or on its body's node, takes the press.
+    zone->addComponent<PhysicsRecorder>();
+    EXPECT_EQ(press(), (Lines{"DropZone: down", "DropZone: up"}));
+    w->destroy(zone->getComponent<PhysicsRecorder>());
+    w.frames(1);
+    Node* cart = w.node("Cart");
+    cart->setPosition({0, 0, -2});
+    cart->addComponent<Rigidbody>()->isKinematic = true;
+    cart->addComponent<PhysicsRecorder>();
+    zone->setParent(cart, true);
+    EXPECT_EQ(press(), (Lines{"Cart: down", "Cart: up"}));
+}
