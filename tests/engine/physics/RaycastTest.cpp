@@ -15,6 +15,18 @@ using candy::test::takeLines;
 using candy::test::TestWorld;
 using Lines = std::vector<std::string>;
 
+namespace {
+
+// The main camera at `at`, looking along +z.
+Camera* mainCamera(TestWorld& w, Vector3 at) {
+    Node* n = w.node("Camera");
+    n->setTag("MainCamera");
+    n->setPosition(at);
+    return n->addComponent<Camera>();
+}
+
+} // namespace
+
 TEST(Raycast, MeshHitsReportTheTextureCoordinateUnderTheHit) {
     // A 2 x 2 quad, turned and scaled: its local (x, y) in [-1, 1] maps to uv ((x+1)/2, (y+1)/2).
     struct Case {
@@ -158,10 +170,7 @@ TEST(Raycast, PrimitiveVolumesGiveTheNearestHitWithPointNormalAndDistance) {
 
 TEST(PointerPicking, PressDragAndReleaseOnAVolumeReachItsBehaviours) {
     TestWorld w;
-    Node* camNode = w.node("Camera");
-    camNode->setTag("MainCamera");
-    camNode->setPosition({0, 0, -10});
-    Camera* cam = camNode->addComponent<Camera>();
+    Camera* cam = mainCamera(w, {0, 0, -10});
     Node* candy = w.node("Candy");
     candy->setPosition({1, 0.5f, 0});
     candy->addComponent<BoxCollider>();
@@ -193,10 +202,7 @@ TEST(PointerPicking, PressDragAndReleaseOnAVolumeReachItsBehaviours) {
 
 TEST(PointerPicking, PointerOnlyVolumesAnswerThePointerAndNothingElse) {
     TestWorld w;
-    Node* camNode = w.node("Camera");
-    camNode->setTag("MainCamera");
-    camNode->setPosition({0, 1, -10});
-    Camera* cam = camNode->addComponent<Camera>();
+    Camera* cam = mainCamera(w, {0, 1, -10});
     Node* ground = w.node("Ground");
     ground->setPosition({0, -0.5f, 0});
     ground->addComponent<BoxCollider>()->size = {20, 1, 20};
@@ -262,10 +268,7 @@ TEST(PointerPicking, PointerOnlyVolumesAnswerThePointerAndNothingElse) {
 
 TEST(PointerPicking, APressPassesThroughTriggersThatNothingOnTheirSideListensTo) {
     TestWorld w;
-    Node* camNode = w.node("Camera");
-    camNode->setTag("MainCamera");
-    camNode->setPosition({0, 0, -10});
-    Camera* cam = camNode->addComponent<Camera>();
+    Camera* cam = mainCamera(w, {0, 0, -10});
     // A drop zone (a trigger that only hears what enters it) in front of a customer.
     Node* zone = w.node("DropZone");
     zone->setPosition({0, 0, -2});
