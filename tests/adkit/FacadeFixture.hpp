@@ -54,6 +54,7 @@ class FacadeHarness {
         s.set("app.openUrlInBrowser", false);
         s.set("ads.loadFrames", 1);
         s.set("ads.minSecondsBetweenFullscreen", 0.0);
+        s.set("promo.host", ""); // no promotion server unless a case names one
         for (auto& [k, v] : values)
             s.set(k, v);
         w->service<Platform>().install(std::move(s), "");
