@@ -3,7 +3,8 @@
 // - Level1SteadyFrame: game logic per headless frame of Level 1 while a customer waits to be
 //   served, and heap allocations per frame (allocs_per_frame);
 // - RenderLevel1Allocations: heap allocations per frame drawn, Level 1 with the story under way
-//   (the game's C++ allocations on the main thread; Mesa's own C allocations are not counted);
+//   (the game's C++ allocations on the main thread; Mesa's own C allocations are not counted), and
+//   the triangles shown at full detail (triangles), those of the characters (character_triangles);
 // - Level1FirstTenSeconds: the first ten seconds of Level 1 drawn at 1280x720 by a hidden display,
 //   each frame waited for: the worst frame (worst_ms, worst_frame), the worst after it
 //   (worst_after_ms) and the median;
@@ -15,11 +16,14 @@
 //   --benchmark_filter='Level1|MainMenu|SceneSwitch'
 
 #include "app/Registration.hpp"
+#include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "story/CharacterLook.hpp"
 #include "story/DirectorLevel1.hpp"
 #include "support/AllocationCounter.hpp"
 
@@ -91,6 +95,19 @@ void Level1SteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(Level1SteadyFrame)->Unit(benchmark::kMicrosecond);
 
+// Triangles of the meshes shown (before the renderer draws small round ones coarser), all of them
+// and those of the characters.
+std::pair<size_t, size_t> shownTriangles(World& world) {
+    size_t all = 0, characters = 0;
+    for (const MeshRenderer* r : world.service<LiveComponents<MeshRenderer>>().inSceneOrder()) {
+        const Mesh* mesh = r->isActiveAndEnabled() ? r->sourceMesh() : nullptr;
+        if (!mesh) continue;
+        all += mesh->triangleCount();
+        if (r->node().getComponentInParent<CharacterLook>()) characters += mesh->triangleCount();
+    }
+    return {all, characters};
+}
+
 void RenderLevel1Allocations(benchmark::State& state) {
     Display display;
     if (!openDisplay(display, state)) return;
@@ -107,6 +124,9 @@ void RenderLevel1Allocations(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(count.count()) / static_cast<double>(state.iterations());
+    const auto [all, characters] = shownTriangles(world);
+    state.counters["triangles"] = static_cast<double>(all);
+    state.counters["character_triangles"] = static_cast<double>(characters);
     world.setRenderCallback(nullptr);
 }
 BENCHMARK(RenderLevel1Allocations)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,6 +19,13 @@ OURS = ("TapName", "TapSurprise")
 # Per level: node path (names from the scene root) -> (name said, surprise or None). Surprises:
 # "wobble" (rocks on its base and plays the jar's ring), "sway" (a tree's slow sway), "honk".
 LEVELS = {
+    "level_01.json": {
+        "CandyDonut": ("donut", None),
+        "CandyPurplePop": ("lollipop", None),
+        "CandyRed": ("red sweet", None),
+        "CandyBlue": ("blue sweet", None),
+        "CandyGreen": ("green sweet", None),
+    },
     "level_02.json": {
         "Load": ("dirt", None),
     },
@@ -60,6 +67,13 @@ LEVELS = {
         **{"World/Trees/Tree%d" % i: ("tree", "sway") for i in range(8)},
         **{"World/House%d" % i: ("house", None) for i in (1, 2, 3)},
     },
+}
+
+# Prefabs of things (their root node): name, surprise and the pointer's volume, which their
+# meshes do not tell this script.
+THINGS = {
+    "candy_jar.json": ("candy jar", "wobble", {"class": "BoxCollider", "fields": {
+        "pointerOnly": True, "size": [0.38, 0.52, 0.38], "center": [0, 0.26, 0]}}),
 }
 
 # Per level: the people (nodes that copy prefabs/character.json) and the names they answer to.
@@ -277,6 +291,20 @@ def character_prefab():
     write(path, doc)
 
 
+def thing_prefab(file, name, surprise, volume):
+    path = os.path.join(ROOT, "levels", "prefabs", file)
+    with open(path) as f:
+        doc = json.load(f)
+    doc["assets"] = [a for a in doc.get("assets", []) if not a["id"].startswith("tap")]
+    root = doc["nodes"][0]
+    strip(root, {})
+    assets = {}
+    root.setdefault("components", []).extend([volume, {"class": "TapName", "fields": {"text": name}}]
+                                             + surprise_components(surprise, root, assets))
+    doc["assets"] += list(assets.values())
+    write(path, doc)
+
+
 def name_people(doc, table):
     for node_path, name in table.items():
         try:
@@ -298,6 +326,8 @@ def write(path, doc):
 
 def main():
     character_prefab()
+    for file, (name, surprise, volume) in THINGS.items():
+        thing_prefab(file, name, surprise, volume)
     for file in sorted(set(LEVELS) | set(PEOPLE)):
         path = os.path.join(ROOT, "levels", file)
         with open(path) as f:

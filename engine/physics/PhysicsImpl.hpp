@@ -25,6 +25,7 @@ struct BodyProxy;
 struct RaycastHit;
 struct Ray;
 enum class TriggerHits;
+using HitFilter = bool (*)(const Collider&);
 
 // Centre of a volume in its node's space (meshes: the node's origin).
 Vector3 volumeCenter(const Collider& c);
@@ -215,7 +216,7 @@ struct PhysicsImpl {
     ColliderProxy* volumeOf(const btCollisionObject* o, int childIndex) const;
 
     // --- Queries (Raycast.cpp) ---
-    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers);
+    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers, HitFilter filter);
 
     // --- Vehicles (VehicleSim.cpp) ---
     void addVehicle(WheeledVehicle& v);

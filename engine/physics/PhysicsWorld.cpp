@@ -141,9 +141,10 @@ void PhysicsWorld::setGravity(Vector3 g) {
         if (b->inWorld && !b->kinematic && b->useGravity) b->body->setGravity(toBt(g));
 }
 
-bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers) {
+bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,
+                           HitFilter filter) {
     impl_->syncIfStale();
-    return impl_->raycast(ray, hit, maxDistance, triggers);
+    return impl_->raycast(ray, hit, maxDistance, triggers, filter);
 }
 
 void PhysicsWorld::syncTransforms() {

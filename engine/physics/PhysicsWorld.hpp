@@ -44,7 +44,7 @@ class PhysicsWorld : public WorldService {
     void setGravity(Vector3 g);
 
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Physics::kInfinity,
-                 TriggerHits triggers = TriggerHits::Include);
+                 TriggerHits triggers = TriggerHits::Include, HitFilter filter = nullptr);
     // Brings volumes and bodies up to date with their nodes now. Queries do this by
     // themselves once per frame; call it after moving volumes to query them in the same frame.
     void syncTransforms();

@@ -175,12 +175,13 @@ struct RayQuery : btBroadphaseRayCallback {
     Vector3 origin, direction;
     float reach;
     TriggerHits triggers;
+    HitFilter filter;
     const ColliderProxy* best = nullptr;
     LocalHit bestHit;
     Quaternion bestRotation;
 
-    RayQuery(const PhysicsImpl& s, Vector3 o, Vector3 d, float r, TriggerHits t)
-        : physics(s), origin(o), direction(d), reach(r), triggers(t) {
+    RayQuery(const PhysicsImpl& s, Vector3 o, Vector3 d, float r, TriggerHits t, HitFilter f)
+        : physics(s), origin(o), direction(d), reach(r), triggers(t), filter(f) {
         const float da[3] = {d.x, d.y, d.z};
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = da[i] == 0 ? BT_LARGE_FLOAT : 1.0f / da[i];
@@ -209,7 +210,7 @@ struct RayQuery : btBroadphaseRayCallback {
         LocalHit h;
         if (!hitVolume(p, inv * (origin - pos), inv * direction, h) || h.t > reach) return;
         const bool nearer = !best || h.t < bestHit.t || (h.t == bestHit.t && p.order < best->order);
-        if (!nearer) return;
+        if (!nearer || (filter && !filter(*p.collider))) return;
         best = &p;
         bestHit = h;
         bestRotation = rot;
@@ -218,7 +219,8 @@ struct RayQuery : btBroadphaseRayCallback {
 
 } // namespace
 
-bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers) {
+bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,
+                          HitFilter filter) {
     const float len = ray.direction.length();
     if (!(len > 0) || !(maxDistance > 0)) return false;
     const Vector3 dir = ray.direction / len;
@@ -227,7 +229,7 @@ bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Tr
         dynamics.updateAabbs();
         aabbsStale = false;
     }
-    RayQuery q(*this, ray.origin, dir, reach, triggers);
+    RayQuery q(*this, ray.origin, dir, reach, triggers, filter);
     broadphase.rayTest(toBt(ray.origin), toBt(ray.origin + dir * reach), q);
     if (!q.best) return false;
     const ColliderProxy& p = *q.best;
@@ -244,10 +246,10 @@ bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Tr
     return true;
 }
 
-bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance,
-                      TriggerHits triggers) {
+bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,
+                      HitFilter filter) {
     PhysicsWorld* physics = world.findService<PhysicsWorld>();
-    return physics && physics->raycast(ray, hit, maxDistance, triggers);
+    return physics && physics->raycast(ray, hit, maxDistance, triggers, filter);
 }
 
 } // namespace candy
