@@ -167,15 +167,28 @@ int Game::run(const Options& options) {
 }
 
 void Game::step(double realDelta) {
+    // Frames are timed only for the summary: reading the clock twice is a good part of a
+    // headless frame.
+    if (!statsWanted()) {
+        world_->step(realDelta);
+        return;
+    }
     const auto start = FrameStats::Clock::now();
     world_->step(realDelta);
     stats_.add(std::chrono::duration<double>(FrameStats::Clock::now() - start).count());
 }
 
+bool Game::statsWanted() {
+    if (statsWanted_ < 0) {
+        Platform* platform = world_ ? world_->findService<Platform>() : nullptr;
+        statsWanted_ = platform && platform->settings().getBool("app.stats") ? 1 : 0;
+    }
+    return statsWanted_ == 1;
+}
+
 void Game::writeStats() {
     if (!world_ || stats_.frames() == 0) return;
-    Platform* platform = world_->findService<Platform>();
-    if (platform && platform->settings().getBool("app.stats")) world_->log().line(stats_.summary());
+    if (statsWanted()) world_->log().line(stats_.summary());
 }
 
 int Game::runHeadless(const Options& options) {

@@ -5,6 +5,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace candy {
@@ -64,6 +65,7 @@ bool Animator::ensurePlan() const {
     boundRevision_ = c ? c->revision() : 0;
     plan_ = c ? c->plan() : nullptr;
     values_.clear();
+    ++valuesVersion_;
     layers_.clear();
     targetsBound_ = false;
     if (!plan_) return false;
@@ -113,21 +115,27 @@ int Animator::layerCount() const {
 
 // --- Parameters ---
 
+void Animator::setValue(size_t i, float value) {
+    if (std::memcmp(&values_[i], &value, sizeof value) == 0) return;
+    values_[i] = value;
+    ++valuesVersion_;
+}
+
 void Animator::setFloat(const std::string& name, float value) {
     int i = parameterIndex(name, false);
     if (i < 0) return;
     bool isInt = plan_->parameters[static_cast<size_t>(i)].type == AnimParameterType::Int;
-    values_[static_cast<size_t>(i)] = isInt ? std::trunc(value) : value;
+    setValue(static_cast<size_t>(i), isInt ? std::trunc(value) : value);
 }
 
 void Animator::setInt(const std::string& name, int value) {
     int i = parameterIndex(name, false);
-    if (i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    if (i >= 0) setValue(static_cast<size_t>(i), static_cast<float>(value));
 }
 
 void Animator::setBool(const std::string& name, bool value) {
     int i = parameterIndex(name, true);
-    if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (i >= 0) setValue(static_cast<size_t>(i), value ? 1.0f : 0.0f);
 }
 
 void Animator::setTrigger(const std::string& name) {
@@ -229,12 +237,17 @@ void Animator::stepLayer(size_t layer, float dt) {
         if (run.blend + kTimeEpsilon < run.blendDuration) return; // no interruptions while blending
         run = LayerRun{run.next, run.nextTime};
     }
+    // Nothing fired last time and nothing it depends on changed since: nothing fires now.
+    const bool timed = pl.timedFrom[static_cast<size_t>(run.state)] != 0;
+    if (!timed && run.quietState == run.state && run.quietValues == valuesVersion_) return;
     for (const auto& t : pl.anyState) {
         if (canFire(t, layer, run)) return fire(t, run);
     }
     for (const auto& t : pl.fromState[static_cast<size_t>(run.state)]) {
         if (canFire(t, layer, run)) return fire(t, run);
     }
+    run.quietState = run.state;
+    run.quietValues = valuesVersion_;
 }
 
 bool Animator::canFire(const AnimPlan::Transition& t, size_t layer, const LayerRun& run) const {
@@ -274,7 +287,7 @@ bool Animator::canFire(const AnimPlan::Transition& t, size_t layer, const LayerR
 void Animator::fire(const AnimPlan::Transition& t, LayerRun& run) {
     for (const auto& c : t.conditions)
         if (plan_->parameters[static_cast<size_t>(c.parameter)].type == AnimParameterType::Trigger)
-            values_[static_cast<size_t>(c.parameter)] = 0;
+            setValue(static_cast<size_t>(c.parameter), 0);
     if (t.duration <= 0) {
         run = LayerRun{t.to};
         return;

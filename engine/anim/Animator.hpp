@@ -84,10 +84,14 @@ class Animator : public Behaviour {
         float nextTime = 0;
         float blend = 0; // seconds into the blend
         float blendDuration = 0;
+        // The state and parameter values for which no transition could fire, when last asked.
+        int quietState = -1;
+        unsigned quietValues = 0;
     };
 
     bool ensurePlan() const;
     int parameterIndex(const std::string& name, bool flag) const;
+    void setValue(size_t i, float value);
     void stepLayer(size_t layer, float dt);
     bool canFire(const AnimPlan::Transition& t, size_t layer, const LayerRun& run) const;
     void fire(const AnimPlan::Transition& t, LayerRun& run);
@@ -102,6 +106,7 @@ class Animator : public Behaviour {
     mutable Ref<AnimatorController> boundController_;
     mutable unsigned boundRevision_ = 0;
     mutable std::vector<float> values_;
+    mutable unsigned valuesVersion_ = 0; // goes up whenever a parameter value changes
     mutable std::vector<LayerRun> layers_;
 
     mutable bool targetsBound_ = false; // properties are found on the first frame that runs

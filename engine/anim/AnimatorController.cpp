@@ -231,6 +231,12 @@ std::shared_ptr<const AnimPlan> AnimatorController::build() const {
             else
                 pl.fromState[static_cast<size_t>(pt.from)].push_back(std::move(pt));
         }
+        auto timed = [](const std::vector<AnimPlan::Transition>& ts) {
+            return std::any_of(ts.begin(), ts.end(),
+                               [](const AnimPlan::Transition& t) { return t.hasExitTime; });
+        };
+        for (const auto& from : pl.fromState)
+            pl.timedFrom.push_back(timed(pl.anyState) || timed(from) ? 1 : 0);
         plan->layers.push_back(std::move(pl));
     }
     return plan;

@@ -117,6 +117,9 @@ struct AnimPlan {
         std::vector<State> states;
         std::vector<Transition> anyState;
         std::vector<std::vector<Transition>> fromState; // by source state
+        // By state: a transition that may leave it (its own or any state's) waits for an exit
+        // time, so whether one fires depends on the time in the state, not only on parameters.
+        std::vector<char> timedFrom;
     };
     struct Parameter {
         std::string name;

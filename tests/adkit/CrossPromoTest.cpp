@@ -222,7 +222,8 @@ TEST(CrossPromo, FollowingThePromotionAsksTheParentalGate) {
 // than the network's cap allows: the overlay's own close starts the cap for the network too.
 TEST(CrossPromo, CountsAsAFullScreenAdAndKeepsToTheFrequencyCap) {
     Rotation s;
-    s.w->service<Platform>().settings().set("ads.minSecondsBetweenFullscreen", 10.0);
+    s.w->service<Platform>().settings().set("ads.minSecondsBetweenFullscreen",
+                                            600.0); // far longer than any fetch, in frames
     AdClient& ads = s.w->service<AdClient>();
     ads.configure(adClientConfig(s.w->service<Platform>().settings()));
     Overlay o = buildOverlay(s.w.world(), nullptr);
@@ -236,7 +237,7 @@ TEST(CrossPromo, CountsAsAFullScreenAdAndKeepsToTheFrequencyCap) {
     o.promo->showVorelAds();
     EXPECT_TRUE(o.hidden());
     EXPECT_EQ(s.lines("no ads available").size(), 1u);
-    s.w.seconds(10);
+    s.w.seconds(600);
     EXPECT_FALSE(ads.fullscreenCapped());
     o.promo->showVorelAds();
     EXPECT_TRUE(o.showing());

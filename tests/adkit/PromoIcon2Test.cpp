@@ -84,8 +84,10 @@ TEST(PromoIcon2, IconsShareTheRotationAndSkipThisApp) {
     Icon a = buildIcon(s.w.world(), "A");
     Icon b = buildIcon(s.w.world(), "B");
     s.settle();
-    EXPECT_EQ(a.shownColour(), PromoServer::kRed);
-    EXPECT_EQ(b.shownColour(), PromoServer::kBlue);
+    // Which icon's feed comes in first is up to the network; between them they show the other two.
+    const Color shown[] = {a.shownColour(), b.shownColour()};
+    EXPECT_TRUE((shown[0] == PromoServer::kRed && shown[1] == PromoServer::kBlue) ||
+                (shown[0] == PromoServer::kBlue && shown[1] == PromoServer::kRed));
     EXPECT_EQ(s.lines("vorel icon name matched").size(), 1u);
     EXPECT_EQ(s.requests("/pictures/green.png"), 0);
     EXPECT_EQ(a.icon->rotation(s.w.world()).pickGame, 3);

@@ -45,8 +45,7 @@ if(content MATCHES "# audio-out")
   set(audio --audio-out ${DATA_DIR}/mix.wav)
 endif()
 execute_process(
-  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets}
-          ${audio}
+  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets} ${audio}
   RESULT_VARIABLE rc ERROR_VARIABLE err ECHO_ERROR_VARIABLE)
 if(NOT rc EQUAL expected)
   message(FATAL_ERROR "play script ${SCRIPT} ended with exit code ${rc}, expected ${expected}")
