@@ -39,6 +39,7 @@ class TapLabel : public Behaviour {
     void place();
     Ref<Node> thing_;
     Vector2 offset_; // screen pixels from the thing's point to the touch
+    Vector2 touch_;  // where the label points now, in screen pixels (kept if the thing goes)
     float age_ = 0;
 };
 

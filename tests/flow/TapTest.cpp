@@ -180,6 +180,14 @@ TEST(Tap, ANameIsSaidShownNearTheFingerAndCutShortByTheNext) {
     EXPECT_FALSE(bucket->speaking());
     EXPECT_TRUE(t.w->find("Lollipop")->getComponent<TapName>()->speaking());
     EXPECT_EQ(t.labelText(), "lollipop");
+    // A thing that goes away leaves its label where it was, to fade there.
+    const Vector2 shown = t.w->find("Canvas/TapLabel/Bubble")->getComponent<RectLayout>()->anchoredPosition();
+    t.w->destroy(t.w->find("Lollipop"));
+    t.w.frames(2);
+    ASSERT_TRUE(t.label()->shown());
+    const Vector2 left = t.w->find("Canvas/TapLabel/Bubble")->getComponent<RectLayout>()->anchoredPosition();
+    EXPECT_NEAR(left.x, shown.x, 1e-3);
+    EXPECT_NEAR(left.y, shown.y, 1e-3);
     t.w.seconds(t.label()->seconds + 0.1);
     EXPECT_FALSE(t.label()->shown());
 }
