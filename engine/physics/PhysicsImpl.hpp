@@ -93,6 +93,9 @@ struct ColliderProxy {
     const BodyProxy* posedOwner = nullptr;
     std::uint64_t posedVersion = 0, posedOwnerVersion = 0;
     Vector3 posedCenter;
+    // The body found above the volume's node, and the tree and body set it was found in.
+    BodyProxy* foundOwner = nullptr;
+    std::uint64_t foundInTree = ~std::uint64_t(0), foundAmongBodies = ~std::uint64_t(0);
 };
 
 struct BodyProxy {
@@ -160,6 +163,7 @@ struct PhysicsImpl {
     std::vector<std::unique_ptr<VehicleProxy>> vehicles;
     std::uint64_t nextOrder = 0;
     std::uint64_t nextBodyOrder = 0;
+    std::uint64_t bodiesVersion = 0; // goes up when a body joins or leaves
 
     std::vector<PairState> triggerPairs;   // touching after the last step, sorted
     std::vector<PairState> collisionPairs; // touching after the last step, sorted
@@ -190,6 +194,8 @@ struct PhysicsImpl {
     void syncVolume(ColliderProxy& p);
     void syncBodyPose(BodyProxy& b);
     BodyProxy* ownerOf(const Node& node) const;
+    // ownerOf the volume's node, looked up again only after the tree or the bodies changed.
+    BodyProxy* ownerOf(ColliderProxy& p) const;
     void detach(ColliderProxy& p);
     void attach(ColliderProxy& p, BodyProxy* owner);
     void applyBodySettings(BodyProxy& b);

@@ -41,6 +41,16 @@ BodyProxy* PhysicsImpl::ownerOf(const Node& node) const {
     return nullptr;
 }
 
+BodyProxy* PhysicsImpl::ownerOf(ColliderProxy& p) const {
+    const std::uint64_t tree = world.hierarchyVersion();
+    if (p.foundInTree != tree || p.foundAmongBodies != bodiesVersion) {
+        p.foundOwner = ownerOf(p.collider->node());
+        p.foundInTree = tree;
+        p.foundAmongBodies = bodiesVersion;
+    }
+    return p.foundOwner;
+}
+
 void PhysicsImpl::sync() {
     if (dirty) changed = true;
     for (auto& p : colliders)
@@ -63,7 +73,7 @@ void PhysicsImpl::sync() {
 void PhysicsImpl::syncVolume(ColliderProxy& p) {
     Collider& c = *p.collider;
     Node& node = c.node();
-    BodyProxy* owner = ownerOf(node);
+    BodyProxy* owner = ownerOf(p);
 
     const Vector3 center = volumeCenter(c);
     const std::uint64_t version = node.transformVersion();
