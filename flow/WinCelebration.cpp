@@ -8,6 +8,7 @@
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectLayout.hpp"
 #include "flow/SceneChain.hpp"
@@ -107,12 +108,27 @@ Routine WinCelebration::celebrate() {
         Tween::anchorMoveTo(*star, home, flyTime).ease(Ease::OutCubic).unscaled().linkTo(*this);
         Tween::scaleTo(*star, {1, 1, 1}, flyTime).ease(Ease::OutCubic).unscaled().linkTo(*this);
         Tween::localRotateTo(*star, {0, 0, 0}, flyTime).ease(Ease::OutCubic).unscaled().linkTo(*this);
-        if (audio) audio->play(starSound, AudioBus::Sound);
+        // Each star rings a little higher than the one before.
+        if (audio)
+            audio->setVoice(audio->play(starSound, AudioBus::Sound), 1, 1 + 0.15f * static_cast<float>(i));
         co_await realSeconds(i + 1 < count ? starGap : flyTime);
     }
     co_await realSeconds(holdTime);
     celebrating = false;
     setButtons(true);
+    popButtons();
+}
+
+void WinCelebration::popButtons() {
+    if (!buttons) return;
+    for (const auto& child : buttons->node().children()) {
+        if (!child->getComponent<Button>()) continue;
+        Node& b = *child;
+        // From the size it had when first seen, so that a pop cut short never makes it grow.
+        const Vector3 size = buttonScales_.try_emplace(b.id(), b.localScale()).first->second;
+        b.setLocalScale(size * 1.2f);
+        Tween::scaleTo(b, size, 0.3f).ease(Ease::OutCubic).unscaled().linkTo(*this);
+    }
 }
 
 } // namespace candy

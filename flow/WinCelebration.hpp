@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,11 @@ class WinCelebration : public Behaviour {
     void keepStars();
     void placeConfetti();
     void setButtons(bool on);
+    // The buttons give a little bounce as they come alive.
+    void popButtons();
 
-    std::vector<Vector2> homes_; // the stars' places, read the first time
+    std::vector<Vector2> homes_;               // the stars' places, read the first time
+    std::map<ObjectId, Vector3> buttonScales_; // by node id, read the first time
 };
 
 } // namespace candy

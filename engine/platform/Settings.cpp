@@ -122,7 +122,7 @@ constexpr const char* kDefaultTable = R"({
     "store.amazonHost": "www.amazon.com",
     "store.developerAccount": "Candy Shop Builders Studio",
     "promo.host": "http://127.0.0.1:8080",
-    "http.maxPictureSide": 2048
+    "http.maxPictureSide": 1024
 })";
 
 bool fitsInt(const json& v) {

@@ -270,3 +270,26 @@ TEST(CrossPromo, TheFacadeShowsItsCopyOfTheOverlayTemplate) {
     EXPECT_EQ(s.w->service<AdClient>().state().fullscreenShows, 1);
     EXPECT_EQ(tpl.promo->www, nullptr); // the template itself never runs
 }
+
+// Like an ad, the overlay covers the game, whose time stands still behind it; its close gives
+// the game back the time scale it had (unless the game set another meanwhile).
+TEST(CrossPromo, GameTimeStandsStillWhileItShows) {
+    struct Case {
+        float before, setWhileShown, after;
+    } cases[] = {{1, -1, 1}, {0.5f, -1, 0.5f}, {1, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Rotation s;
+        Overlay o = buildOverlay(s.w.world(), nullptr);
+        s.settle();
+        Clock& clock = s.w->clock();
+        clock.timeScale = c.before;
+        o.promo->showVorelAds();
+        const double shownAt = clock.time;
+        s.w.frames(60);
+        EXPECT_EQ(clock.time, shownAt);
+        if (c.setWhileShown >= 0) clock.timeScale = c.setWhileShown;
+        o.promo->closePromoGame();
+        EXPECT_EQ(clock.timeScale, c.after);
+    }
+}

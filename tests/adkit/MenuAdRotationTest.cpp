@@ -5,7 +5,6 @@
 // per level played, never two at consecutive moments.
 
 #include "adkit/FacadeFixture.hpp"
-#include "engine/scene/SceneLoader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +34,7 @@ TEST(MenuAdRotations, AtMostOneFullscreenAdPerLevelAndNeverTwoInARow) {
         SCOPED_TRACE("run " + std::to_string(r));
         FacadeHarness h;
         h.install({{"ads.fill", "always"}});
-        std::string error;
-        auto& loader = h.w->service<SceneLoader>();
-        ASSERT_TRUE(loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
-                                     std::string(CANDY_SOURCE_DIR) + "/assets", error))
-            << error;
-        ASSERT_TRUE(loader.loadImmediately(0));
+        ASSERT_EQ(h.loadGameScene(0), "");
         h.w.frames(5);
         VorelSdk* sdk = VorelSdk::Instance(h.w.world());
         ASSERT_NE(sdk, nullptr);

@@ -100,6 +100,10 @@ TEST(WinCelebration, StarsFlyInOneByOneAndOnlyThenTheButtonsAnswer) {
     EXPECT_NEAR(l.stars[2]->localScale().x, 1, 1e-4);
     l.next->click();
     EXPECT_EQ(l.clicks, 1);
+    // The buttons come alive with a little bounce, back to their size.
+    EXPECT_GT(l.next->node().localScale().x, 1.05f);
+    l.w.seconds(0.4);
+    EXPECT_NEAR(l.next->node().localScale().x, 1, 1e-4);
     // The level's stars are kept; its unlock keys are not this screen's business.
     EXPECT_EQ(l.store().getInt("stars1", 0), 3);
     EXPECT_EQ(l.store().getInt("level2", -1), -1);

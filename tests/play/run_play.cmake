@@ -30,7 +30,9 @@ set(fails "")
 if(content MATCHES "# fails ([^\n]+)")
   set(fails "${CMAKE_MATCH_1}")
 endif()
-set(sets "")
+# No promotion server: whatever may listen on the machine's port 8080 stays out of the runs (a
+# script that wants one names it with "# set promo.host=...").
+set(sets --set "promo.host=")
 string(REGEX MATCHALL "# set [A-Za-z0-9_.]+=[^\n]*" set_lines "${content}")
 foreach(line ${set_lines})
   string(SUBSTRING "${line}" 6 -1 value)
@@ -45,7 +47,8 @@ if(content MATCHES "# audio-out")
   set(audio --audio-out ${DATA_DIR}/mix.wav)
 endif()
 execute_process(
-  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets} ${audio}
+  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets}
+          ${audio}
   RESULT_VARIABLE rc ERROR_VARIABLE err ECHO_ERROR_VARIABLE)
 if(NOT rc EQUAL expected)
   message(FATAL_ERROR "play script ${SCRIPT} ended with exit code ${rc}, expected ${expected}")

@@ -3,7 +3,7 @@
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 execute_process(
-  COMMAND ${RUNNER} --headless --story --script ${SCRIPT} --data-dir ${DATA_DIR}
+  COMMAND ${RUNNER} --headless --story --script ${SCRIPT} --data-dir ${DATA_DIR} --set promo.host=
   RESULT_VARIABLE rc OUTPUT_VARIABLE story ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the demo ended with exit code ${rc}:\n${err}")
