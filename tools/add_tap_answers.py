@@ -72,6 +72,15 @@ LEVELS = {
     },
 }
 
+# Copies of prefabs in a level: a child node of the copy takes the volume (given here, in the
+# copy's space) and the name.
+COPIES = {
+    "level_01.json": {
+        "Shop/GiantLollipopL": ("lollipop", [0, -0.06, 0], [0.3, 0.6, 0.13]),
+        "Shop/GiantLollipopR": ("lollipop", [0, -0.06, 0], [0.3, 0.6, 0.13]),
+    },
+}
+
 # Prefabs of things (their root node): name, surprise and the pointer's volume, which their
 # meshes do not tell this script.
 THINGS = {
@@ -316,6 +325,16 @@ def thing_prefab(file, name, surprise, volume):
     write(path, doc)
 
 
+def name_copies(doc, table):
+    for node_path, (name, center, size) in table.items():
+        n = find(doc["nodes"], node_path)
+        kids = [c for c in n.get("children", []) if c.get("name") != "TapVolume"]
+        kids.append({"name": "TapVolume", "components": [
+            {"class": "BoxCollider", "fields": {"pointerOnly": True, "size": size, "center": center}},
+            {"class": "TapName", "fields": {"text": name}}]})
+        n["children"] = kids
+
+
 def name_people(doc, table):
     for node_path, name in table.items():
         try:
@@ -339,7 +358,7 @@ def main():
     character_prefab()
     for file, (name, surprise, volume) in THINGS.items():
         thing_prefab(file, name, surprise, volume)
-    for file in sorted(set(LEVELS) | set(PEOPLE)):
+    for file in sorted(set(LEVELS) | set(PEOPLE) | set(COPIES)):
         path = os.path.join(ROOT, "levels", file)
         with open(path) as f:
             doc = json.load(f)
@@ -348,6 +367,7 @@ def main():
         for node_path, (name, surprise) in LEVELS.get(file, {}).items():
             add(node_path, doc, name, surprise, assets)
         doc["assets"] += list(assets.values())
+        name_copies(doc, COPIES.get(file, {}))
         name_people(doc, PEOPLE.get(file, {}))
         write(path, doc)
 

@@ -240,3 +240,20 @@ TEST(Tap, LevelDataThatCannotAnswerIsRefusedAtLoad) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
+
+TEST(Tap, ASurpriseWhoseAnimatorLacksItsStateSaysSoOnce) {
+    TestWorld w;
+    candy::test::loadSceneText(w, R"({
+      "assets": [{"id": "still", "class": "AnimatorController", "fields": {"layers": [{"name": "Base",
+        "states": [{"name": "Shut"}]}]}}],
+      "nodes": [{"name": "Jar", "components": [
+        {"class": "Animator", "fields": {"controller": "#still"}},
+        {"class": "TapSurprise", "fields": {"state": "Wobble"}}]}]})");
+    w.frames(3);
+    int errors = 0;
+    for (auto& e : w.log().entries())
+        if (e.text.find("TapSurprise on Jar: the animator has no state \"Wobble\" on layer 0") !=
+            std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1);
+}
