@@ -139,6 +139,10 @@ TEST(Tap, ATapAnswersOnTheNodeThatHasSomethingToSayAndADragAnswersNothing) {
         }
         EXPECT_EQ(t.touch(at, at + c.move), c.heard);
     }
+    // A part whose name is switched off is the body's again.
+    t.w->find("Machine/Bucket")->getComponent<TapName>()->setEnabled(false);
+    const Vector2 bucket = t.screenOf("Machine/Bucket");
+    EXPECT_EQ(t.touch(bucket, bucket), (Lines{"Tap name: excavator", "Tap surprise: Machine"}));
     // The dragged candy went with the finger and came back to its place.
     EXPECT_NEAR(t.w->find("Lollipop")->position().x, 3, 1e-4);
 }
