@@ -50,8 +50,6 @@ inline btTransform toBt(Vector3 p, Quaternion q) {
 // static volumes meet only bodies. Bullet's ray callbacks use the body group, so rays reach both.
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
-// Pointer-only volumes meet nothing (a mask of 0); our own ray query visits every proxy.
-constexpr int kPointerGroup = btBroadphaseProxy::SensorTrigger;
 
 // What a volume's Bullet shape was built from; a change means a rebuild.
 struct ShapeKey {
@@ -71,8 +69,7 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     std::uint64_t order = 0;
     BodyProxy* owner = nullptr;
-    bool trigger = false;     // a trigger or a pointer-only volume: an object of its own
-    bool pointerOnly = false; // in no pair at all
+    bool trigger = false;
     bool hasShape = false;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
@@ -223,6 +220,8 @@ struct PhysicsImpl {
 
     // --- Queries (Raycast.cpp) ---
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers, HitFilter filter);
+    // Pointer-only volumes stay out of the simulation; ray casts shape them when they look.
+    void shapePointerOnly(ColliderProxy& p);
 
     // --- Vehicles (VehicleSim.cpp) ---
     void addVehicle(WheeledVehicle& v);
