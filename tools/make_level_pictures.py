@@ -5,7 +5,7 @@ number still knows the level. Each picture also comes greyed (level_picture_N_gr
 locked level, and level_lock.png is the lock drawn over a greyed picture.
 
 Run from the repository root: python3 tools/make_level_pictures.py [NAME ...] (default: all)
-Pure Python, on the drawing helpers of make_ui_sprites.py and the machine pictures of
+Pure Python, on the drawing helpers of drawing.py and the machine pictures of
 make_machine_sprites.py and make_machines2_sprites.py.
 """
 import os
@@ -15,8 +15,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from make_machine_sprites import (BLUE, DARK, GREEN, GREY, MACHINES, ORANGE, PURPLE, RED, WHITE,  # noqa: E402
                                   YELLOW, seg, wheels)
 from make_machines2_sprites import SAND, loader_picture, mixer_picture  # noqa: E402
-from make_ui_sprites import OUT, png, polygon, rect, render, rounded_rect  # noqa: E402
-from make_ui_sprites import circle as square_circle, ring as square_ring  # noqa: E402
+from drawing import SPRITES_OUT as OUT, darker, png, polygon, rect, render, rounded_rect  # noqa: E402
+from drawing import circle as square_circle, ring as square_ring  # noqa: E402
 
 W, H = 128, 96  # 4:3, the shape of the picture on a button
 ASPECT = W / H
@@ -104,7 +104,7 @@ def frame_picture(x0, y0, x1, y1, color, inner):
 
 
 def box(x0, y0, x1, y1, color):
-    dark = tuple(int(c * 0.78) for c in color[:3]) + (255,)
+    dark = darker(color, 0.78)
     return [(rect(x0, y0, x1, y1), color), (rect(x0, y0, x1, y0 + (y1 - y0) * 0.22), dark),
             (rect((x0 + x1) / 2 - 0.012, y0, (x0 + x1) / 2 + 0.012, y1), dark)]
 

@@ -245,14 +245,6 @@ const std::vector<std::string> kNumbers = {"nan",         "-1",  "1e999", "1e10"
 
 } // namespace
 
-std::string repeat(const std::string& s, size_t n) {
-    std::string out;
-    out.reserve(s.size() * n);
-    for (size_t i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 std::string mutateBytes(std::string text, Rng& rng, int rounds) {
     for (int r = 0; r < rounds; ++r) {
         const size_t at = rng.below(text.size() + 1);
