@@ -25,6 +25,9 @@ LEVELS = {
         "CandyRed": ("red sweet", None),
         "CandyBlue": ("blue sweet", None),
         "CandyGreen": ("green sweet", None),
+        "Shop/Counter": ("counter", None),
+        "Shop/Sign": ("candy shop", None),
+        "Shop/SignInside": ("candy shop", None),
     },
     "level_02.json": {
         "Load": ("dirt", None),
@@ -66,6 +69,15 @@ LEVELS = {
         "Bus": ("candy bus", "honk"),
         **{"World/Trees/Tree%d" % i: ("tree", "sway") for i in range(8)},
         **{"World/House%d" % i: ("house", None) for i in (1, 2, 3)},
+    },
+}
+
+# Copies of prefabs in a level: a child node of the copy takes the volume (given here, in the
+# copy's space) and the name.
+COPIES = {
+    "level_01.json": {
+        "Shop/GiantLollipopL": ("lollipop", [0, -0.06, 0], [0.3, 0.6, 0.13]),
+        "Shop/GiantLollipopR": ("lollipop", [0, -0.06, 0], [0.3, 0.6, 0.13]),
     },
 }
 
@@ -128,29 +140,36 @@ def local_transform(n):
     return t.get("position", [0, 0, 0]), quat_from_euler(t.get("rotation", [0, 0, 0])), t.get("scale", [1, 1, 1])
 
 
-def half_extents(n):
+def local_box(n, meshes):
+    """The corners (low, high) of the shape on the node, in its own space, or None."""
     for c in n.get("components", []):
-        if c["class"] == "MeshRenderer":
-            prim = c.get("fields", {}).get("primitive", "box")
-            if prim in ("cylinder", "capsule"):
-                return (0.5, 1.0, 0.5)
-            if prim == "plane":
-                return (5.0, 0.0, 5.0)
-            if prim == "torus":
-                return (0.5, 0.2, 0.5)
-            return (0.5, 0.5, 0.5)
+        if c["class"] != "MeshRenderer":
+            continue
+        f = c.get("fields", {})
+        mesh = meshes.get(str(f.get("mesh", ""))[1:])
+        if mesh and mesh.get("primitive") == "RoundedBox":
+            h = [v / 2 for v in mesh.get("size", [1, 1, 1])]
+            return [-h[0], -h[1], -h[2]], h
+        if mesh and mesh.get("primitive") == "Lathe":
+            r = max(pt[0] for pt in mesh["profile"])
+            ys = [pt[1] for pt in mesh["profile"]]
+            return [-r, min(ys), -r], [r, max(ys), r]
+        prim = f.get("primitive", "box")
+        h = {"cylinder": (0.5, 1.0, 0.5), "capsule": (0.5, 1.0, 0.5), "plane": (5.0, 0.0, 5.0),
+             "torus": (0.5, 0.2, 0.5), "quad": (0.5, 0.5, 0.0)}.get(prim, (0.5, 0.5, 0.5))
+        return [-h[0], -h[1], -h[2]], list(h)
     return None
 
 
-def gather(n, to_node, out):
+def gather(n, to_node, out, meshes):
     """Corners of every shape under `n`, in the space of the node the bounds are for; `to_node`
     maps a point of n's space into that space."""
-    h = half_extents(n)
-    if h:
-        for sx in (-1, 1):
-            for sy in (-1, 1):
-                for sz in (-1, 1):
-                    out.append(to_node((sx * h[0], sy * h[1], sz * h[2])))
+    box = local_box(n, meshes)
+    if box:
+        for x in (box[0][0], box[1][0]):
+            for y in (box[0][1], box[1][1]):
+                for z in (box[0][2], box[1][2]):
+                    out.append(to_node((x, y, z)))
     for ch in n.get("children", []):
         if ch.get("active", True) is False:
             continue
@@ -159,16 +178,16 @@ def gather(n, to_node, out):
         def child_to_node(p, pos=pos, rot=rot, scl=scl):
             r = rotate(rot, (p[0] * scl[0], p[1] * scl[1], p[2] * scl[2]))
             return to_node((r[0] + pos[0], r[1] + pos[1], r[2] + pos[2]))
-        gather(ch, child_to_node, out)
+        gather(ch, child_to_node, out, meshes)
 
 
-def volume_for(n):
+def volume_for(n, meshes):
     """A pointer-only volume around the node's shapes, in its own space (None: it has one)."""
     if any(c["class"].endswith("Collider") and not c.get("fields", {}).get("pointerOnly")
            for c in n.get("components", [])):
         return None
     pts = []
-    gather(n, lambda p: p, pts)
+    gather(n, lambda p: p, pts, meshes)
     if not pts:
         raise SystemExit("%s has no shapes to tap" % n["name"])
     lo = [min(p[i] for p in pts) for i in range(3)]
@@ -236,7 +255,8 @@ def add(path, doc, name, surprise, assets):
     n = find(doc["nodes"], path)
     strip(n, assets)
     comps = n.setdefault("components", [])
-    vol = volume_for(n)
+    meshes = {a["id"]: a["fields"] for a in doc.get("assets", []) if a["class"] == "Mesh"}
+    vol = volume_for(n, meshes)
     if vol:
         comps.append(vol)
     comps.append({"class": "TapName", "fields": {"text": name}})
@@ -305,6 +325,16 @@ def thing_prefab(file, name, surprise, volume):
     write(path, doc)
 
 
+def name_copies(doc, table):
+    for node_path, (name, center, size) in table.items():
+        n = find(doc["nodes"], node_path)
+        kids = [c for c in n.get("children", []) if c.get("name") != "TapVolume"]
+        kids.append({"name": "TapVolume", "components": [
+            {"class": "BoxCollider", "fields": {"pointerOnly": True, "size": size, "center": center}},
+            {"class": "TapName", "fields": {"text": name}}]})
+        n["children"] = kids
+
+
 def name_people(doc, table):
     for node_path, name in table.items():
         try:
@@ -328,7 +358,7 @@ def main():
     character_prefab()
     for file, (name, surprise, volume) in THINGS.items():
         thing_prefab(file, name, surprise, volume)
-    for file in sorted(set(LEVELS) | set(PEOPLE)):
+    for file in sorted(set(LEVELS) | set(PEOPLE) | set(COPIES)):
         path = os.path.join(ROOT, "levels", file)
         with open(path) as f:
             doc = json.load(f)
@@ -337,6 +367,7 @@ def main():
         for node_path, (name, surprise) in LEVELS.get(file, {}).items():
             add(node_path, doc, name, surprise, assets)
         doc["assets"] += list(assets.values())
+        name_copies(doc, COPIES.get(file, {}))
         name_people(doc, PEOPLE.get(file, {}))
         write(path, doc)
 

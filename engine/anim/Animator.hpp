@@ -97,6 +97,7 @@ class Animator : public Behaviour {
     void fire(const AnimPlan::Transition& t, LayerRun& run);
     void bindTargets();
     void applyPose();
+    void composePose();
     void walk(float dt);
     AnimatorStateInfo infoOf(size_t layer, int state, float time) const;
     float blendWeight(const LayerRun& run) const;
@@ -112,7 +113,16 @@ class Animator : public Behaviour {
     mutable bool targetsBound_ = false; // properties are found on the first frame that runs
     std::vector<PropertyBinding> bindings_;
     std::vector<float> defaults_, pose_, layerPose_, nextPose_; // four floats per property
-    size_t slot_ = SIZE_MAX;                                    // place in the Animators service
+    // What pose_ was sampled from, per layer: when the same again, pose_ holds already.
+    struct Sampled {
+        int state = -1;
+        float clipTime = 0;
+        bool blending = false;
+    };
+    std::vector<Sampled> sampled_;
+    bool poseKept_ = false;
+    bool poseStillHolds();
+    size_t slot_ = SIZE_MAX; // place in the Animators service
 };
 
 } // namespace candy

@@ -186,7 +186,9 @@ std::shared_ptr<const AnimPlan> AnimatorController::build() const {
             if (shape.size == 0 || track.keys.empty()) continue;
             AnimPlan::Track t;
             t.property = propertyIndex(key, shape);
+            out.steady = out.steady && track.keys.size() == 1;
             for (const ClipKey& k : track.keys) {
+                out.lastKey = std::max(out.lastKey, k.t);
                 t.times.push_back(k.t);
                 for (int i = 0; i < shape.size; ++i)
                     t.values.push_back(k.v.v[i]);

@@ -41,6 +41,16 @@ BodyProxy* PhysicsImpl::ownerOf(const Node& node) const {
     return nullptr;
 }
 
+BodyProxy* PhysicsImpl::ownerOf(ColliderProxy& p) const {
+    const std::uint64_t tree = world.hierarchyVersion();
+    if (p.foundInTree != tree || p.foundAmongBodies != bodiesVersion) {
+        p.foundOwner = ownerOf(p.collider->node());
+        p.foundInTree = tree;
+        p.foundAmongBodies = bodiesVersion;
+    }
+    return p.foundOwner;
+}
+
 void PhysicsImpl::sync() {
     if (dirty) changed = true;
     for (auto& p : colliders)
@@ -62,8 +72,18 @@ void PhysicsImpl::sync() {
 
 void PhysicsImpl::syncVolume(ColliderProxy& p) {
     Collider& c = *p.collider;
+    if (c.pointerOnly) {
+        // Outside the simulation: ray casts shape and pose it themselves when they look, so a
+        // machine's many tap volumes cost nothing from frame to frame.
+        if (p.attached) {
+            detach(p);
+            changed = true;
+        }
+        p.posed = false;
+        return;
+    }
     Node& node = c.node();
-    BodyProxy* owner = ownerOf(node);
+    BodyProxy* owner = ownerOf(p);
 
     const Vector3 center = volumeCenter(c);
     const std::uint64_t version = node.transformVersion();
@@ -95,16 +115,13 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
         p.posedCenter = center;
     }
 
-    const bool ownObject = c.isTrigger || c.pointerOnly;
-    ShapeKey key = shapeKeyOf(c, owner != nullptr || ownObject);
+    ShapeKey key = shapeKeyOf(c, owner != nullptr || c.isTrigger);
     const bool reshaped = !(key == p.key) || (!p.hasShape && !p.attached);
-    if (reshaped || owner != p.owner || ownObject != p.trigger || c.pointerOnly != p.pointerOnly ||
-        !p.attached) {
+    if (reshaped || owner != p.owner || c.isTrigger != p.trigger || !p.attached) {
         changed = true;
         detach(p);
         if (reshaped) buildShape(p, key);
-        p.trigger = ownObject;
-        p.pointerOnly = c.pointerOnly;
+        p.trigger = c.isTrigger;
         attach(p, owner);
         return;
     }
@@ -164,10 +181,7 @@ void PhysicsImpl::attach(ColliderProxy& p, BodyProxy* owner) {
     if (owner) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     p.object->setCollisionFlags(flags);
     p.object->setWorldTransform(volumeTransform(p));
-    if (p.pointerOnly) {
-        dynamics.addRigidBody(p.object.get(), kPointerGroup, 0);
-        if (owner) owner->riders.push_back(&p);
-    } else if (owner) {
+    if (owner) {
         dynamics.addRigidBody(p.object.get(), kBodyGroup, kBodyGroup | kStaticGroup);
         p.object->forceActivationState(DISABLE_DEACTIVATION);
         owner->riders.push_back(&p);

@@ -96,6 +96,7 @@ void PhysicsImpl::addBody(Rigidbody& rb) {
     b->body->setUserIndex(kBodyObject);
     rb.proxy_ = b.get();
     bodyByNode[node] = b.get();
+    ++bodiesVersion;
     insertByOrder(bodies, std::move(b));
     dirty = true;
 }
@@ -117,6 +118,7 @@ void PhysicsImpl::removeBody(Rigidbody& rb) {
     takeOutOfWorld(*b);
     rb.proxy_ = nullptr;
     bodyByNode.erase(b->node);
+    ++bodiesVersion;
     takeOut(bodies, b);
     dirty = true;
 }

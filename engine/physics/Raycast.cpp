@@ -204,8 +204,17 @@ struct RayQuery : btBroadphaseRayCallback {
     void test(const ColliderProxy& p) {
         if (!p.hasShape || (p.trigger && triggers == TriggerHits::Ignore)) return;
         const btTransform t = physics.volumeTransform(p);
-        const Vector3 pos = fromBt(t.getOrigin());
-        const Quaternion rot = fromBt(t.getRotation());
+        test(p, fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    }
+
+    // A pointer-only volume, posed where its node is now; it counts as a trigger here.
+    void testPointerOnly(const ColliderProxy& p) {
+        if (!p.hasShape || triggers == TriggerHits::Ignore) return;
+        const Node& n = p.collider->node();
+        test(p, n.transformPoint(volumeCenter(*p.collider)), n.rotation());
+    }
+
+    void test(const ColliderProxy& p, Vector3 pos, Quaternion rot) {
         const Quaternion inv = rot.inverse();
         LocalHit h;
         if (!hitVolume(p, inv * (origin - pos), inv * direction, h) || h.t > reach) return;
@@ -231,12 +240,18 @@ bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Tr
     }
     RayQuery q(*this, ray.origin, dir, reach, triggers, filter);
     broadphase.rayTest(toBt(ray.origin), toBt(ray.origin + dir * reach), q);
+    for (auto& p : colliders) {
+        if (!p->collider->pointerOnly) continue;
+        shapePointerOnly(*p);
+        q.testPointerOnly(*p);
+    }
     if (!q.best) return false;
     const ColliderProxy& p = *q.best;
     hit = RaycastHit{};
     hit.collider = p.collider;
     hit.node = &p.collider->node();
-    hit.rigidbody = p.owner ? p.owner->rb : nullptr;
+    const BodyProxy* body = p.collider->pointerOnly ? ownerOf(p.collider->node()) : p.owner;
+    hit.rigidbody = body ? body->rb : nullptr;
     hit.kind = p.key.kind;
     hit.distance = q.bestHit.t;
     hit.point = ray.origin + dir * q.bestHit.t;
@@ -244,6 +259,11 @@ bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Tr
     hit.textureCoord = q.bestHit.uv;
     hit.triangleIndex = q.bestHit.triangle;
     return true;
+}
+
+void PhysicsImpl::shapePointerOnly(ColliderProxy& p) {
+    const ShapeKey key = shapeKeyOf(*p.collider, true);
+    if (!p.hasShape || !(key == p.key)) buildShape(p, key);
 }
 
 bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,

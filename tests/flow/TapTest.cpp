@@ -139,6 +139,10 @@ TEST(Tap, ATapAnswersOnTheNodeThatHasSomethingToSayAndADragAnswersNothing) {
         }
         EXPECT_EQ(t.touch(at, at + c.move), c.heard);
     }
+    // A part whose name is switched off is the body's again.
+    t.w->find("Machine/Bucket")->getComponent<TapName>()->setEnabled(false);
+    const Vector2 bucket = t.screenOf("Machine/Bucket");
+    EXPECT_EQ(t.touch(bucket, bucket), (Lines{"Tap name: excavator", "Tap surprise: Machine"}));
     // The dragged candy went with the finger and came back to its place.
     EXPECT_NEAR(t.w->find("Lollipop")->position().x, 3, 1e-4);
 }
@@ -239,4 +243,21 @@ TEST(Tap, LevelDataThatCannotAnswerIsRefusedAtLoad) {
         EXPECT_NE(error.find("test.json: nodes[0].components[0]"), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(Tap, ASurpriseWhoseAnimatorLacksItsStateSaysSoOnce) {
+    TestWorld w;
+    candy::test::loadSceneText(w, R"({
+      "assets": [{"id": "still", "class": "AnimatorController", "fields": {"layers": [{"name": "Base",
+        "states": [{"name": "Shut"}]}]}}],
+      "nodes": [{"name": "Jar", "components": [
+        {"class": "Animator", "fields": {"controller": "#still"}},
+        {"class": "TapSurprise", "fields": {"state": "Wobble"}}]}]})");
+    w.frames(3);
+    int errors = 0;
+    for (auto& e : w.log().entries())
+        if (e.text.find("TapSurprise on Jar: the animator has no state \"Wobble\" on layer 0") !=
+            std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1);
 }

@@ -256,3 +256,21 @@ TEST(Animator, PausedMachineStandsStillAndResumesWhereItWas) {
     k.w.frames(1);
     EXPECT_EQ(k.anim->nextStateInfo().name, "Wave");
 }
+
+TEST(Animator, APoseThatHoldsStillIsStillWrittenOverWhatCodeSetsEachFrame) {
+    Kid k;
+    k.anim->play("Pose"); // half a second to a scale of 2, then held: nothing leaves the state
+    k.w.frames(40);
+    EXPECT_EQ(k.hand->localScale(), Vector3(2, 2, 2));
+    for (float code : {5.0f, 0.5f}) {
+        k.hand->setLocalScale({code, code, code});
+        k.w.frames(1);
+        EXPECT_EQ(k.hand->localScale(), Vector3(2, 2, 2)) << code;
+    }
+    k.anim->setBool("isWaving", true); // out of the held pose: the hand rests again, and waves
+    k.w.frames(10);
+    EXPECT_EQ(k.hand->localScale(), Vector3(1, 1, 1));
+    const Quaternion waving = k.hand->localRotation();
+    k.w.frames(5);
+    EXPECT_NE(k.hand->localRotation(), waving);
+}
