@@ -2,6 +2,8 @@
 
 #include "adkit/AdMobNativeAdvance.hpp"
 #include "adkit/AdSequence.hpp"
+#include "adkit/CrossPromo.hpp"
+#include "adkit/PromoIcon2.hpp"
 #include "adkit/Sample.hpp"
 #include "adkit/TestPromo.hpp"
 #include "adkit/VorelAutoType.hpp"
@@ -32,6 +34,8 @@ void registerAdkitClasses() {
     r.add<VorelAutoType>("VorelAutoType");
     r.add<TestPromo>("TestPromo");
     r.add<Sample>("Sample");
+    r.add<CrossPromo>("CrossPromo");
+    r.add<PromoIcon2>("PromoIcon2");
 }
 
 } // namespace candy

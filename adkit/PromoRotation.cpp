@@ -1,6 +1,7 @@
 #include "adkit/PromoRotation.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Platform.hpp"
 
 #include <algorithm>
 
@@ -60,6 +61,31 @@ PromoPass processPromoGames(PromoRotation& rotation, const std::vector<XmlNode>&
     }
     rotation.selfPicksInARow = 0;
     return PromoPass::Picked;
+}
+
+PromoPass readPromoFeed(PromoRotation& rotation, const std::string& text, const PromoReaderTexts& texts,
+                        Log& log, const std::function<void(const PromoEntry&)>& onPick) {
+    XmlDocument doc;
+    std::string error;
+    if (!doc.load(text, &error)) {
+        log.error(texts.errorText + error);
+        return PromoPass::Fault;
+    }
+    if (!processPromoCount(rotation, doc.select("games/count"), texts, log)) return PromoPass::Fault;
+    return processPromoGames(rotation, doc.select("games/game"), texts, log, onPick);
+}
+
+std::string promoFeedAddress(World& world, const std::string& android, const std::string& ios,
+                             const std::string& web) {
+    Platform& platform = world.service<Platform>();
+    const std::string name = platform.app().platformName();
+    const std::string& file = name == "Android"                         ? android
+                              : name == "IPhonePlayer" || name == "iOS" ? ios
+                                                                        : web;
+    std::string host = platform.settings().getString("promo.host");
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    return host + "/vorelworksads/" + file;
 }
 
 } // namespace candy

@@ -62,4 +62,14 @@ PromoPass processPromoGames(PromoRotation& rotation, const std::vector<XmlNode>&
                             const PromoReaderTexts& texts, Log& log,
                             const std::function<void(const PromoEntry&)>& onPick);
 
+// A whole feed's text: parsed, then its count taken and its games picked from. A document that
+// is not well-formed is a fault (logged with the reader's error text).
+PromoPass readPromoFeed(PromoRotation& rotation, const std::string& text, const PromoReaderTexts& texts,
+                        Log& log, const std::function<void(const PromoEntry&)>& onPick);
+
+// The address of a feed on the promotion server (the setting promo.host), by the running
+// platform: the Android file on Android, the iOS file on an iPhone, the web file elsewhere.
+std::string promoFeedAddress(World& world, const std::string& android, const std::string& ios,
+                             const std::string& web);
+
 } // namespace candy

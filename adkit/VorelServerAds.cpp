@@ -1,5 +1,6 @@
 #include "adkit/VorelServerAds.hpp"
 
+#include "adkit/PromoRotation.hpp"
 #include "adkit/ReadOnlyField.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/Node.hpp"
@@ -46,15 +47,7 @@ std::string VorelServerAds::bundleIdentifier() const {
 }
 
 std::string VorelServerAds::feedAddress() const {
-    Platform& platform = world().service<Platform>();
-    const std::string name = platform.app().platformName();
-    const std::string& file = name == "Android"                         ? crossPromoXMLUrlAndroid
-                              : name == "IPhonePlayer" || name == "iOS" ? crossPromoXMLUrlIOS
-                                                                        : crossPromoXMLUrlWeb;
-    std::string host = platform.settings().getString("promo.host");
-    while (!host.empty() && host.back() == '/')
-        host.pop_back();
-    return host + kFolder + file;
+    return promoFeedAddress(world(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
 }
 
 Routine VorelServerAds::fetchSettings() {

@@ -16,8 +16,6 @@ template <class T> class ClassBuilder;
 
 class VorelServerAds : public Behaviour {
   public:
-    static constexpr const char* kFolder = "/vorelworksads/";
-
     // --- level data ---
     bool adsEnabling = false;
 

@@ -159,23 +159,42 @@ int Game::run(const Options& options) {
         code = setUpHeadless(options) ? runHeadless(options) : kBadInput;
     else
         code = runWindowed(options);
-    // A recording that could not be written is a failed run, as a screenshot that could not be.
-    if (Audio* audio = world_->findService<Audio>(); audio && !audio->finishRecording() && code == kOk)
-        code = kBadInput;
+    code = withRecording(code);
     writeStats();
     return code;
 }
 
+int Game::withRecording(int code) {
+    // A recording that could not be written is a failed run, as a screenshot that could not be.
+    if (!world_) return code;
+    if (Audio* audio = world_->findService<Audio>(); audio && !audio->finishRecording() && code == kOk)
+        return kBadInput;
+    return code;
+}
+
 void Game::step(double realDelta) {
+    // Frames are timed only for the summary: reading the clock twice is a good part of a
+    // headless frame.
+    if (!statsWanted()) {
+        world_->step(realDelta);
+        return;
+    }
     const auto start = FrameStats::Clock::now();
     world_->step(realDelta);
     stats_.add(std::chrono::duration<double>(FrameStats::Clock::now() - start).count());
 }
 
+bool Game::statsWanted() {
+    if (statsWanted_ < 0) {
+        Platform* platform = world_ ? world_->findService<Platform>() : nullptr;
+        statsWanted_ = platform && platform->settings().getBool("app.stats") ? 1 : 0;
+    }
+    return statsWanted_ == 1;
+}
+
 void Game::writeStats() {
     if (!world_ || stats_.frames() == 0) return;
-    Platform* platform = world_->findService<Platform>();
-    if (platform && platform->settings().getBool("app.stats")) world_->log().line(stats_.summary());
+    if (statsWanted()) world_->log().line(stats_.summary());
 }
 
 int Game::runHeadless(const Options& options) {
@@ -274,6 +293,8 @@ int Game::runWindowed(const Options& options) {
         }
         int code = setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
         if (!scratch.empty()) {
+            // The demo's world goes before its scratch folder does (its store is in there).
+            code = withRecording(code);
             world_.reset();
             std::error_code ignored;
             std::filesystem::remove_all(scratch, ignored);

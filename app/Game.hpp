@@ -35,6 +35,10 @@ class Game {
     void step(double realDelta);
     // Writes the frame statistics to the log when the settings ask for them.
     void writeStats();
+    // `code`, or a failure when the run's sound recording could not be written; the recording
+    // is closed either way.
+    int withRecording(int code);
+    bool statsWanted(); // the setting app.stats, read once
 
     World& world() { return *world_; }
     // Ends this run's world and starts the program again on the same data directory.
@@ -45,6 +49,7 @@ class Game {
     std::string levelsDir_;
     std::string assetsDir_;
     FrameStats stats_;
+    int statsWanted_ = -1; // not read yet
 };
 
 // Where the pointer goes to touch a node: the centre of its user-interface rect, or the

@@ -3,10 +3,12 @@
 // - Level1SteadyFrame: game logic per headless frame of Level 1 while a customer waits to be
 //   served, and heap allocations per frame (allocs_per_frame);
 // - RenderLevel1Allocations: heap allocations per frame drawn, Level 1 with the story under way
-//   (the game's C++ allocations on the main thread; Mesa's own C allocations are not counted);
+//   (the game's C++ allocations on the main thread; Mesa's own C allocations are not counted), and
+//   the triangles shown at full detail (triangles), those of the characters (character_triangles);
 // - Level1FirstTenSeconds: the first ten seconds of Level 1 drawn at 1280x720 by a hidden display,
-//   each frame waited for: the worst frame (worst_ms, worst_frame), the worst after it
-//   (worst_after_ms) and the median;
+//   reached as the game reaches it (through the loading screen, whose frames are drawn too and
+//   counted apart: loading_frames, loading_worst_ms), each frame waited for: the worst frame
+//   (worst_ms, worst_frame), the worst after it (worst_after_ms) and the median;
 // - MainMenuFirstFrame: from opening the display to the main menu's first frame finished;
 // - SceneSwitch: a scene loaded again (its pictures already decoded), the loading screen left out.
 //
@@ -15,11 +17,15 @@
 //   --benchmark_filter='Level1|MainMenu|SceneSwitch'
 
 #include "app/Registration.hpp"
+#include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "flow/SceneChain.hpp"
+#include "story/CharacterLook.hpp"
 #include "story/DirectorLevel1.hpp"
 #include "support/AllocationCounter.hpp"
 
@@ -91,6 +97,19 @@ void Level1SteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(Level1SteadyFrame)->Unit(benchmark::kMicrosecond);
 
+// Triangles of the meshes shown (before the renderer draws small round ones coarser), all of them
+// and those of the characters.
+std::pair<size_t, size_t> shownTriangles(World& world) {
+    size_t all = 0, characters = 0;
+    for (const MeshRenderer* r : world.service<LiveComponents<MeshRenderer>>().inSceneOrder()) {
+        const Mesh* mesh = r->isActiveAndEnabled() ? r->sourceMesh() : nullptr;
+        if (!mesh) continue;
+        all += mesh->triangleCount();
+        if (r->node().getComponentInParent<CharacterLook>()) characters += mesh->triangleCount();
+    }
+    return {all, characters};
+}
+
 void RenderLevel1Allocations(benchmark::State& state) {
     Display display;
     if (!openDisplay(display, state)) return;
@@ -107,6 +126,9 @@ void RenderLevel1Allocations(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(count.count()) / static_cast<double>(state.iterations());
+    const auto [all, characters] = shownTriangles(world);
+    state.counters["triangles"] = static_cast<double>(all);
+    state.counters["character_triangles"] = static_cast<double>(characters);
     world.setRenderCallback(nullptr);
 }
 BENCHMARK(RenderLevel1Allocations)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -120,10 +142,28 @@ void Level1FirstTenSeconds(benchmark::State& state) {
         world.input().setScreenSize({1280, 720});
         if (!setUpWorld(world, state)) return;
         world.setRenderCallback([&] { display.render(world); });
-        if (!world.service<SceneLoader>().loadImmediately(kLevel1)) {
-            state.SkipWithError("Level 1 did not load");
+        // As the game gets there: the loading screen (its pictures, then the level built in the
+        // background while it shows), drawn frame by frame, then the level.
+        auto& loader = world.service<SceneLoader>();
+        world.service<Platform>().store().setInt(prefs::kLevelToLoad, kLevel1);
+        if (!loader.loadImmediately(scenes::kLoadingScreen)) {
+            state.SkipWithError("the loading screen did not load");
             return;
         }
+        double loadingWorst = 0;
+        int loadingFrames = 0;
+        for (; loader.activeSceneIndex() != kLevel1 && loadingFrames < 60 * 30; ++loadingFrames) {
+            const auto start = Clock::now();
+            world.step(kFrame);
+            display.finish();
+            loadingWorst = std::max(loadingWorst, msSince(start));
+        }
+        if (loader.activeSceneIndex() != kLevel1) {
+            state.SkipWithError("Level 1 did not come after the loading screen");
+            return;
+        }
+        state.counters["loading_frames"] = loadingFrames;
+        state.counters["loading_worst_ms"] = loadingWorst;
         std::vector<double> ms;
         for (int i = 0; i < 600; ++i) {
             const auto start = Clock::now();

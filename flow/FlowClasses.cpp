@@ -9,6 +9,7 @@
 #include "flow/InGameUIManager.hpp"
 #include "flow/IntroCamera.hpp"
 #include "flow/LevelCompleteManager.hpp"
+#include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
 #include "flow/LookAtCamera.hpp"
 #include "flow/Mission.hpp"
@@ -24,6 +25,7 @@
 #include "flow/TapSurprise.hpp"
 #include "flow/ThoughtBouble.hpp"
 #include "flow/Tutorial.hpp"
+#include "flow/WinCelebration.hpp"
 #include "flow/checkifUnlocked.hpp"
 #include "flow/fadeOnCall.hpp"
 #include "flow/mainMenuManager.hpp"
@@ -35,10 +37,12 @@ void registerFlowClasses() {
     r.add<mainMenuManager>("mainMenuManager");
     r.add<LevelSelectionManager>("LevelSelectionManager");
     r.add<checkifUnlocked>("checkifUnlocked");
+    r.add<LevelPicture>("LevelPicture");
     r.add<AsyncLevelLoad>("AsyncLevelLoad");
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
+    r.add<WinCelebration>("WinCelebration");
     r.add<StayAwake>("StayAwake");
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");

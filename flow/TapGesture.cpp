@@ -13,7 +13,9 @@ namespace candy {
 namespace {
 
 bool answersTaps(const Node& n) {
-    return n.getComponent<TapName>() || n.getComponent<TapSurprise>();
+    const TapName* name = n.getComponent<TapName>();
+    const TapSurprise* surprise = n.getComponent<TapSurprise>();
+    return (name && name->enabled()) || (surprise && surprise->enabled());
 }
 
 } // namespace

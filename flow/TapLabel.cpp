@@ -56,7 +56,7 @@ void TapLabel::Show(const std::string& text, Node& thing, Vector2 touch) {
     if (!b || !t) return;
     t->text = text;
     thing_ = Ref<Node>(&thing);
-    offset_ = touch;
+    touch_ = offset_ = touch;
     if (Camera* cam = Camera::main(world())) {
         const Vector3 at = cam->worldToScreenPoint(thing.position());
         offset_ = touch - Vector2{at.x, at.y};
@@ -79,7 +79,6 @@ void TapLabel::onLateUpdate() {
 
 void TapLabel::place() {
     RectLayout* b = bubble.get();
-    Vector2 touch = offset_;
     Camera* cam = Camera::main(world());
     if (const Node* thing = thing_.get(); thing && cam) {
         const Vector3 at = cam->worldToScreenPoint(thing->position());
@@ -87,8 +86,9 @@ void TapLabel::place() {
             b->node().setActive(false);
             return;
         }
-        touch = touch + Vector2{at.x, at.y};
+        touch_ = offset_ + Vector2{at.x, at.y};
     }
+    const Vector2 touch = touch_;
     const Canvas* canvas = node().getComponentInParent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1;
     const Vector2 screen = world().input().screenSize() / scale;

@@ -21,7 +21,7 @@ class TapLabel : public Behaviour {
     Ref<Text> label;
     Ref<CanvasGroup> group; // optional: fades the bubble out
     float seconds = 1.8f;   // shown for
-    float lift = 70;        // canvas units above the touch
+    float lift = 100;       // canvas units above the touch (clear of the finger)
 
     static void bind(ClassBuilder<TapLabel>& c);
     // The registered label of the level now running, or null.
@@ -39,6 +39,7 @@ class TapLabel : public Behaviour {
     void place();
     Ref<Node> thing_;
     Vector2 offset_; // screen pixels from the thing's point to the touch
+    Vector2 touch_;  // where the label points now, in screen pixels (kept if the thing goes)
     float age_ = 0;
 };
 

@@ -16,21 +16,25 @@ void TapSurprise::bind(ClassBuilder<TapSurprise>& c) {
     c.field("trigger", &TapSurprise::trigger);
     c.field("clip", &TapSurprise::clip);
     c.field("volume", &TapSurprise::volume);
+    c.field("delay", &TapSurprise::delay);
     c.op("Play", &TapSurprise::Play);
     c.property<bool>(
         "playing", [](const TapSurprise& t) { return t.playing(); },
         [](TapSurprise&, const bool&) { return std::string("is set by the game, not by level data"); });
     c.check([](const TapSurprise& t) -> std::string {
-        if ((!t.state.empty() || !t.trigger.empty()) && !t.animator)
-            return "animator: expected the Animator that plays the state or takes the trigger";
+        if ((!t.state.empty() || !t.trigger.empty()) && !t.animator && !t.node().getComponent<Animator>())
+            return "animator: expected the Animator that plays the state or takes the trigger (or one on its "
+                   "node)";
         if (t.state.empty() && t.trigger.empty() && t.clip.empty())
             return "expected a state, a trigger or a clip to play";
         if (t.layer < 0) return "layer: expected 0 or more";
+        if (!(t.delay >= 0)) return "delay: expected 0 seconds or more";
         return "";
     });
 }
 
 void TapSurprise::onStart() {
+    if (!animator) animator = getComponent<Animator>();
     // A state the animator does not have would be a surprise that never comes: say so once.
     Animator* a = animator.get();
     if (!a || state.empty()) return;
@@ -54,9 +58,16 @@ void TapSurprise::Play() {
         if (!state.empty()) a->play(state, layer);
         if (!trigger.empty()) a->setTrigger(trigger);
     }
+    if (clip.empty()) return;
+    if (delay > 0)
+        invoke([this] { playSound(); }, delay);
+    else
+        playSound();
+}
+
+void TapSurprise::playSound() {
     Audio* audio = world().findService<Audio>();
-    if (clip.empty() || !audio || !audio->active()) return;
-    voice_ = audio->play(clip, AudioBus::Sound, volume);
+    if (audio && audio->active()) voice_ = audio->play(clip, AudioBus::Sound, volume);
 }
 
 bool TapSurprise::playing() const {

@@ -17,12 +17,13 @@ class Animator;
 
 class TapSurprise : public Behaviour {
   public:
-    Ref<Animator> animator; // needed with a state or a trigger
+    Ref<Animator> animator; // none: the one on this node (needed with a state or a trigger)
     std::string state;      // played from its start on `layer`
     int layer = 0;
     std::string trigger;
     std::string clip; // under the assets folder: "sounds/honk.wav"
     float volume = 1;
+    float delay = 0; // seconds from the tap to the sound (after a name said first)
 
     static void bind(ClassBuilder<TapSurprise>& c);
     // Plays the surprise, as a tap does.
@@ -36,6 +37,7 @@ class TapSurprise : public Behaviour {
     void onMouseUp() override;
 
   private:
+    void playSound();
     TapGesture gesture_;
     std::uint32_t voice_ = 0;
 };

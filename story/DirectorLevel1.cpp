@@ -89,11 +89,7 @@ Routine DirectorLevel1::waitForCandy() {
 }
 
 Routine DirectorLevel1::leave(size_t k, std::string line) {
-    if (auto* c = customer(k)) {
-        c->append(NPCAction::Rotate, 90, 30);
-        c->Talk(line);
-        c->append(NPCAction::Move, 160, 0.5f);
-    }
+    if (auto* c = customer(k)) c->walkOff(line);
     co_await seconds(4);
 }
 

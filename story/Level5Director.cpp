@@ -157,11 +157,7 @@ Routine Level5Director::work() {
 }
 
 Routine Level5Director::leave(size_t k, std::string line) {
-    if (auto* c = actor(k)) {
-        c->append(NPCAction::Rotate, 90, 30);
-        c->Talk(line);
-        c->append(NPCAction::Move, 160, 0.5f);
-    }
+    if (auto* c = actor(k)) c->walkOff(line);
     co_await seconds(4);
 }
 

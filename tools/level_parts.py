@@ -1,5 +1,5 @@
 """Pieces shared by the scene builders of Levels 2 and 3 (tools/make_level2.py, make_level3.py):
-the people copied from Level 1, the ground, the fade, the goal marker and the instruction panel
+the people (copies of the shared character model, levels/prefabs/character.json), the ground, the fade, the goal marker and the instruction panel
 of pictures without words."""
 import copy
 import json
@@ -23,12 +23,9 @@ def image(name, sprite, amin, amax, pivot, pos, size, color=None):
 
 base_ids = ['button_red','button_pink','button_yellow','icon_back','icon_star','icon_grid','icon_cross','icon_check',
             'level','level_locked','bar_back','bar_fill','hand','bubble']
-people = ['skin','shirt0','shirt1','shirt2','shirtPro','pants','hair','eye','icing','walker','walkerSlow','bubbleCtl','panel']
+people = ['icing','panel']
 def common_assets(extra_sprites):
-    # and whatever Level 1's customer template refers to
-    used = set(re.findall(r'"#([A-Za-z0-9_]+)', json.dumps(L1['templates'][0])))
     assets = [A1[i] for i in base_ids + people if i in A1]
-    assets += [A1[i] for i in sorted(used) if i in A1 and i not in base_ids + people]
     assets += [mat('grass', '#8fd16a'), mat('sand', '#e8c98f'), mat('dirt', '#9b6a3c'), mat('white', '#ffffff'),
                mat('pink', '#ff8fc8'), mat('fence', '#ffffff'), mat('marker', '#ffcf3f')]
     assets += [spr(k, v) for k, v in extra_sprites.items()]
@@ -62,23 +59,30 @@ def instruction_panel(icons):
             "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
                           "children": kids}]}
 
-def templates():
-    cust = copy.deepcopy(L1['templates'][0])
-    # the builder's copy needs ids of its own: "#customerBubble" becomes "#builderBubble" and so on
-    builder = json.loads(re.sub(r'\bcustomer(?=[A-Z])', 'builder', json.dumps(cust)))
-    builder['id'] = 'builder'
-    builder['name'] = 'Builder'
-    # the story camera rides behind the builder's shoulder, so it follows the walk
-    builder['children'].append({"name": "StoryCamera", "tag": "MainCamera",
-        "transform": {"position": [0.6, 3.2, -5.5], "rotation": [14, 0, 0]},
-        "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]})
-    return [cust, builder]
+# The builder's story camera rides behind his shoulder, so it follows the walk.
+STORY_CAMERA = {"name": "StoryCamera", "tag": "MainCamera",
+                "transform": {"position": [0.6, 3.2, -5.5], "rotation": [14, 0, 0]},
+                "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]}
 
-def person(name, id, inst, pos, yaw, shirt, extra_set=None):
-    n = {"name": name, "id": id, "instance": "#" + inst, "transform": {"position": pos, "rotation": [0, yaw, 0]},
-         "set": {"Body/MeshRenderer.material": "#" + shirt, "ArmR/Sleeve/MeshRenderer.material": "#" + shirt,
-                 "ArmL/Sleeve/MeshRenderer.material": "#" + shirt}}
+def look(skin, hair, clothes, trousers, shoes=None, hair_style=None, hat=None):
+    """The "set" of a character's own colours; hair_style "pigtails" or "bun", hat a hard hat's colour."""
+    s = {"CharacterLook.skin": skin, "CharacterLook.hair": hair, "CharacterLook.clothes": clothes,
+         "CharacterLook.trousers": trousers}
+    if shoes: s["CharacterLook.shoes"] = shoes
+    if hat:
+        s.update({"CharacterLook.hat": hat, "Head/Hat/MeshRenderer.enabled": True,
+                  "Head/Hat/Brim/MeshRenderer.enabled": True})
+    if hair_style == "pigtails":
+        s.update({"Head/PigtailL/MeshRenderer.enabled": True, "Head/PigtailR/MeshRenderer.enabled": True})
+    if hair_style == "bun":
+        s["Head/Bun/MeshRenderer.enabled"] = True
+    return s
+
+def person(name, id, pos, yaw, colours, extra_set=None, children=None):
+    n = {"name": name, "id": id, "instance": "prefabs/character.json",
+         "transform": {"position": pos, "rotation": [0, yaw, 0]}, "set": dict(colours)}
     if extra_set: n["set"].update(extra_set)
+    if children: n["children"] = children
     return n
 
 def level_ui(title):

@@ -173,8 +173,13 @@ CANDIES = {
 }
 
 
+# What earlier versions of this script added and this one no longer uses.
+RETIRED = {"tilesTex", "lolliRed", "lolliWhite", "lolliYellow", "lolliOrange"}
+
+
 def main():
     level = json.load(open(PATH))
+    level["assets"] = [a for a in level["assets"] if a["id"] not in RETIRED]
     assets = level["assets"]
     ids = {a["id"]: a for a in assets}
     # New assets go after the last of the shop's existing materials, in one block.

@@ -50,10 +50,14 @@ nodes = [
                     {"class": "Level2Complete", "fields": {"lc": "#ui.complete"}}],
      "children": [box("Spot", [0, -0.97, 0], [2.6, 0.02, 2.2], "marker")]},
     marker([GOAL[0], 3.2, GOAL[2]]),
-    person("Builder", "b0", "builder", [-8.1 + SHIFT[0], 0, -3.2 + SHIFT[2]], 200, "shirtPro", {"Animator.controller": "#walkerSlow"}),
-    person("Owner1", "p1", "customer", [-4.7 + SHIFT[0], 0, 3.48 + SHIFT[2]], 240, "shirt1",
+    person("Builder", "b0", [-8.1 + SHIFT[0], 0, -3.2 + SHIFT[2]], 200,
+           look("#e8b08a", "#5d3b2e", "#ff8f00", "#1e88e5", shoes="#6d4c41", hat="#ffd600"),
+           {"Animator.controller": "#b0.walkerSlow"}, [STORY_CAMERA]),
+    person("Owner1", "p1", [-4.7 + SHIFT[0], 0, 3.48 + SHIFT[2]], 240,
+           look("#eebf99", "#b5532c", "#4fc3f7", "#7e57c2", hair_style="pigtails"),
            loop([{"act": "Wave", "time": 2, "speed": 0}, {"act": "Idle", "time": 2, "speed": 0}])),
-    person("Owner2", "p2", "customer", [-5.3 + SHIFT[0], 0, 4.52 + SHIFT[2]], 240, "shirt2",
+    person("Owner2", "p2", [-5.3 + SHIFT[0], 0, 4.52 + SHIFT[2]], 240,
+           look("#8d5a3b", "#1e1414", "#81c784", "#455a64"),
            loop([{"act": "CheckTime", "time": 1.5, "speed": 0}, {"act": "Idle", "time": 3, "speed": 0}])),
     {"name": "FreeCamera", "id": "freeCam", "tag": "MainCamera", "active": False,
      "transform": {"position": [4, 9, -15], "rotation": [36, 0, 0]},
@@ -77,5 +81,5 @@ nodes = [
 f = fade(); f["id"] = "fade"; nodes.append(f)
 d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png"}),
-     "templates": templates(), "nodes": nodes}
+     "nodes": nodes}
 write('levels/level_02.json', d)

@@ -84,13 +84,7 @@ palette = {
     "machineRed": "#ff4f5e", "machineDark": "#c2185b", "metal": "#e8e8f4", "gold": "#ffd23f",
     "gumRed": "#ff5f5f", "gumYellow": "#ffe14f", "gumPurple": "#b36bff", "gumOrange": "#ff9f43",
     "glass": "#e6f7ff",
-    "skin1": "#f7c9a3", "skin2": "#d9996b", "skin3": "#a8704a", "cheek": "#ff9aa8",
-    "eye": "#2b2233", "eyeShine": "#ffffff", "mouth": "#d64561",
-    "hairBrown": "#6b4330", "hairBlack": "#2e2630", "hairBlond": "#f2c14e", "hairRed": "#e0673a",
-    "hairGrey": "#cfcfd8",
-    "shirtVisitor": "#3fa9f5", "shirtOwner": "#ff8f3f", "apron": "#ffffff",
-    "shirtKid1": "#ff5fa2", "shirtKid2": "#7ed957", "shirtKid3": "#b36bff", "shirtKid4": "#ffb31a",
-    "pants": "#5c6bc0", "shoe": "#4a3b6b", "bag": "#ff6f61",
+    "eyeShine": "#ffffff", "apron": "#ffffff", "bag": "#ff6f61",
     # The colours of the candies, and of what the machine gives: 0 white, 1 pink, 2 green, 3 blue.
     "candyWhite": "#fbfbff", "candyPink": "#ff8fcf", "candyGreen": "#4cc72e", "candyBlue": "#2f8fff",
     "wrapWhite": "#e4e0f0", "wrapPink": "#ffc2e6", "wrapGreen": "#b6f08a", "wrapBlue": "#7fc8ff",
@@ -98,6 +92,15 @@ palette = {
     # A soft patch under each character, in place of a cast shadow (which would halve the frame
     # rate under software drawing).
     "blobShadow": "#a07f58",
+}
+# The people's own colours, painted on the shared character model (levels/prefabs/character.json).
+people_colours = {
+    "skin1": "#f7c9a3", "skin2": "#d9996b", "skin3": "#a8704a",
+    "hairBrown": "#6b4330", "hairBlack": "#2e2630", "hairBlond": "#f2c14e", "hairRed": "#e0673a",
+    "hairGrey": "#cfcfd8",
+    "shirtVisitor": "#3fa9f5", "shirtOwner": "#ff8f3f",
+    "shirtKid1": "#ff5fa2", "shirtKid2": "#7ed957", "shirtKid3": "#b36bff", "shirtKid4": "#ffb31a",
+    "pants": "#5c6bc0", "shoe": "#4a3b6b",
 }
 assets = list(ui_sprites)
 assets += [sprite("candy_white", "candy_white.png"), sprite("candy_pink", "candy_cotton.png"),
@@ -109,67 +112,19 @@ assets.append({"id": "sky", "class": "Material", "fields": {"color": "#8fd3ff", 
                                                            "colors": [{"name": "_Horizon", "value": "#fff0f8"}]}})
 
 # ---------------------------------------------------------------- animation controllers
-PARAMS = [("Speed_f", "Float"), ("isSitting", "Bool"), ("isSittingOnGround", "Bool"), ("IsWipingMouth", "Bool"),
-          ("isCheckingTime", "Bool"), ("isWaving", "Bool"), ("isLeaningWall", "Bool"), ("isSmokking", "Bool"),
-          ("isDancing", "Bool")]
-
-
 def keys(*pairs):
     return [{"t": t, "v": v} for t, v in pairs]
 
 
-def walker(cid, factor):
-    still = [{"path": p, "property": "localEulerAngles", "keys": keys((0, [0, 0, 0]))}
-             for p in ("ArmR", "ArmL", "LegR", "LegL")]
-    still.append({"path": "Body", "property": "localPosition", "keys": keys((0, [0, 0.62, 0]))})
-    swing = lambda a: keys((0, [a, 0, 0]), (0.25, [-a, 0, 0]), (0.5, [a, 0, 0]))
-    walk = [{"path": "ArmR", "property": "localEulerAngles", "keys": swing(35)},
-            {"path": "ArmL", "property": "localEulerAngles", "keys": swing(-35)},
-            {"path": "LegR", "property": "localEulerAngles", "keys": swing(-30)},
-            {"path": "LegL", "property": "localEulerAngles", "keys": swing(30)},
-            {"path": "Body", "property": "localPosition",
-             "keys": keys((0, [0, 0.62, 0]), (0.125, [0, 0.66, 0]), (0.25, [0, 0.62, 0]), (0.375, [0, 0.66, 0]),
-                          (0.5, [0, 0.62, 0]))}]
-    wave = [{"path": "ArmR", "property": "localEulerAngles",
-             "keys": keys((0, [0, 0, 150]), (0.25, [0, 0, 120]), (0.5, [0, 0, 150]))},
-            {"path": "ArmL", "property": "localEulerAngles", "keys": keys((0, [0, 0, 0]))}]
-    wipe = [{"path": "ArmR", "property": "localEulerAngles",
-             "keys": keys((0, [-120, 0, 20]), (0.3, [-120, 0, -10]), (0.6, [-120, 0, 20]))}]
-    check = [{"path": "ArmL", "property": "localEulerAngles", "keys": keys((0, [-80, 0, -40]))}]
-    dance = [{"path": "ArmR", "property": "localEulerAngles",
-              "keys": keys((0, [0, 0, 150]), (0.3, [0, 0, 120]), (0.6, [0, 0, 150]))},
-             {"path": "ArmL", "property": "localEulerAngles",
-              "keys": keys((0, [0, 0, -150]), (0.3, [0, 0, -120]), (0.6, [0, 0, -150]))}]
-    states = [{"name": "Idle", "clip": {"length": 1, "tracks": still}},
-              {"name": "Walk", "moveParameter": "Speed_f", "moveFactor": factor,
-               "clip": {"length": 0.5, "loop": True, "tracks": walk}},
-              {"name": "Wave", "clip": {"length": 0.5, "loop": True, "tracks": wave}},
-              {"name": "WipeMouth", "clip": {"length": 0.6, "loop": True, "tracks": wipe}},
-              {"name": "CheckTime", "clip": {"length": 1, "tracks": check}},
-              {"name": "Dance", "clip": {"length": 0.6, "loop": True, "tracks": dance}}]
-    trans = [{"from": "Idle", "to": "Walk", "duration": 0.2,
-              "conditions": [{"parameter": "Speed_f", "mode": "Greater", "threshold": 0.01}]},
-             {"from": "Walk", "to": "Idle", "duration": 0.2,
-              "conditions": [{"parameter": "Speed_f", "mode": "Less", "threshold": 0.01}]}]
-    for state, param in (("Wave", "isWaving"), ("WipeMouth", "IsWipingMouth"), ("CheckTime", "isCheckingTime"),
-                         ("Dance", "isDancing")):
-        trans.append({"from": "Idle", "to": state, "duration": 0.15,
-                      "conditions": [{"parameter": param, "mode": "If"}]})
-        trans.append({"from": state, "to": "Idle", "duration": 0.15,
-                      "conditions": [{"parameter": param, "mode": "IfNot"}]})
-    return {"id": cid, "class": "AnimatorController", "fields": {
-        "parameters": [{"name": n, "type": t} for n, t in PARAMS],
-        "layers": [{"name": "Base", "entry": "Idle", "states": states, "transitions": trans}]}}
-
-
+# The shared character model walks 2 m a second at "Speed_f" 1; the visitor's machine runs at
+# 0.75 of it.
 KID_FACTOR = 2.0      # metres per second at "Speed_f" 1
 VISITOR_FACTOR = 1.5
-assets.append(walker("kidWalker", KID_FACTOR))
-assets.append(walker("visitorWalker", VISITOR_FACTOR))
 
-# The bubble pops open with a little overshoot, as a balloon does.
-BUBBLE_SCALE = 0.0042
-s0, s1, s2 = BUBBLE_SCALE * 0.4, BUBBLE_SCALE * 1.12, BUBBLE_SCALE
+# The bubble pops open with a little overshoot, as a balloon does. Its size is for a child of
+# the model's 0.8 scale (1.25 times the size a child's bubble shows).
+BUBBLE_SCALE = 0.00525
+s0, s1, s2 = round(BUBBLE_SCALE * 0.4, 6), round(BUBBLE_SCALE * 1.12, 6), BUBBLE_SCALE
 assets.append({"id": "bubbleCtl", "class": "AnimatorController", "fields": {
     "parameters": [{"name": "show", "type": "Trigger"}, {"name": "hide", "type": "Trigger"}],
     "layers": [{"name": "Base", "entry": "Closed", "states": [
@@ -203,79 +158,41 @@ assets.append({"id": "panelCtl", "class": "AnimatorController", "fields": {
                         {"from": "Showing", "to": "Hidden", "hasExitTime": True, "exitTime": 1}]}]}})
 
 # ---------------------------------------------------------------- the people
-BUBBLE_Y = 1.95
-
-
-def person_template():
-    def part(name, prim, m, pos, scale, rot=(0, 0, 0), children=None):
-        return mesh(name, prim, m, pos, scale, rot, children)
-
-    head = part("Head", "sphere", "skin1", (0, 1.28, 0), (0.62, 0.58, 0.58), children=[
-        part("Hair", "sphere", "hairBrown", (0, 0.2, -0.08), (1.06, 0.78, 1.02)),
-        part("EyeL", "sphere", "eye", (-0.17, 0.02, 0.44), (0.19, 0.25, 0.1), children=[
-            part("Shine", "sphere", "eyeShine", (0.18, 0.22, 0.38), (0.32, 0.28, 0.3))]),
-        part("EyeR", "sphere", "eye", (0.17, 0.02, 0.44), (0.19, 0.25, 0.1), children=[
-            part("Shine", "sphere", "eyeShine", (0.18, 0.22, 0.38), (0.32, 0.28, 0.3))]),
-        part("CheekL", "sphere", "cheek", (-0.3, -0.12, 0.37), (0.14, 0.09, 0.06)),
-        part("CheekR", "sphere", "cheek", (0.3, -0.12, 0.37), (0.14, 0.09, 0.06)),
-        part("Mouth", "sphere", "mouth", (0, -0.17, 0.45), (0.16, 0.07, 0.06)),
-        part("Nose", "sphere", "skin1", (0, -0.05, 0.5), (0.09, 0.08, 0.08))])
-    body = part("Body", "sphere", "shirtKid1", (0, 0.62, 0), (0.56, 0.6, 0.46), children=[
-        part("Belly", "sphere", "shirtKid1", (0, -0.18, 0.05), (0.9, 0.6, 0.9))])
-
-    def arm(name, x):
-        return {"name": name, "transform": {"position": [x, 0.82, 0]}, "children": [
-            part("Sleeve", "capsule", "shirtKid1", (0, -0.16, 0), (0.15, 0.2, 0.15)),
-            part("Hand", "sphere", "skin1", (0, -0.36, 0), (0.14, 0.14, 0.14))]}
-
-    def leg(name, x):
-        return {"name": name, "transform": {"position": [x, 0.36, 0]}, "children": [
-            part("Leg", "capsule", "pants", (0, -0.14, 0), (0.17, 0.18, 0.17)),
-            part("Shoe", "sphere", "shoe", (0, -0.32, 0.05), (0.2, 0.12, 0.27))]}
-
-    bubble = {
-        "id": "personBubble", "name": "Bubble",
-        "transform": {"position": [0, BUBBLE_Y, 0], "scale": [s0, s0, s0]},
-        "components": [
-            {"class": "Canvas", "fields": {"renderMode": "World"}},
-            {"class": "RectLayout", "fields": {"sizeDelta": [440, 190]}},
-            {"class": "CanvasGroup", "fields": {"alpha": 0}},
-            {"class": "Animator", "fields": {"controller": "#bubbleCtl"}},
-            {"class": "ThoughtBouble", "fields": {"RefernceOfOBJTEX": "#personLine/Text",
-                                                  "RefernceOfIMAGE": "#personBack/Image",
-                                                  "picture": "#personPicture/Image"}}],
-        "children": [
-            {"id": "personBack", "name": "Back", "components": [
-                rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                {"class": "Image", "fields": {"sprite": "#bubble", "raycastTarget": False}}]},
-            {"id": "personLine", "name": "Line", "components": [
-                rect((0, 0.1), (0.68, 0.84), (14, 0), (-10, 0)),
-                {"class": "Text", "fields": {"text": "", "fontSize": 32, "color": "#5a2d82",
-                                             "alignment": "MiddleCenter", "bold": True}}]},
-            {"id": "personPicture", "name": "Picture", "active": False, "components": [
-                rect((0.84, 0.45), (0.84, 0.45), (0, 0), (130, 130)),
-                {"class": "Image", "fields": {"raycastTarget": False, "preserveAspect": True}}]}]}
-    return {"id": "person", "name": "Person", "components": [
-        {"class": "Animator", "fields": {"controller": "#kidWalker"}},
-        {"class": "NPCActionsManger", "fields": {"tb": "#personBubble/ThoughtBouble"}}],
-        "children": [part("Shadow", "cylinder", "blobShadow", (0, 0.012, 0), (0.78, 0.004, 0.62)),
-                     leg("LegL", -0.13), leg("LegR", 0.13), body, arm("ArmL", -0.3), arm("ArmR", 0.3), head,
-                     bubble]}
+CHILD_SCALE = 0.8  # of the shared character model; the grown-ups are full size
+# The bubble's layout in this level: a wide bubble with large letters, the picture at its right.
+BUBBLE = {
+    "Bubble/Animator.controller": "#bubbleCtl",
+    "Bubble/RectLayout.sizeDelta": [440, 190],
+    "Bubble/Line/RectLayout.anchorMin": [0, 0.1], "Bubble/Line/RectLayout.anchorMax": [0.68, 0.84],
+    "Bubble/Line/RectLayout.anchoredPosition": [14, 0], "Bubble/Line/RectLayout.sizeDelta": [-10, 0],
+    "Bubble/Line/Text.fontSize": 32,
+    "Bubble/Picture/RectLayout.anchorMin": [0.84, 0.45], "Bubble/Picture/RectLayout.anchorMax": [0.84, 0.45],
+    "Bubble/Picture/RectLayout.sizeDelta": [130, 130], "Bubble/Picture/Image.preserveAspect": True,
+}
+# A soft patch under each character's feet.
+SHADOW = mesh("Shadow", "cylinder", "blobShadow", (0, 0.012, 0), (0.78, 0.004, 0.62))
+APRON = {"name": "Apron", "transform": {"position": [0, 0.8, 0.232], "scale": [0.4, 0.42, 0.05]},
+         "components": [{"class": "MeshRenderer", "fields": {"primitive": "roundedBox", "material": "#apron"}}]}
 
 
 def dressed(shirt, skin, hair, extra=None):
-    s = {}
-    for p in ("Body", "Body/Belly", "ArmL/Sleeve", "ArmR/Sleeve"):
-        s[p + "/MeshRenderer.material"] = "#" + shirt
-    for p in ("Head", "Head/Nose", "ArmL/Hand", "ArmR/Hand"):
-        s[p + "/MeshRenderer.material"] = "#" + skin
-    s["Head/Hair/MeshRenderer.material"] = "#" + hair
+    c = people_colours
+    s = {"CharacterLook.skin": c[skin], "CharacterLook.hair": c[hair], "CharacterLook.clothes": c[shirt],
+         "CharacterLook.trousers": c["pants"], "CharacterLook.shoes": c["shoe"]}
     if extra:
         s.update(extra)
+    s.update(BUBBLE)
     return s
 
 
-templates = [person_template()]
+def person(pid, name, pos, yaw, scale, look_, extra_children=()):
+    return {"id": pid, "name": name, "instance": "prefabs/character.json",
+            "transform": {"position": pos, "rotation": [0, yaw, 0], "scale": [scale, scale, scale]},
+            "set": look_, "children": [dict(SHADOW), *extra_children]}
+
+
+PIGTAILS = {"Head/PigtailL/MeshRenderer.enabled": True, "Head/PigtailR/MeshRenderer.enabled": True}
+BUN = {"Head/Bun/MeshRenderer.enabled": True}
 # The grown-ups never show a picture: their lines use the whole bubble.
 WIDE_LINE = {"Bubble/Line/RectLayout.anchorMax": [1, 0.84], "Bubble/Line/RectLayout.sizeDelta": [-30, 0]}
 
@@ -304,21 +221,16 @@ vh = heading(300)
 VISITOR_START = (v1[0] - vh[0] * 12 * 0.5 * VISITOR_FACTOR, v1[1] - vh[1] * 12 * 0.5 * VISITOR_FACTOR)
 
 people = [
-    {"id": "visitor", "name": "Visitor", "instance": "#person",
-     "transform": {"position": r3((VISITOR_START[0], 0, VISITOR_START[1])), "rotation": [0, 300, 0],
-                   "scale": [1.25, 1.25, 1.25]},
-     "set": dressed("shirtVisitor", "skin2", "hairBlack", {"Animator.controller": "#visitorWalker", **WIDE_LINE})},
-    {"id": "owner", "name": "Owner", "instance": "#person",
-     "transform": {"position": r3((OWNER[0], 0, OWNER[1])), "rotation": [0, 180, 0], "scale": [1.3, 1.3, 1.3]},
-     "set": dressed("shirtOwner", "skin1", "hairGrey", {"Body/Belly/MeshRenderer.material": "#apron", **WIDE_LINE})},
+    person("visitor", "Visitor", r3((VISITOR_START[0], 0, VISITOR_START[1])), 300, 1.0,
+           {**dressed("shirtVisitor", "skin2", "hairBlack"), **WIDE_LINE, "Animator.speed": VISITOR_FACTOR / KID_FACTOR}),
+    person("owner", "Owner", r3((OWNER[0], 0, OWNER[1])), 180, 1.05,
+           {**dressed("shirtOwner", "skin1", "hairGrey", BUN), **WIDE_LINE}, [APRON]),
 ]
-kid_looks = [("shirtKid1", "skin1", "hairBlond"), ("shirtKid2", "skin3", "hairBlack"),
-             ("shirtKid3", "skin2", "hairRed"), ("shirtKid4", "skin1", "hairBrown")]
+kid_looks = [("shirtKid1", "skin1", "hairBlond", PIGTAILS), ("shirtKid2", "skin3", "hairBlack"),
+             ("shirtKid3", "skin2", "hairRed", BUN), ("shirtKid4", "skin1", "hairBrown")]
 for i, ((sx, sz), look_) in enumerate(zip(kids, kid_looks)):
-    people.append({"id": f"kid{i + 1}", "name": f"Kid{i + 1}", "instance": "#person",
-                   "transform": {"position": r3((sx, 0, sz)), "rotation": [0, round(kid_start_heading % 360, 2), 0],
-                                 "scale": [1, 1, 1]},
-                   "set": dressed(*look_)})
+    people.append(person(f"kid{i + 1}", f"Kid{i + 1}", r3((sx, 0, sz)), round(kid_start_heading % 360, 2),
+                         CHILD_SCALE, dressed(*look_)))
 
 # ---------------------------------------------------------------- the town square
 def box(name, m, pos, size, rot=(0, 0, 0), **kw):
@@ -655,7 +567,7 @@ sun = {"name": "Sun", "transform": {"rotation": [55, 40, 0]},
        "components": [{"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0,
                                                     "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": False}}]}
 
-out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets, "templates": templates,
+out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets,
        "nodes": [story_cam, game_cam, sun, group("Town", (0, 0, 0), town), machine] + candies + people +
                 [director, story_ui, ui_block, fade]}
 with open(PATH, "w") as f:

@@ -9,7 +9,9 @@ tests/play/level8_cake/.
 
 The customers' and the shopkeeper's paths are the director's turns and walks; the stations stand
 where those paths end (a walk of T seconds covers T metres: speed 0.5 times the walk factor 2).
-The person is Level 1's.
+The people are copies of the shared character model (levels/prefabs/character.json). The cake
+scene's folder has no prefabs or sprites beside it: its people stay the plain person template
+(and walk controllers) that its file already holds.
 
 Run from the repository root: python3 tools/make_level8.py
 """
@@ -20,6 +22,9 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 L1 = json.load(open(f"{ROOT}/levels/level_01.json"))
+CAKE = f"{ROOT}/tests/play/level8_cake/cake_shop.json"
+OLD_CAKE = json.load(open(CAKE))
+OLD_CAKE_ASSETS = {a["id"]: a for a in OLD_CAKE["assets"]}
 
 def mat(id, color):
     return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Lit"}}
@@ -76,40 +81,19 @@ MATERIALS = [
     mat("hint", "#ffeb3b"), mat("hintArrow", "#ff9100"), mat("sign", "#ffcc33"),
 ]
 
-def walker_controller():
-    w = copy.deepcopy(next(a for a in L1["assets"] if a["id"] == "walker"))
-    layer = w["fields"]["layers"][0]
-    layer["states"].append({"name": "Sit", "clip": clip(0.3, [
-        track("Body", "localPosition", [(0, [0, 0.8, 0])]),
-        track("Head", "localPosition", [(0, [0, 1.45, 0])]),
-        track("Legs", "localPosition", [(0, [0, 0.25, 0.15])]),
-        track("Legs", "localScale", [(0, [0.42, 0.5, 0.3])]),
-        track("ArmR", "localPosition", [(0, [0.34, 1.1, 0])]),
-        track("ArmL", "localPosition", [(0, [-0.34, 1.1, 0])]),
-        track("ArmR", "localEulerAngles", [(0, [-60, 0, 0])]),
-        track("ArmL", "localEulerAngles", [(0, [-60, 0, 0])]),
-    ])})
-    # Every state puts the sitting parts back where a standing person has them.
-    for st in layer["states"]:
-        if st["name"] == "Sit":
-            continue
-        tr = st["clip"]["tracks"]
-        tr += [track("Body", "localPosition", [(0, [0, 1.05, 0])]),
-               track("Head", "localPosition", [(0, [0, 1.7, 0])]),
-               track("Legs", "localPosition", [(0, [0, 0.35, 0])]),
-               track("Legs", "localScale", [(0, [0.42, 0.7, 0.3])]),
-               track("ArmR", "localPosition", [(0, [0.34, 1.35, 0])]),
-               track("ArmL", "localPosition", [(0, [-0.34, 1.35, 0])])]
-    layer["transitions"] += [
-        {"from": "Idle", "to": "Sit", "duration": 0.3, "conditions": [{"parameter": "isSitting", "mode": "If"}]},
-        {"from": "Sit", "to": "Idle", "duration": 0.3, "conditions": [{"parameter": "isSitting", "mode": "IfNot"}]}]
-    return w
-
 def keeper_controller():
     # The shopkeeper's left arm is the hand that holds things (its own node, moved by tweens), and
-    # the right arm is moved up and down at the register, so walking swings neither's position.
-    w = copy.deepcopy(next(a for a in L1["assets"] if a["id"] == "walker"))
-    w["id"] = "keeperWalk"
+    # the right arm is moved up and down at the register, so walking swings neither's position;
+    # his legs swing as he walks between the stations.
+    w = copy.deepcopy(OLD_CAKE_ASSETS["keeperWalk"])
+    for st in w["fields"]["layers"][0]["states"]:
+        if st["name"] == "Walk":
+            st["clip"]["tracks"] += [
+                track("LegR", "localEulerAngles", [(0, [-24, 0, 0]), (0.4, [24, 0, 0]), (0.8, [-24, 0, 0])]),
+                track("LegL", "localEulerAngles", [(0, [24, 0, 0]), (0.4, [-24, 0, 0]), (0.8, [24, 0, 0])])]
+        if st["name"] == "Idle":
+            st["clip"]["tracks"] += [track("LegR", "localEulerAngles", [(0, [0, 0, 0])]),
+                                     track("LegL", "localEulerAngles", [(0, [0, 0, 0])])]
     return w
 
 def loop_ctl(id, tracks, length):
@@ -173,7 +157,7 @@ HINT_CTLS = [
 
 # ---------------------------------------------------------------- people
 def person_template(id, bubble_id):
-    t = copy.deepcopy(next(x for x in L1["templates"] if x["id"] == "customer"))
+    t = copy.deepcopy(next(x for x in OLD_CAKE["templates"] if x["id"] == "customer"))
     t["id"] = id
     t["components"][0]["fields"]["controller"] = "#walker"
     bubble = next(c for c in t["children"] if c["name"] == "Bubble")
@@ -183,6 +167,39 @@ def person_template(id, bubble_id):
     bubble["components"][-1]["fields"] = {"RefernceOfOBJTEX": f"#{bubble_id}Line/Text",
                                           "RefernceOfIMAGE": f"#{bubble_id}Back/Image"}
     return t
+
+def held_hand():
+    return group("HandL", (-0.34, 1.0, 0.2), id="handL", children=[
+        mesh("Forearm", "capsule", "chef", (0, 0, -0.05), (0.16, 0.2, 0.16), (90, 0, 0)),
+        mesh("Palm", "sphere", "skin", (0, 0, 0.2), (0.18, 0.18, 0.18)),
+        group("Tray", (0, 0.08, 0.25), id="heldTray", active=False, children=[
+            mesh("Plate", "cylinder", "plate", (0, 0, 0), (0.5, 0.03, 0.5))]),
+        group("Dough", (0, 0.2, 0.25), id="heldDough", active=False, children=[
+            mesh("Ball", "sphere", "dough", (0, 0, 0), (0.32, 0.22, 0.32))]),
+        donut_node("Donut", (0, 0.16, 0.25), 0.36, id="heldDonut", active=False),
+        cake_node("Cake", (0, 0.2, 0.25), 0.34, id="heldCake", active=False),
+    ])
+
+def keeper_instance():
+    """The shopkeeper from the shared character model: a chef's hat and a moustache, white clothes,
+    an apron, and his own holding hand in place of the model's left arm (a little taller than the
+    model, so he looks over the counter)."""
+    return {"name": "ShopKeeper", "id": "keeper", "instance": "prefabs/character.json",
+            "transform": T((0, 0, 0), (0, 0, 0), (1.12, 1.12, 1.12)),
+            "components": [{"class": "FKMYIK", "fields": {
+                "ObjectInLeftHand": "#handL", "initPosL": [-0.34, 1.0, 0.2], "finalPosL": [-0.3, 1.45, 0.42],
+                "ObjectInRightHand": "#keeper.armR", "initPosR": [0.31, 1.14, 0], "finalPosR": [0.31, 1.21, 0.12],
+                "pickables": ["#heldTray", "#heldDough", "#PRODUCT"]}}],
+            "set": {"CharacterLook.skin": "#e8b08a", "CharacterLook.hair": "#5d3b2e", "CharacterLook.clothes": "#fafafa",
+                    "CharacterLook.trousers": "#5c6bc0", "CharacterLook.hat": "#ffffff",
+                    "Head/ChefHat/MeshRenderer.enabled": True, "Head/ChefHatTop/MeshRenderer.enabled": True,
+                    "Head/Moustache/MeshRenderer.enabled": True,
+                    "ArmL/Sleeve/MeshRenderer.enabled": False, "ArmL/Hand/MeshRenderer.enabled": False,
+                    "Animator.controller": "#keeperWalk"},
+            "children": [{"name": "Apron", "transform": T((0, 0.8, 0.235), (0, 0, 0), (0.42, 0.45, 0.05)),
+                          "components": [{"class": "MeshRenderer", "fields": {"primitive": "roundedBox",
+                                                                              "material": "#apron"}}]},
+                         held_hand()]}
 
 def keeper_node():
     t = person_template("keeperT", "keeperBubble")
@@ -205,19 +222,7 @@ def keeper_node():
             c["children"] += [mesh("HatBand", "cylinder", "chef", (0, 0.42, 0), (0.9, 0.2, 0.9)),
                               mesh("HatPuff", "sphere", "chef", (0, 0.78, 0), (1.15, 0.8, 1.15)),
                               mesh("Moustache", "capsule", "hair", (0, -0.08, 0.45), (0.12, 0.16, 0.08), (0, 0, 90))]
-    t["children"] += [
-        mesh("Apron", "box", "apron", (0, 0.85, 0.2), (0.46, 0.7, 0.05)),
-        group("HandL", (-0.34, 1.0, 0.2), id="handL", children=[
-            mesh("Forearm", "capsule", "chef", (0, 0, -0.05), (0.16, 0.2, 0.16), (90, 0, 0)),
-            mesh("Palm", "sphere", "skin", (0, 0, 0.2), (0.18, 0.18, 0.18)),
-            group("Tray", (0, 0.08, 0.25), id="heldTray", active=False, children=[
-                mesh("Plate", "cylinder", "plate", (0, 0, 0), (0.5, 0.03, 0.5))]),
-            group("Dough", (0, 0.2, 0.25), id="heldDough", active=False, children=[
-                mesh("Ball", "sphere", "dough", (0, 0, 0), (0.32, 0.22, 0.32))]),
-            donut_node("Donut", (0, 0.16, 0.25), 0.36, id="heldDonut", active=False),
-            cake_node("Cake", (0, 0.2, 0.25), 0.34, id="heldCake", active=False),
-        ]),
-    ]
+    t["children"] += [mesh("Apron", "box", "apron", (0, 0.85, 0.2), (0.46, 0.7, 0.05)), held_hand()]
     t["components"].append({"class": "FKMYIK", "fields": {
         "ObjectInLeftHand": "#handL", "initPosL": [-0.34, 1.0, 0.2], "finalPosL": [-0.3, 1.45, 0.42],
         "ObjectInRightHand": "#keeperArmR", "initPosR": [0.34, 1.35, 0], "finalPosR": [0.34, 1.42, 0.12],
@@ -367,6 +372,21 @@ def views():
                           "priority": 50 if i == 0 else 10, "blendTime": b, "fieldOfView": 60}}]})
     return nodes
 
+LOOKS = [
+    {"CharacterLook.skin": "#e8b08a", "CharacterLook.hair": "#3b2418", "CharacterLook.clothes": "#ff6f61",
+     "CharacterLook.trousers": "#3f51b5"},
+    {"CharacterLook.skin": "#8d5a3b", "CharacterLook.hair": "#1e1414", "CharacterLook.clothes": "#4fc3f7",
+     "CharacterLook.trousers": "#ffb300", "CharacterLook.shoes": "#e53935",
+     "Head/PigtailL/MeshRenderer.enabled": True, "Head/PigtailR/MeshRenderer.enabled": True},
+    {"CharacterLook.skin": "#edbd98", "CharacterLook.hair": "#f4c542", "CharacterLook.clothes": "#81c784",
+     "CharacterLook.trousers": "#7e57c2", "Head/Bun/MeshRenderer.enabled": True},
+]
+
+def customer_instances(count=3):
+    return [{"id": f"c{k}", "name": f"Customer{k + 1}", "instance": "prefabs/character.json",
+             "transform": {"position": [-12.35, 0, -3.7 + 1.2 * k], "rotation": [0, 0, 0]}, "set": dict(LOOKS[k])}
+            for k in range(count)]
+
 def customers(count=3):
     out = []
     shirts = ["shirt0", "shirt1", "shirt2"]
@@ -397,14 +417,14 @@ def notification(text_id, sprite_panel="#panel"):
                 {"class": "Text", "fields": {"text": "", "fontSize": 42, "color": "#c2185b",
                                              "alignment": "MiddleCenter", "bold": True}}]}]}]}
 
-def content(is_donut, complete_ref, count=3):
+def content(is_donut, complete_ref, count=3, model=True):
     nodes = [
         {"name": "Sun", "transform": {"rotation": [50, 210, 0]}, "components": [{"class": "Light", "fields": {
             "color": "#fff6e8", "intensity": 1.0, "ambientColor": [0.55, 0.55, 0.6, 1], "shadows": False}}]},
         shop()] + stations() + hints() + views() + [
         {"id": "cams", "name": "CameraManager", "components": [{"class": "CameraManager", "fields": {
             "Cameras": [f"#view{i}/VirtualCamera" for i in range(5)]}}]},
-        keeper_node()] + customers(count) + [
+        keeper_instance() if model else keeper_node()] + (customer_instances(count) if model else customers(count)) + [
         {"id": "director", "name": "Director", "components": [{"class": "LD8", "fields": {
             "notificationText": "#shopMessage/Text",
             "Customers": [f"#c{k}/NPCActionsManger" for k in range(count)],
@@ -417,11 +437,16 @@ def content(is_donut, complete_ref, count=3):
     text = json.dumps(nodes).replace('"#PRODUCT"', '"#heldDonut"' if is_donut else '"#heldCake"')
     return json.loads(text)
 
-ASSET_IDS_FROM_L1 = ["panelCtl", "bubbleCtl", "sky", "bubble"]
+# Materials only the plain person template shows.
+TEMPLATE_MATERIALS = {"skin2", "shirt0", "shirt1", "shirt2", "pants", "hair", "hair2", "eye", "smile"}
 
-def extra_assets():
-    a = [{"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}] + MATERIALS + [{"id": "hintRing", "class": "Mesh", "fields": {"primitive": "Torus", "size": [1, 0.07, 1]}}] + [walker_controller(), keeper_controller(), blender_ctl(), oven_ctl()] + HINT_CTLS
-    a += [copy.deepcopy(x) for x in L1["assets"] if x["id"] in ("bubbleCtl", "sky")]
+def extra_assets(model=True):
+    if model:
+        people = [m for m in MATERIALS if m["id"] not in TEMPLATE_MATERIALS] + [keeper_controller()]
+    else:
+        people = MATERIALS + [copy.deepcopy(OLD_CAKE_ASSETS[i]) for i in ("walker", "keeperWalk", "bubbleCtl")]
+    a = [{"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}] + people + [{"id": "hintRing", "class": "Mesh", "fields": {"primitive": "Torus", "size": [1, 0.07, 1]}}] + [blender_ctl(), oven_ctl()] + HINT_CTLS
+    a += [copy.deepcopy(x) for x in L1["assets"] if x["id"] == "sky"]
     panel = copy.deepcopy(next(x for x in L1["assets"] if x["id"] == "panelCtl"))
     panel["id"] = "shopPanelCtl"
     text = json.dumps(panel).replace("[0, 120]", "[0, -24]").replace("[0, -200]", "[0, 200]")
@@ -436,10 +461,9 @@ def level8():
     have = {a["id"] for a in base_assets}
     base["assets"] = base_assets + [a for a in extra_assets() if a["id"] not in have]
     base["sky"] = {"material": "sky", "floats": {"_Rotation": 0}}
-    base["templates"] = [person_template("customer", "customerBubble")]
     keep = [n for n in base["nodes"] if n.get("name") in ("Main Camera", "LevelUI")]
     base["nodes"] = keep + content(True, "#ui.complete")
-    order = ["sky", "assets", "templates", "nodes"]
+    order = ["sky", "assets", "nodes"]
     out = {k: base[k] for k in order}
     return out
 
@@ -457,9 +481,10 @@ def cake_scene():
                                              "alignment": "MiddleCenter", "bold": True}}]}]}]}
     cam = {"name": "Main Camera", "tag": "MainCamera", "components": [
         {"class": "Camera", "fields": {"backgroundColor": "#aee3a6"}}]}
-    scene = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": [a for a in extra_assets() if a["class"] != "Sprite"],
+    scene = {"sky": {"material": "sky", "floats": {"_Rotation": 0}},
+             "assets": [a for a in extra_assets(model=False) if a["class"] != "Sprite"],
              "templates": [person_template("customer", "customerBubble")],
-             "nodes": [cam] + content(False, "#cakeComplete", 1) + [ui]}
+             "nodes": [cam] + content(False, "#cakeComplete", 1, model=False) + [ui]}
     # A scene folder of its own has no sprites beside it: plain colour panels instead.
     def plain(n):
         if isinstance(n, dict):

@@ -50,26 +50,130 @@ def node(name, pos=None, rot=None, children=None, components=None, id=None, scal
     return n
 
 
-def shape(name, primitive, material, pos, scale, rot=None, shadows=True):
-    """A shape `scale` big (full sizes: the cylinder and capsule primitives are two units tall)."""
+def shape(name, primitive, material, pos, scale, rot=None, shadows=True, tap=None, horn=False):
+    """A shape `scale` big (full sizes: the cylinder and capsule primitives are two units tall).
+    `tap` names it: a tap on it says the name (and honks the horn after, with `horn`)."""
     if primitive in ("cylinder", "capsule"):
         scale = [scale[0], scale[1] / 2, scale[2]]
     fields = {"primitive": primitive, "material": "#" + material}
     if not shadows:
         fields["castShadows"] = False
-    return node(name, pos, rot, scale=scale, components=[{"class": "MeshRenderer", "fields": fields}])
+    comps = [{"class": "MeshRenderer", "fields": fields}]
+    if tap:
+        comps += tap_volume(primitive) + tap_name(tap, horn)
+    return node(name, pos, rot, scale=scale, components=comps)
 
 
-def cab(pos, size, colour):
-    """A cab box with a front window and two side windows (the cab faces +z of its node)."""
+# ---------------------------------------------------------------- answers to taps
+
+
+def tap_volume(primitive="box", size=None, center=None):
+    """A volume for the pointer alone (it changes nothing in how the machine moves), the size of
+    the primitive shape on its node unless given."""
+    if primitive == "sphere":
+        fields = {"pointerOnly": True}
+        if size:
+            fields["radius"] = size
+        if center:
+            fields["center"] = center
+        return [{"class": "SphereCollider", "fields": fields}]
+    fields = {"pointerOnly": True, "size": size or ([1, 2, 1] if primitive in ("cylinder", "capsule") else [1, 1, 1])}
+    if center:
+        fields["center"] = center
+    return [{"class": "BoxCollider", "fields": fields}]
+
+
+def tap_name(text, horn=False):
+    """The name said on a tap; a machine's body honks its horn once the name is said."""
+    out = [{"class": "TapName", "fields": {"text": text}}]
+    if horn:
+        out.append({"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav", "delay": 0.8}})
+    return out
+
+
+def door_swing(id, angle):
+    """A cab door swings open on its hinge by `angle` degrees about y and shuts again."""
+    return {"id": id, "class": "AnimatorController", "fields": {"layers": [{"name": "Base", "entry": "Shut",
+        "states": [{"name": "Shut"}, {"name": "Open", "clip": {"length": 1.4, "tracks": [
+            {"property": "localEulerAngles", "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 0.35, "v": [0, angle, 0]},
+                                                      {"t": 0.95, "v": [0, angle, 0]}, {"t": 1.4, "v": [0, 0, 0]}]}]}}],
+        "transitions": [{"from": "Open", "to": "Shut", "hasExitTime": True, "exitTime": 1}]}]}}
+
+
+TAP_ASSETS = [
+    door_swing("doorSwing", 75), door_swing("doorSwingRight", -75),
+    # The light on the cab's roof blinks three times.
+    {"id": "lightBlink", "class": "AnimatorController", "fields": {"layers": [{"name": "Base", "entry": "Off",
+        "states": [{"name": "Off"}, {"name": "Blink", "clip": {"length": 0.9, "tracks": [
+            {"path": "Glow", "property": "active", "keys": [{"t": k * 0.15, "v": k % 2 == 0} for k in range(6)]},
+            {"path": "Lamp", "property": "localScale", "keys": [
+                {"t": k * 0.15, "v": [0.3, 0.1, 0.3] if k % 2 == 0 else [0.26, 0.08, 0.26]} for k in range(6)]}]}}],
+        "transitions": [{"from": "Blink", "to": "Off", "hasExitTime": True, "exitTime": 1}]}]}},
+]
+
+
+def tap_label():
+    """The label that shows a tapped thing's name near the finger (on a screen-space canvas; it
+    uses the sprite "label", a white rounded panel)."""
+    word = node("Word", id="tapWord", components=[
+        {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, -8]}},
+        {"class": "Text", "fields": {"text": "", "fontSize": 34, "bold": True, "alignment": "MiddleCenter",
+                                     "color": "#6a3a8c"}}])
+    bubble = node("Bubble", id="tapBubble", components=[
+        {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                                           "sizeDelta": [230, 84]}},
+        {"class": "CanvasGroup", "fields": {"blocksRaycasts": False}},
+        {"class": "Image", "fields": {"sprite": "#label", "color": "#fff4c4", "raycastTarget": False}}],
+        children=[word])
+    return node("TapLabel", components=[
+        {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+        {"class": "TapLabel", "fields": {"bubble": "#tapBubble/RectLayout", "label": "#tapWord/Text",
+                                         "group": "#tapBubble/CanvasGroup"}}], children=[bubble])
+
+
+def with_tap_assets(doc):
+    """Adds what the cab's door and light need to a machine prefab."""
+    have = {a["id"] for a in doc["assets"]}
+    extra = [a for a in materials("orange", "dark") if a["id"] not in have]
+    if "lamp" not in have:
+        extra.append({"id": "lamp", "class": "Material", "fields": {"color": "#fff27a", "shader": "Unlit"}})
+    doc["assets"] += extra + [a for a in TAP_ASSETS if a["id"] not in have]
+    return doc
+
+
+def cab(pos, size, colour, door=True):
+    """A cab box with a front window and two side windows (the cab faces +z of its node). With
+    `door`, each side is a door that swings open when tapped, and a light on the roof blinks when
+    tapped."""
     w, h, d = size
-    return node("Cab", pos, children=[
-        shape("CabBox", "box", colour, [0, 0, 0], [w, h, d]),
+    parts = [
+        shape("CabBox", "box", colour, [0, 0, 0], [w, h, d], tap="cab"),
         shape("Roof", "box", "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
         shape("FrontWindow", "box", "glass", [0, h * 0.12, d / 2 + 0.01], [w * 0.8, h * 0.5, 0.04], shadows=False),
-        shape("LeftWindow", "box", "glass", [-w / 2 - 0.01, h * 0.12, 0], [0.04, h * 0.5, d * 0.7], shadows=False),
-        shape("RightWindow", "box", "glass", [w / 2 + 0.01, h * 0.12, 0], [0.04, h * 0.5, d * 0.7], shadows=False),
-    ])
+    ]
+    if not door:
+        parts += [shape(name, "box", "glass", [side * (w / 2 + 0.01), h * 0.12, 0], [0.04, h * 0.5, d * 0.7],
+                        shadows=False) for name, side in (("LeftWindow", -1), ("RightWindow", 1))]
+        return node("Cab", pos, children=parts)
+    # Each hinge is a door's front edge; the door reaches back from it and swings outwards.
+    dw, dh = d * 0.75, h * 0.85
+    for name, side in (("LeftDoor", -1), ("RightDoor", 1)):
+        parts.append(node(name, [side * (w / 2 + 0.025), -h * 0.05, dw / 2], components=tap_volume(
+            size=[0.08, dh, dw], center=[0, 0, -dw / 2]) + tap_name("door") + [
+            {"class": "Animator", "fields": {"controller": "#doorSwing" if side < 0 else "#doorSwingRight"}},
+            {"class": "TapSurprise", "fields": {"state": "Open", "clip": "sounds/door.wav"}}], children=[
+            shape("DoorPanel", "box", colour, [0, 0, -dw / 2], [0.04, dh, dw]),
+            shape("DoorWindow", "box", "glass", [side * 0.01, h * 0.17, -dw / 2], [0.04, h * 0.45, dw * 0.75],
+                  shadows=False),
+            shape("Handle", "box", "dark", [side * 0.03, -h * 0.08, -dw * 0.85], [0.03, 0.05, 0.12],
+                  shadows=False)]))
+    parts.append(node("Beacon", [0, h / 2 + 0.12, -d * 0.25], components=tap_volume(
+        "sphere", size=0.18) + tap_name("light") + [
+        {"class": "Animator", "fields": {"controller": "#lightBlink"}},
+        {"class": "TapSurprise", "fields": {"state": "Blink", "clip": "sounds/blink.wav", "delay": 0.5}}], children=[
+        shape("Lamp", "cylinder", "orange", [0, 0, 0], [0.26, 0.16, 0.26]),
+        dict(shape("Glow", "sphere", "lamp", [0, 0.04, 0], [0.4, 0.4, 0.4], shadows=False), active=False)]))
+    return node("Cab", pos, children=parts)
 
 
 def tracks(length, gap, along="z"):
@@ -84,14 +188,15 @@ def tracks(length, gap, along="z"):
             rpos = [0.28 if side > 0 else -0.28, 0, off] if along == "z" else [off, 0, 0.28 if side > 0 else -0.28]
             rollers.append(shape("Roller%d" % k, "cylinder", "steel", rpos, [0.36, 0.06, 0.36], [0, 0, 90]
                                  if along == "z" else [90, 0, 0], shadows=False))
-        out.append(node("Track%d" % i, pos, children=[shape("Belt", "box", "dark", [0, 0, 0], size)] + rollers))
+        out.append(node("Track%d" % i, pos, children=[shape("Belt", "box", "dark", [0, 0, 0], size, tap="track")]
+                        + rollers))
     return out
 
 
 def wheel(name, pos, radius=0.4, id=None):
     """A wheel node (turned by the vehicle) with its tyre and hub."""
     return node(name, pos, id=id, children=[
-        shape("Tyre", "cylinder", "dark", [0, 0, 0], [radius * 2, 0.3, radius * 2], [0, 0, 90]),
+        shape("Tyre", "cylinder", "dark", [0, 0, 0], [radius * 2, 0.3, radius * 2], [0, 0, 90], tap="wheel"),
         shape("Hub", "cylinder", "steel", [0, 0, 0], [radius, 0.32, radius], [0, 0, 90], shadows=False),
     ])
 
@@ -121,21 +226,24 @@ def view(pos, rot):
 
 def excavator(name, colour, cutter=False):
     """Faces +x: the upper structure swings about y, boom, arm and bucket pivot about z."""
-    tip = [node("Cutter", [1.7, 0, 0], id="cutter", children=[
+    # The cutter's disc is a kinematic volume, so that it touches what it cuts; it says its name.
+    tip = [node("Cutter", [1.7, 0, 0], id="cutter", components=[
+        {"class": "Rigidbody", "fields": {"isKinematic": True}},
+        {"class": "SphereCollider", "fields": {"radius": 0.45}}] + tap_name("cutter"), children=[
         shape("Disc", "cylinder", "red", [0, 0, 0], [0.9, 0.2, 0.9], [90, 0, 0]),
         shape("Hub", "sphere", "steel", [0, 0, 0], [0.4, 0.4, 0.4])])] if cutter else [
         node("Bucket", [1.8, 0, 0], [0, 0, -40], id="bucket", children=[
-            shape("Scoop", "box", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9]),
-            shape("Teeth", "box", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9]),
+            shape("Scoop", "box", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9], tap="bucket"),
+            shape("Teeth", "box", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9], tap="bucket"),
             node("Tip", [0.7, -0.4, 0], id="tip")])]
     arm = node("Arm", [2.6, 0, 0], [0, 0, -70], id="arm", children=[
-        shape("Stick", "box", colour, [0.9, 0, 0], [1.9, 0.3, 0.3])] + tip)
+        shape("Stick", "box", colour, [0.9, 0, 0], [1.9, 0.3, 0.3], tap="arm")] + tip)
     boom = node("Boom", [0.9, 0.55, 0], [0, 0, 25], id="boom", children=[
-        shape("BoomBeam", "box", colour, [1.3, 0, 0], [2.7, 0.4, 0.4]),
+        shape("BoomBeam", "box", colour, [1.3, 0, 0], [2.7, 0.4, 0.4], tap="boom"),
         shape("Cylinder", "cylinder", "steel", [0.9, -0.3, 0], [0.16, 1.6, 0.16], [0, 0, 70], shadows=False), arm])
     body = node("Body", [0, 0.75, 0], id="body", children=[
-        shape("Deck", "box", colour, [0, 0.25, 0], [2.6, 0.5, 2.0]),
-        shape("Counterweight", "box", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8]),
+        shape("Deck", "box", colour, [0, 0.25, 0], [2.6, 0.5, 2.0], tap="excavator", horn=True),
+        shape("Counterweight", "box", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator", horn=True),
         node("CabMount", [-0.2, 0.95, 0.45], [0, 90, 0], children=[cab([0, 0, 0], [0.9, 0.9, 1.0], colour)]),
         boom])
     fields = {"body": "#body", "lBow": "#boom", "arm": "#arm",
@@ -158,21 +266,29 @@ def compact_excavator():
     """Faces +z: boom and arm pivot about x. The bucket is tested on its z angle and turned by
     twice the whole increment: the increment's tiny z part counts the bucket's steps, so that the
     bucket curls about x (as the boom and arm do) and stops within its z limits."""
+    # The bucket's tip is a kinematic volume, so that it digs into what it touches; the load of
+    # earth it lifts waits hidden in the scoop.
     bucket = node("BucketMount", [0, 0, 1.5], children=[node("Bucket", id="bucket", children=[
-        shape("Scoop", "box", "dark", [0, -0.2, 0.25], [0.6, 0.4, 0.5]),
-        shape("Teeth", "box", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08])])])
+        shape("Scoop", "box", "dark", [0, -0.2, 0.25], [0.6, 0.4, 0.5], tap="bucket"),
+        shape("Teeth", "box", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08], tap="bucket"),
+        node("Tip", [0, -0.2, 0.3], id="bucketTip", components=[
+            {"class": "Rigidbody", "fields": {"isKinematic": True}},
+            {"class": "SphereCollider", "fields": {"radius": 0.3}}] + tap_name("bucket")),
+        node("Load", [0, -0.02, 0.25], id="bucketLoad", active=False, scale=[0.55, 0.3, 0.45], components=[
+            {"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#earth"}}])])])
     arm = node("Arm", [0, 0, 1.6], [50, 0, 0], id="arm", children=[
-        shape("Stick", "box", "green", [0, 0, 0.75], [0.22, 0.22, 1.5]), bucket])
+        shape("Stick", "box", "green", [0, 0, 0.75], [0.22, 0.22, 1.5], tap="arm"), bucket])
     boom = node("Boom", [0, 0.55, 0.7], [-30, 0, 0], id="boom", children=[
-        shape("BoomBeam", "box", "green", [0, 0, 0.8], [0.3, 0.3, 1.7]), arm])
+        shape("BoomBeam", "box", "green", [0, 0, 0.8], [0.3, 0.3, 1.7], tap="boom"), arm])
     deck = node("Deck", [0, 0.6, 0], children=[
-        shape("DeckBox", "box", "green", [0, 0.2, 0], [1.4, 0.4, 1.5]),
+        shape("DeckBox", "box", "green", [0, 0.2, 0], [1.4, 0.4, 1.5], tap="excavator", horn=True),
         cab([0, 0.85, -0.2], [0.9, 0.9, 0.9], "green"), boom])
     comp = {"class": "CompactExcavatorControl", "fields": {
         "lBow": "#boom", "arm": "#arm", "hand": "#bucket",
         "minLBow": -50, "maxLBow": 10, "minArm": 10, "maxArm": 80, "minHand": -0.3, "maxHand": 0.3,
         "value": [0.8, 0, 0.005]}}
-    return {"assets": materials("green", "dark", "steel", "glass", "white"),
+    return {"assets": materials("green", "dark", "steel", "glass", "white") + [
+        {"id": "earth", "class": "Material", "fields": {"color": "#9a6a3e", "shader": "Lit"}}],
             "nodes": [node("CompactExcavator", id="root", components=[comp],
                            children=tracks(1.9, 1.1) + [deck, view([5, 4, -5], [25, -40, 0])])]}
 
@@ -189,26 +305,26 @@ def mobile_crane():
         node("HookBlock", [0, -1.8, 0], id="hook", components=[
             {"class": "BoxCollider", "fields": {"size": [0.6, 0.7, 0.6], "center": [0, -0.2, 0]}},
             {"class": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-            {"class": "Hook"}], children=[
+            {"class": "Hook"}, {"class": "TapName", "fields": {"text": "hook"}}], children=[
             shape("Block", "box", "yellow", [0, 0, 0], [0.5, 0.4, 0.4]),
             shape("Hook", "capsule", "steel", [0, -0.4, 0], [0.16, 0.5, 0.16])])])
     section2 = node("Section2", [0, 0, 0.2], id="arm3", children=[
-        shape("Beam2", "box", "white", [0, 0, 0.7], [0.3, 0.3, 1.6]), rope])
+        shape("Beam2", "box", "white", [0, 0, 0.7], [0.3, 0.3, 1.6], tap="boom"), rope])
     section1 = node("Section1", [0, 0, 0.4], id="arm2", children=[
-        shape("Beam1", "box", "yellow", [0, 0, 0.9], [0.4, 0.4, 1.9]), section2])
+        shape("Beam1", "box", "yellow", [0, 0, 0.9], [0.4, 0.4, 1.9], tap="boom"), section2])
     boom = node("Boom", [0, 1.0, 0.3], [-45, 0, 0], id="boom", children=[
-        shape("BoomBase", "box", "red", [0, 0, 0.9], [0.55, 0.55, 2.1]), section1])
+        shape("BoomBase", "box", "red", [0, 0, 0.9], [0.55, 0.55, 2.1], tap="boom"), section1])
     superstructure = node("Superstructure", [0, 1.3, -0.8], id="body", children=[
         shape("Turntable", "cylinder", "dark", [0, 0.05, 0], [1.4, 0.1, 1.4]),
-        shape("House", "box", "red", [0, 0.45, -0.2], [1.4, 0.7, 1.6]),
-        cab([0.8, 0.6, 0.3], [0.6, 0.8, 0.8], "red"), boom])
+        shape("House", "box", "red", [0, 0.45, -0.2], [1.4, 0.7, 1.6], tap="crane", horn=True),
+        cab([0.8, 0.6, 0.3], [0.6, 0.8, 0.8], "red", door=False), boom])
     ids, wheels = four_wheels(1.0, 1.2, -1.4)
     comp = {"class": "MobileCrane", "fields": {
         "body": "#body", "lBow": "#boom", "arm2": "#arm2", "arm3": "#arm3",
         "minBody": -150, "maxBody": 150, "minLBow": -55, "maxLBow": -5, "maxArmEx": 0.2, "minArmEx": 1.4,
         "bodycontroll": "CraneSwing", "LBowRotation": "CraneBoom", "ArmEx": "CraneTelescope",
         "speedY": [0, 0.6, 0], "speedX": [0.6, 0, 0], "armspeed": [0, 0, 0.02]}}
-    chassis = [shape("Chassis", "box", "red", [0, 0.85, 0], [2.0, 0.5, 4.0]),
+    chassis = [shape("Chassis", "box", "red", [0, 0.85, 0], [2.0, 0.5, 4.0], tap="crane", horn=True),
                cab([0, 1.45, 1.55], [1.7, 0.8, 0.7], "red")]
     return {"assets": materials("red", "yellow", "white", "dark", "steel", "glass"),
             "nodes": [node("MobileCrane", id="root", components=[comp],
@@ -219,26 +335,26 @@ def rod_crane():
     """Faces +z: superstructure swings about y; the rod grows along its local y (turned to point
     forward); the rope holder follows the rod's tip and carries the rope and the magnet."""
     rod = node("Rod", [0, 2.3, 0.3], [90, 0, 0], id="rod", children=[
-        shape("RodBeam", "box", "yellow", [0, 1.0, 0], [0.3, 2.0, 0.3]),
+        shape("RodBeam", "box", "yellow", [0, 1.0, 0], [0.3, 2.0, 0.3], tap="boom"),
         node("RopePoint", [0, 2.0, 0], id="ropePoint")])
     body = node("Superstructure", [0, 1.2, -0.8], id="body", children=[
-        shape("House", "box", "purple", [0, 0.35, -0.3], [1.3, 0.7, 1.4]),
-        cab([0.75, 0.55, 0.2], [0.55, 0.8, 0.8], "purple"),
-        shape("Post", "box", "purple", [0, 1.3, 0.3], [0.4, 2.0, 0.4]), rod])
+        shape("House", "box", "purple", [0, 0.35, -0.3], [1.3, 0.7, 1.4], tap="crane", horn=True),
+        cab([0.75, 0.55, 0.2], [0.55, 0.8, 0.8], "purple", door=False),
+        shape("Post", "box", "purple", [0, 1.3, 0.3], [0.4, 2.0, 0.4], tap="crane"), rod])
     rope = node("RopeHolder", [0, 3.5, 1.5], id="ropeHolder", children=[
         node("Rope", id="rope", scale=[1, 0.06, 1], components=[
             {"class": "CraneHandleUpandDown", "fields": {"craneHandle": "#magnet", "speed": 0.25,
                                                          "highPoint": 0.05, "lowPoint": 0.2}}],
              children=[shape("Line", "cylinder", "dark", [0, -7.5, 0], [0.05, 15, 0.05], shadows=False)]),
         node("MagnetBlock", [0, -0.9, 0], id="magnet", children=[
-            shape("Plate", "cylinder", "grey", [0, 0, 0], [0.9, 0.25, 0.9]),
-            shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5])])])
+            shape("Plate", "cylinder", "grey", [0, 0, 0], [0.9, 0.25, 0.9], tap="magnet"),
+            shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5], tap="magnet")])])
     ids, wheels = four_wheels(0.95, 1.1, -1.3)
     comp = {"class": "MobileCran", "fields": {
         "body": "#body", "minBody": -150, "maxBody": 150, "cranRod": "#rod", "rope": "#ropeHolder",
         "maxrod": 1.6, "minrod": 0.8, "position": "#ropePoint",
         "bodycontroll": "CraneSwing", "RopeTrollycontroll": "CraneRod"}}
-    chassis = [shape("Chassis", "box", "purple", [0, 0.8, 0], [1.9, 0.5, 3.6]),
+    chassis = [shape("Chassis", "box", "purple", [0, 0.8, 0], [1.9, 0.5, 3.6], tap="crane", horn=True),
                cab([0, 1.4, 1.4], [1.6, 0.8, 0.7], "purple")]
     return {"assets": materials("purple", "yellow", "dark", "grey", "red", "steel", "glass", "white"),
             "nodes": [node("RodCrane", id="root", components=[comp],
@@ -248,11 +364,11 @@ def rod_crane():
 def bulldozer():
     """Faces +z: the push arm pivots about x at the body, the blade about x at the arm's end."""
     blade = node("Blade", [0, 0, 1.6], id="blade", children=[
-        shape("BladePlate", "box", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18]),
-        shape("Edge", "box", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False)])
+        shape("BladePlate", "box", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18], tap="blade"),
+        shape("Edge", "box", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False, tap="blade")])
     arm = node("PushArm", [0, 0.7, 0.8], [10, 0, 0], id="pushArm", children=[
-        shape("ArmLeft", "box", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6]),
-        shape("ArmRight", "box", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6]), blade])
+        shape("ArmLeft", "box", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
+        shape("ArmRight", "box", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"), blade])
     ids, wheels = four_wheels(0.95, 0.9, -0.9)
     comp = {"class": "BullDozerControls", "fields": {
         "arm": "#pushArm", "hand": "#blade", "minArm": -10, "maxArm": 20, "minHand": -25, "maxHand": 20,
@@ -264,7 +380,8 @@ def bulldozer():
     covers = [shape("TrackCover%d" % i, "box", "dark", [s, 0.55, 0], [0.3, 0.35, 2.6]) for i, s in
               enumerate((-1.05, 1.05))]
     return {"assets": materials("yellow", "orange", "dark", "steel", "glass", "white"),
-            "nodes": [node("Bulldozer", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+            "nodes": [node("Bulldozer", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
+                "bulldozer", horn=True),
                            children=body + covers + wheels + [arm, view([-6, 5, -7], [25, 40, 0])])]}
 
 
@@ -273,7 +390,7 @@ def road_roller():
     wheel's turn about the vertical."""
     ids, wheels = four_wheels(0.85, 1.3, -1.1)
     drum = node("Drum", [0, 0.6, 1.3], id="drum", children=[
-        shape("DrumRoll", "cylinder", "grey", [0, 0, 0], [1.2, 1.9, 1.2], [0, 0, 90]),
+        shape("DrumRoll", "cylinder", "grey", [0, 0, 0], [1.2, 1.9, 1.2], [0, 0, 90], tap="roller"),
         shape("DrumFrame", "box", "green", [0, 0.7, 0], [2.1, 0.2, 0.5])])
     comp = {"class": "RoadRoller", "fields": {"wheel": "#wfl", "roller": "#drum", "other": "#turn"}}
     body = [shape("Body", "box", "green", [0, 0.95, -0.6], [1.6, 0.7, 2.0]),
@@ -284,7 +401,8 @@ def road_roller():
         w["active"] = True
         w["children"] = []
     return {"assets": materials("green", "grey", "yellow", "dark", "steel", "glass", "white"),
-            "nodes": [node("RoadRoller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+            "nodes": [node("RoadRoller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
+                "road roller", horn=True),
                            children=body + wheels + [drum, node("Turn", id="turn"),
                                                      view([6, 5, -7], [25, -40, 0])])]}
 
@@ -292,11 +410,11 @@ def road_roller():
 def driller():
     """Faces +z: the arm pivots about x; the drill head tilts about x and turns about y."""
     drill = node("DrillHead", [0, 0, 1.9], id="drill", children=[
-        shape("Motor", "box", "orange", [0, 0.1, 0], [0.4, 0.4, 0.4]),
-        shape("Bit", "cylinder", "steel", [0, -0.6, 0], [0.16, 1.0, 0.16]),
-        shape("Tip", "sphere", "dark", [0, -1.1, 0], [0.2, 0.2, 0.2], shadows=False)])
+        shape("Motor", "box", "orange", [0, 0.1, 0], [0.4, 0.4, 0.4], tap="drill"),
+        shape("Bit", "cylinder", "steel", [0, -0.6, 0], [0.16, 1.0, 0.16], tap="drill"),
+        shape("Tip", "sphere", "dark", [0, -1.1, 0], [0.2, 0.2, 0.2], shadows=False, tap="drill")])
     arm = node("DrillArm", [0, 1.4, 0.9], [-20, 0, 0], id="drillArm", children=[
-        shape("Mast", "box", "blue", [0, 0, 0.95], [0.3, 0.3, 1.9]), drill])
+        shape("Mast", "box", "blue", [0, 0, 0.95], [0.3, 0.3, 1.9], tap="arm"), drill])
     ids, wheels = four_wheels(0.9, 0.9, -0.9)
     comp = {"class": "Driller", "fields": {
         "arm": "#drillArm", "drill": "#drill", "arm_min_limit": -40, "arm_max_limit": 30,
@@ -305,26 +423,28 @@ def driller():
     body = [shape("Body", "box", "orange", [0, 0.9, -0.2], [1.7, 0.6, 2.4]), cab([0, 1.6, -0.6], [1.2, 0.9, 1.0],
                                                                                "orange")]
     return {"assets": materials("orange", "blue", "steel", "dark", "glass", "white"),
-            "nodes": [node("Driller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+            "nodes": [node("Driller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
+                "driller", horn=True),
                            children=body + wheels + [arm, view([-6, 5, -6], [25, 45, 0])])]}
 
 
 def pallet_jack():
     """Faces +z: the forks slide up and down their mast along their own y."""
     forks = node("Forks", [0, 0, 0], id="forks", children=[
-        shape("ForkLeft", "box", "orange", [-0.35, 0, 0.7], [0.18, 0.08, 1.4]),
-        shape("ForkRight", "box", "orange", [0.35, 0, 0.7], [0.18, 0.08, 1.4]),
-        shape("Backrest", "box", "orange", [0, 0.4, 0.02], [1.0, 0.8, 0.06])])
+        shape("ForkLeft", "box", "orange", [-0.35, 0, 0.7], [0.18, 0.08, 1.4], tap="forks"),
+        shape("ForkRight", "box", "orange", [0.35, 0, 0.7], [0.18, 0.08, 1.4], tap="forks"),
+        shape("Backrest", "box", "orange", [0, 0.4, 0.02], [1.0, 0.8, 0.06], tap="forks")])
     mast = node("Mast", [0, 0.3, 0.75], children=[
-        shape("MastLeft", "box", "dark", [-0.5, 1.2, 0], [0.1, 2.6, 0.1]),
-        shape("MastRight", "box", "dark", [0.5, 1.2, 0], [0.1, 2.6, 0.1]), forks])
+        shape("MastLeft", "box", "dark", [-0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"),
+        shape("MastRight", "box", "dark", [0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"), forks])
     ids, wheels = four_wheels(0.7, 0.5, -0.9)
     comp = {"class": "PalletJack", "fields": {"lifter": "#forks", "moveSpeed": 0.6, "minHand": -0.2, "maxHand": 2.2}}
     body = [shape("Body", "box", "blue", [0, 0.85, -0.4], [1.3, 0.8, 1.5]),
             cab([0, 1.65, -0.5], [1.1, 0.8, 0.9], "blue")]
     return {"assets": materials("blue", "orange", "dark", "steel", "glass", "white"),
             "nodes": [node("PalletJack", id="root",
-                           components=[comp] + vehicle(ids, ("wfl", "wfr"), mass=500, size=(1.5, 0.8, 2.2)),
+                           components=[comp] + vehicle(ids, ("wfl", "wfr"), mass=500, size=(1.5, 0.8, 2.2))
+                           + tap_name("forklift", horn=True),
                            children=body + wheels + [mast, view([5, 4, -5], [25, -45, 0])])]}
 
 
@@ -512,9 +632,10 @@ def playground():
     assets = (materials("white", "pink", "orange", "blue", "green", "steel")
               + [{"id": "grass", "class": "Material", "fields": {"color": "#9ad77e", "shader": "Lit"}},
                  {"id": "sand", "class": "Material", "fields": {"color": "#f3d9a4", "shader": "Lit"}}]
-              + sprites(*["machine_" + k for k in keys]) + sprites("ui_button_purple", "ui_icon_home"))
+              + sprites(*["machine_" + k for k in keys]) + sprites("ui_button_purple", "ui_icon_home")
+              + [{"id": "label", "class": "Sprite", "fields": {"file": "sprites/button_wide.png"}}])
     canvas = node("Canvas", id="canvas", components=[{"class": "Canvas", "fields": {"sortingOrder": 0}}],
-                  children=controls + pictures + [home])
+                  children=controls + pictures + [home, tap_label()])
     picker = node("MachinePicker", id="picker", components=[
         {"class": "MachinePicker", "fields": {"machines": entries, "selected": 0}}])
     camera = node("Main Camera", [-23, 6, 2], [25, 40, 0], tag="MainCamera",
@@ -534,7 +655,7 @@ def dump(path, doc):
 def main():
     os.makedirs(PREFABS, exist_ok=True)
     for key, make in MACHINES.items():
-        doc = make()
+        doc = with_tap_assets(make())
         doc["nodes"][0].setdefault("id", "root")
         dump(os.path.join(PREFABS, key + ".json"), doc)
         controls = controls_prefab(key)

@@ -4,14 +4,14 @@ picker, and for each on-screen machine button a picture of the joint it moves (t
 in yellow, a white arrow for the way it goes).
 
 Run from the repository root: python3 tools/make_machine_sprites.py [NAME ...] (default: all)
-Pure Python, on the drawing helpers of make_ui_sprites.py.
+Pure Python, on the drawing helpers of drawing.py.
 """
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_ui_sprites import circle, polygon, rect, ring, rounded_rect, write_all  # noqa: E402
+from drawing import circle, polygon, rect, ring, rounded_rect, write_all  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 GREY = (96, 104, 124, 255)

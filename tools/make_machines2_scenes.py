@@ -16,7 +16,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_machine_scenes import (BUTTON, COLOURS, PREFABS, ROOT, cab, drive_buttons, dump, four_wheels,  # noqa: E402
-                                 load, materials, node, rect_layout, shape, sprites, used_sprites, vehicle, view)
+                                 load, materials, node, rect_layout, shape, sprites, tap_name, used_sprites, vehicle,
+                                 view, with_tap_assets)
 
 COLOURS.setdefault("sand", "#f3c878")
 COLOURS.setdefault("concrete", "#aaaab4")
@@ -41,12 +42,12 @@ def loader():
     """Faces +z: a tipper on four wheels; its bed tips up at the front about the back edge and its
     tailgate drops open twice as far."""
     door = node("Tailgate", [0.05, 0, 0], id="door", children=[
-        shape("GatePlate", "box", "orange", [0, 0.35, 0], [0.1, 0.7, 1.8])])
+        shape("GatePlate", "box", "orange", [0, 0.35, 0], [0.1, 0.7, 1.8], tap="gate")])
     bed = node("Bed", id="body", children=[
-        shape("BedFloor", "box", "orange", [-1.5, 0.05, 0], [3.0, 0.1, 1.9]),
-        shape("BedLeft", "box", "orange", [-1.5, 0.4, -0.9], [3.0, 0.7, 0.1]),
-        shape("BedRight", "box", "orange", [-1.5, 0.4, 0.9], [3.0, 0.7, 0.1]),
-        shape("BedFront", "box", "orange", [-2.95, 0.45, 0], [0.1, 0.8, 1.9]),
+        shape("BedFloor", "box", "orange", [-1.5, 0.05, 0], [3.0, 0.1, 1.9], tap="tipper"),
+        shape("BedLeft", "box", "orange", [-1.5, 0.4, -0.9], [3.0, 0.7, 0.1], tap="tipper"),
+        shape("BedRight", "box", "orange", [-1.5, 0.4, 0.9], [3.0, 0.7, 0.1], tap="tipper"),
+        shape("BedFront", "box", "orange", [-2.95, 0.45, 0], [0.1, 0.8, 1.9], tap="tipper"),
         shape("SandLoad", "sphere", "sand", [-1.4, 0.2, 0], [2.4, 0.7, 1.6]),
         door,
         particles("SandPour", "sandPour", [0.3, 0.2, 0], [45, 90, 0], COLOURS["sand"], 0.18, 1.5, 500, 1.4, False),
@@ -64,7 +65,8 @@ def loader():
             shape("Bumper", "box", "dark", [0, 0.7, 2.0], [1.9, 0.25, 0.2]),
             cab([0, 1.55, 1.6], [1.6, 1.2, 1.0], "yellow")]
     return {"assets": materials("orange", "yellow", "grey", "dark", "steel", "glass", "white", "sand"),
-            "nodes": [node("Loader", id="root", tag="Loader", components=[comp] + vehicle(ids, ("wfl", "wfr")),
+            "nodes": [node("Loader", id="root", tag="Loader", components=[comp] + vehicle(ids, ("wfl", "wfr"))
+                           + tap_name("dump truck", horn=True),
                            children=body + wheels + [tipping_mount(-1.5, [bed]), view([-7, 5, -7], [25, 45, 0])])]}
 
 
@@ -74,7 +76,7 @@ def concrete_mixer():
     stripes = [shape("Stripe%d" % i, "box", "white", [0, 0, 0], [2.62, 0.2, 1.62], [a, 0, 0], shadows=False)
                for i, a in enumerate((0, 60, 120))]
     drum = node("Drum", [-1.4, 0.9, 0], [0, 0, 8], id="drum", children=[
-        shape("DrumShell", "cylinder", "red", [0, 0, 0], [1.6, 2.6, 1.6], [0, 0, 90])] + stripes + [
+        shape("DrumShell", "cylinder", "red", [0, 0, 0], [1.6, 2.6, 1.6], [0, 0, 90], tap="drum")] + stripes + [
         shape("Mouth", "cylinder", "dark", [1.35, 0.1, 0], [0.9, 0.2, 0.9], [0, 0, 90], shadows=False)])
     frame = node("DrumFrame", id="body", children=[
         shape("Cradle", "box", "grey", [-1.4, 0.1, 0], [2.8, 0.2, 1.2]), drum,
@@ -82,7 +84,7 @@ def concrete_mixer():
     comp = {"class": "Mixture", "fields": {"speed": 90, "body": "#body", "body2": "#drum",
                                            "particle": "#pour/ParticleSystem", "minBody": -20, "maxBody": 0}}
     ids, wheels = four_wheels(0.95, 1.3, -1.1)
-    body = [shape("Chassis", "box", "grey", [0, 0.8, 0], [1.8, 0.3, 3.8]),
+    body = [shape("Chassis", "box", "grey", [0, 0.8, 0], [1.8, 0.3, 3.8], tap="concrete mixer", horn=True),
             shape("Chute", "box", "dark", [0, 1.0, -2.1], [0.4, 0.1, 0.6], [20, 0, 0]),
             cab([0, 1.55, 1.6], [1.6, 1.2, 1.0], "blue")]
     # Wheels only to look at: the mixer stands where it is.
@@ -243,7 +245,7 @@ def add_to_playground():
 
 def main():
     for key, make in (("loader", loader), ("concrete_mixer", concrete_mixer)):
-        doc = make()
+        doc = with_tap_assets(make())
         dump(os.path.join(PREFABS, key + ".json"), doc)
     dump(os.path.join(PREFABS, "loader_controls.json"), loader_controls())
     dump(os.path.join(PREFABS, "concrete_mixer_controls.json"), mixer_controls())

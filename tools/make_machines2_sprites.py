@@ -4,7 +4,7 @@ the machine picker, the pictures on their buttons (tip and bring back the loader
 stop and pour the mixer) and the loader's fuel gauge (a dial and its needle).
 
 Run from the repository root: python3 tools/make_machines2_sprites.py [NAME ...] (default: all)
-Pure Python, on the drawing helpers of make_ui_sprites.py and make_machine_sprites.py.
+Pure Python, on the drawing helpers of drawing.py and the pictures of make_machine_sprites.py.
 """
 import os
 import sys
@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from make_machine_sprites import (BLUE, DARK, GREEN, GREY, MOVING, ORANGE, RED, WHITE, YELLOW, arc_arrow,  # noqa: E402
                                   arrow, cab, polygon, seg, wheels)
-from make_ui_sprites import circle, rect, ring, rounded_rect, write_all  # noqa: E402
+from drawing import circle, rect, ring, rounded_rect, write_all  # noqa: E402
 
 SAND = (243, 200, 120, 255)
 CONCRETE = (170, 170, 180, 255)

@@ -3,14 +3,13 @@
 server, assets/promo/pictures/: bright, friendly scenes that a small child reads at a glance.
 
 Run from the repository root: python3 tools/make_promo_pictures.py [NAME ...] (default: all)
-Pure Python (zlib only), with the shape helpers of make_ui_sprites.py.
+Pure Python, on the drawing helpers of drawing.py.
 """
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_ui_sprites import circle, png, polygon, rect, render, rounded_rect  # noqa: E402
+from drawing import WHITE, circle, darker, ellipse, lighter, png, polygon, rect, render, rounded_rect  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "promo", "pictures")
 SIDE = 320
@@ -18,15 +17,10 @@ SIDE = 320
 SKY = (120, 200, 255, 255)
 SKY_LOW = (180, 230, 255, 255)
 SUN = (255, 214, 64, 255)
-WHITE = (255, 255, 255, 255)
 GRASS = (110, 206, 90, 255)
 GRASS_DARK = (80, 176, 70, 255)
 EYE = (60, 40, 50, 255)
 CHEEK = (255, 150, 170, 200)
-
-
-def ellipse(cx, cy, rx, ry):
-    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
 
 
 def sky_and_sun(sx=0.84, sy=0.16, r=0.1):
@@ -52,8 +46,7 @@ def face(cx, cy, size):
 
 def jelly(cx, cy, w, h, color):
     """A wobbly jelly with a shine and a face."""
-    light = tuple(min(255, c + (255 - c) // 2) for c in color[:3]) + (255,)
-    dark = tuple(int(c * 0.75) for c in color[:3]) + (255,)
+    light, dark = lighter(color, 0.5), darker(color, 0.75)
     return [(ellipse(cx, cy + h * 0.5, w * 0.62, h * 0.12), (60, 140, 50, 120)),
             (rounded_rect(cx - w / 2, cy - h / 2 + 0.01, cx + w / 2, cy + h / 2 + 0.01, w * 0.3), dark),
             (rounded_rect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2 - 0.01, w * 0.3), color),

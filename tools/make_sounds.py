@@ -158,6 +158,10 @@ def main():
                           (tone(784, 0.8, 0.004, 3.5, brass), 0.24), (tone(1047, 0.8, 0.004, 3.5, brass), 0.24),
                           (tone(1319, 0.8, 0.004, 3.5, brass), 0.24), *sparkle), 0.7)
 
+    # A star landing on the level-complete screen: a bright, short twinkle.
+    write("star.wav", mix((tone(1568, 0.35, 0.002, 9, bell), 0), (tone(2349, 0.3, 0.002, 11, bell), 0.05),
+                          (tone(3136, 0.25, 0.002, 14), 0.09)), 0.6)
+
     # A won level: a little crowd cheering "yay!" (voices gliding up over breathy noise), with
     # claps and a fanfare.
     parts = []

@@ -5,6 +5,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace candy {
@@ -64,6 +65,7 @@ bool Animator::ensurePlan() const {
     boundRevision_ = c ? c->revision() : 0;
     plan_ = c ? c->plan() : nullptr;
     values_.clear();
+    ++valuesVersion_;
     layers_.clear();
     targetsBound_ = false;
     if (!plan_) return false;
@@ -79,6 +81,7 @@ bool Animator::ensurePlan() const {
 
 void Animator::bindTargets() {
     targetsBound_ = true;
+    poseKept_ = false;
     const size_t n = plan_->properties.size();
     bindings_.assign(n, PropertyBinding());
     defaults_.assign(n * 4, 0.0f);
@@ -113,21 +116,27 @@ int Animator::layerCount() const {
 
 // --- Parameters ---
 
+void Animator::setValue(size_t i, float value) {
+    if (std::memcmp(&values_[i], &value, sizeof value) == 0) return;
+    values_[i] = value;
+    ++valuesVersion_;
+}
+
 void Animator::setFloat(const std::string& name, float value) {
     int i = parameterIndex(name, false);
     if (i < 0) return;
     bool isInt = plan_->parameters[static_cast<size_t>(i)].type == AnimParameterType::Int;
-    values_[static_cast<size_t>(i)] = isInt ? std::trunc(value) : value;
+    setValue(static_cast<size_t>(i), isInt ? std::trunc(value) : value);
 }
 
 void Animator::setInt(const std::string& name, int value) {
     int i = parameterIndex(name, false);
-    if (i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    if (i >= 0) setValue(static_cast<size_t>(i), static_cast<float>(value));
 }
 
 void Animator::setBool(const std::string& name, bool value) {
     int i = parameterIndex(name, true);
-    if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (i >= 0) setValue(static_cast<size_t>(i), value ? 1.0f : 0.0f);
 }
 
 void Animator::setTrigger(const std::string& name) {
@@ -229,12 +238,17 @@ void Animator::stepLayer(size_t layer, float dt) {
         if (run.blend + kTimeEpsilon < run.blendDuration) return; // no interruptions while blending
         run = LayerRun{run.next, run.nextTime};
     }
+    // Nothing fired last time and nothing it depends on changed since: nothing fires now.
+    const bool timed = pl.timedFrom[static_cast<size_t>(run.state)] != 0;
+    if (!timed && run.quietState == run.state && run.quietValues == valuesVersion_) return;
     for (const auto& t : pl.anyState) {
         if (canFire(t, layer, run)) return fire(t, run);
     }
     for (const auto& t : pl.fromState[static_cast<size_t>(run.state)]) {
         if (canFire(t, layer, run)) return fire(t, run);
     }
+    run.quietState = run.state;
+    run.quietValues = valuesVersion_;
 }
 
 bool Animator::canFire(const AnimPlan::Transition& t, size_t layer, const LayerRun& run) const {
@@ -274,7 +288,7 @@ bool Animator::canFire(const AnimPlan::Transition& t, size_t layer, const LayerR
 void Animator::fire(const AnimPlan::Transition& t, LayerRun& run) {
     for (const auto& c : t.conditions)
         if (plan_->parameters[static_cast<size_t>(c.parameter)].type == AnimParameterType::Trigger)
-            values_[static_cast<size_t>(c.parameter)] = 0;
+            setValue(static_cast<size_t>(c.parameter), 0);
     if (t.duration <= 0) {
         run = LayerRun{t.to};
         return;
@@ -287,16 +301,17 @@ void Animator::fire(const AnimPlan::Transition& t, LayerRun& run) {
 
 namespace {
 
+// The time into the clip that a state `time` seconds in shows.
+float clipTimeOf(const AnimPlan::Clip& clip, float time) {
+    if (clip.length <= 0) return 0;
+    if (clip.loop) return std::fmod(time, clip.length);
+    return time > clip.length ? clip.length : time;
+}
+
 // Writes the clip of `state` at `time` over `pose` (four floats per property).
 void sampleState(const AnimPlan& plan, const AnimPlan::State& state, float time, std::vector<float>& pose) {
     const AnimPlan::Clip& clip = state.clip;
-    float t = time;
-    if (clip.length <= 0)
-        t = 0;
-    else if (clip.loop)
-        t = std::fmod(time, clip.length);
-    else if (t > clip.length)
-        t = clip.length;
+    const float t = clipTimeOf(clip, time);
     for (const auto& track : clip.tracks)
         plan.sample(track, t, &pose[static_cast<size_t>(track.property) * 4]);
 }
@@ -313,8 +328,37 @@ void blendInto(const AnimPlan& plan, std::vector<float>& a, const std::vector<fl
 
 } // namespace
 
+// Whether this frame's pose is the one sampled last frame: every layer in the same state, none
+// blending, and its clip showing the same at both times (the same clip time, one key per track,
+// or both past the last key). Notes what this frame samples either way.
+bool Animator::poseStillHolds() {
+    bool same = poseKept_ && sampled_.size() == layers_.size();
+    sampled_.resize(layers_.size());
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const LayerRun& run = layers_[l];
+        Sampled now{run.state, 0, run.next >= 0};
+        const AnimPlan::Clip* clip =
+            run.state >= 0 ? &plan_->layers[l].states[static_cast<size_t>(run.state)].clip : nullptr;
+        if (clip) now.clipTime = clipTimeOf(*clip, run.time);
+        const Sampled& was = sampled_[l];
+        if (same && (now.blending || was.blending || now.state != was.state)) same = false;
+        if (same && clip)
+            same = clip->steady || std::memcmp(&now.clipTime, &was.clipTime, sizeof(float)) == 0 ||
+                   (now.clipTime > clip->lastKey && was.clipTime > clip->lastKey);
+        sampled_[l] = now;
+    }
+    poseKept_ = true;
+    return same;
+}
+
 void Animator::applyPose() {
     if (plan_->properties.empty()) return;
+    if (!poseStillHolds()) composePose();
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i].alive()) bindings_[i].write(&pose_[i * 4]);
+}
+
+void Animator::composePose() {
     pose_ = defaults_;
     for (size_t l = 0; l < layers_.size(); ++l) {
         const LayerRun& run = layers_[l];
@@ -332,8 +376,6 @@ void Animator::applyPose() {
         else
             blendInto(*plan_, pose_, layerPose_, clamp01(pl.weight));
     }
-    for (size_t i = 0; i < bindings_.size(); ++i)
-        if (bindings_[i].alive()) bindings_[i].write(&pose_[i * 4]);
 }
 
 void Animator::walk(float dt) {

@@ -84,15 +84,20 @@ class Animator : public Behaviour {
         float nextTime = 0;
         float blend = 0; // seconds into the blend
         float blendDuration = 0;
+        // The state and parameter values for which no transition could fire, when last asked.
+        int quietState = -1;
+        unsigned quietValues = 0;
     };
 
     bool ensurePlan() const;
     int parameterIndex(const std::string& name, bool flag) const;
+    void setValue(size_t i, float value);
     void stepLayer(size_t layer, float dt);
     bool canFire(const AnimPlan::Transition& t, size_t layer, const LayerRun& run) const;
     void fire(const AnimPlan::Transition& t, LayerRun& run);
     void bindTargets();
     void applyPose();
+    void composePose();
     void walk(float dt);
     AnimatorStateInfo infoOf(size_t layer, int state, float time) const;
     float blendWeight(const LayerRun& run) const;
@@ -102,12 +107,22 @@ class Animator : public Behaviour {
     mutable Ref<AnimatorController> boundController_;
     mutable unsigned boundRevision_ = 0;
     mutable std::vector<float> values_;
+    mutable unsigned valuesVersion_ = 0; // goes up whenever a parameter value changes
     mutable std::vector<LayerRun> layers_;
 
     mutable bool targetsBound_ = false; // properties are found on the first frame that runs
     std::vector<PropertyBinding> bindings_;
     std::vector<float> defaults_, pose_, layerPose_, nextPose_; // four floats per property
-    size_t slot_ = SIZE_MAX;                                    // place in the Animators service
+    // What pose_ was sampled from, per layer: when the same again, pose_ holds already.
+    struct Sampled {
+        int state = -1;
+        float clipTime = 0;
+        bool blending = false;
+    };
+    std::vector<Sampled> sampled_;
+    bool poseKept_ = false;
+    bool poseStillHolds();
+    size_t slot_ = SIZE_MAX; // place in the Animators service
 };
 
 } // namespace candy

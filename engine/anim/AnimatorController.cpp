@@ -186,7 +186,9 @@ std::shared_ptr<const AnimPlan> AnimatorController::build() const {
             if (shape.size == 0 || track.keys.empty()) continue;
             AnimPlan::Track t;
             t.property = propertyIndex(key, shape);
+            out.steady = out.steady && track.keys.size() == 1;
             for (const ClipKey& k : track.keys) {
+                out.lastKey = std::max(out.lastKey, k.t);
                 t.times.push_back(k.t);
                 for (int i = 0; i < shape.size; ++i)
                     t.values.push_back(k.v.v[i]);
@@ -231,6 +233,12 @@ std::shared_ptr<const AnimPlan> AnimatorController::build() const {
             else
                 pl.fromState[static_cast<size_t>(pt.from)].push_back(std::move(pt));
         }
+        auto timed = [](const std::vector<AnimPlan::Transition>& ts) {
+            return std::any_of(ts.begin(), ts.end(),
+                               [](const AnimPlan::Transition& t) { return t.hasExitTime; });
+        };
+        for (const auto& from : pl.fromState)
+            pl.timedFrom.push_back(timed(pl.anyState) || timed(from) ? 1 : 0);
         plan->layers.push_back(std::move(pl));
     }
     return plan;

@@ -86,6 +86,10 @@ struct AnimPlan {
         float length = 0;
         bool loop = false;
         std::vector<Track> tracks;
+        // Every track has one key (the clip gives the same pose at any time), and the latest key
+        // time of any track (past it, every track gives its last key).
+        bool steady = true;
+        float lastKey = 0;
         // Length for normalised time: an empty or zero-length clip counts as one second.
         float duration() const { return length > 0 ? length : 1.0f; }
     };
@@ -117,6 +121,9 @@ struct AnimPlan {
         std::vector<State> states;
         std::vector<Transition> anyState;
         std::vector<std::vector<Transition>> fromState; // by source state
+        // By state: a transition that may leave it (its own or any state's) waits for an exit
+        // time, so whether one fires depends on the time in the state, not only on parameters.
+        std::vector<char> timedFrom;
     };
     struct Parameter {
         std::string name;

@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace candy {
@@ -201,9 +202,17 @@ void PropertyBinding::write(const float* in) const {
     case AnimProperty::LocalPosition:
         n->setLocalPosition(v);
         return;
-    case AnimProperty::LocalEulerAngles:
+    case AnimProperty::LocalEulerAngles: {
+        const Quaternion now = n->localRotation();
+        if (turnKnown_ && std::memcmp(&v, &lastAngles_, sizeof v) == 0 &&
+            std::memcmp(&now, &lastTurn_, sizeof now) == 0)
+            return; // the write would change nothing
         n->setLocalEulerAngles(v);
+        lastAngles_ = v;
+        lastTurn_ = n->localRotation();
+        turnKnown_ = true;
         return;
+    }
     case AnimProperty::LocalScale:
         n->setLocalScale(v);
         return;

@@ -50,6 +50,11 @@ class PropertyBinding {
     AnimProperty property_ = AnimProperty::LocalPosition;
     PropertyShape shape_;
     int kind_ = 0;
+    // Euler angles: the last angles written and the turn they made, so that writing the same
+    // angles to a node still turned that way works nothing out.
+    mutable Vector3 lastAngles_;
+    mutable Quaternion lastTurn_;
+    mutable bool turnKnown_ = false;
 };
 
 } // namespace candy

@@ -18,9 +18,16 @@ Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::euler(Vector3 d) {
-    Quaternion qx = angleAxis(d.x, Vector3::right());
-    Quaternion qy = angleAxis(d.y, Vector3::up());
-    Quaternion qz = angleAxis(d.z, Vector3::forward());
+    // angleAxis about the unit axes, whose normalising changes nothing and is left out: the
+    // same arithmetic, bit for bit (a zero axis component times the sine keeps its sign).
+    auto about = [](float degrees, float ax, float ay, float az) {
+        float half = degrees * kDegToRad * 0.5f;
+        float s = std::sin(half);
+        return Quaternion{ax * s, ay * s, az * s, std::cos(half)};
+    };
+    Quaternion qx = about(d.x, 1, 0, 0);
+    Quaternion qy = about(d.y, 0, 1, 0);
+    Quaternion qz = about(d.z, 0, 0, 1);
     return qy * qx * qz;
 }
 

@@ -87,6 +87,7 @@ World::~World() {
     templateRoot_.reset();
     serviceOrder_.clear();
     serviceRanks_.clear();
+    serviceSlots_.clear();
     services_.clear();
 }
 

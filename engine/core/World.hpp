@@ -8,6 +8,8 @@
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -180,6 +182,11 @@ class World {
     std::vector<DelayedCall> delayedCalls_;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+    // Services by a slot per service class (process-wide numbering, made on first use), so that
+    // finding one is an array look-up rather than hashing its type name.
+    std::vector<WorldService*> serviceSlots_;
+    template <class S> static std::size_t serviceSlot();
+    static inline std::atomic<std::size_t> nextServiceSlot_{0};
     std::vector<WorldService*> serviceOrder_;
     std::vector<int> serviceRanks_; // beside serviceOrder_
     std::function<void()> render_;
@@ -197,20 +204,26 @@ template <class F> void BehaviourList::forEach(F&& f) {
     }
 }
 
+template <class S> std::size_t World::serviceSlot() {
+    static const std::size_t slot = nextServiceSlot_++;
+    return slot;
+}
+
 template <class S> S& World::service() {
-    auto key = std::type_index(typeid(S));
-    auto it = services_.find(key);
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    if (S* found = findService<S>()) return *found;
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
     addService(owned.get(), serviceRank<S>());
-    services_.emplace(key, std::move(owned));
+    const std::size_t slot = serviceSlot<S>();
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = owned.get();
+    services_.emplace(std::type_index(typeid(S)), std::move(owned));
     return ref;
 }
 
 template <class S> S* World::findService() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = serviceSlot<S>();
+    return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
 }
 
 template <class T> void World::collect(Node* root, std::vector<T*>& out, bool includeInactive) const {

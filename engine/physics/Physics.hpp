@@ -22,6 +22,9 @@ class Rigidbody;
 
 enum class TriggerHits { Include, Ignore };
 
+// Which volumes a ray may stop at (true: this one counts); the others it passes through.
+using HitFilter = bool (*)(const Collider&);
+
 struct RaycastHit {
     Node* node = nullptr; // the node of the volume that was hit
     Collider* collider = nullptr;
@@ -42,7 +45,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Nearest hit along the ray within maxDistance; false when nothing is hit.
 bool raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-             TriggerHits triggers = TriggerHits::Include);
+             TriggerHits triggers = TriggerHits::Include, HitFilter filter = nullptr);
 
 } // namespace Physics
 

@@ -25,6 +25,7 @@ struct BodyProxy;
 struct RaycastHit;
 struct Ray;
 enum class TriggerHits;
+using HitFilter = bool (*)(const Collider&);
 
 // Centre of a volume in its node's space (meshes: the node's origin).
 Vector3 volumeCenter(const Collider& c);
@@ -49,8 +50,6 @@ inline btTransform toBt(Vector3 p, Quaternion q) {
 // static volumes meet only bodies. Bullet's ray callbacks use the body group, so rays reach both.
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
-// Pointer-only volumes meet nothing (a mask of 0); our own ray query visits every proxy.
-constexpr int kPointerGroup = btBroadphaseProxy::SensorTrigger;
 
 // What a volume's Bullet shape was built from; a change means a rebuild.
 struct ShapeKey {
@@ -70,8 +69,7 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     std::uint64_t order = 0;
     BodyProxy* owner = nullptr;
-    bool trigger = false;     // a trigger or a pointer-only volume: an object of its own
-    bool pointerOnly = false; // in no pair at all
+    bool trigger = false;
     bool hasShape = false;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
@@ -92,6 +90,9 @@ struct ColliderProxy {
     const BodyProxy* posedOwner = nullptr;
     std::uint64_t posedVersion = 0, posedOwnerVersion = 0;
     Vector3 posedCenter;
+    // The body found above the volume's node, and the tree and body set it was found in.
+    BodyProxy* foundOwner = nullptr;
+    std::uint64_t foundInTree = ~std::uint64_t(0), foundAmongBodies = ~std::uint64_t(0);
 };
 
 struct BodyProxy {
@@ -159,6 +160,7 @@ struct PhysicsImpl {
     std::vector<std::unique_ptr<VehicleProxy>> vehicles;
     std::uint64_t nextOrder = 0;
     std::uint64_t nextBodyOrder = 0;
+    std::uint64_t bodiesVersion = 0; // goes up when a body joins or leaves
 
     std::vector<PairState> triggerPairs;   // touching after the last step, sorted
     std::vector<PairState> collisionPairs; // touching after the last step, sorted
@@ -167,6 +169,15 @@ struct PhysicsImpl {
     bool dirty = true;                     // structure changed since the last sync
     bool aabbsStale = false;               // bodies moved in a step; their bounds are the old ones
     std::int64_t syncedFrame = -1;
+    // Still steps: a step before which nothing changed, after another such step, with no dynamic
+    // body, vehicle or solid contact, would leave everything exactly as it is. It runs only the
+    // broadphase (so that Bullet's pair bookkeeping goes on as in a full step) and keeps the
+    // contacts of the step before, which a full step would find again bit for bit.
+    bool changed = true; // a sync changed the simulation since the last step
+    int stillSteps = 0;  // steps in a row before which nothing changed
+    float lastStepDt = 0;
+    bool skipStillSteps = true;
+    std::uint64_t skippedSteps = 0;
 
     // --- Registration (PhysicsWorld.cpp) ---
     void addCollider(Collider& c);
@@ -180,6 +191,8 @@ struct PhysicsImpl {
     void syncVolume(ColliderProxy& p);
     void syncBodyPose(BodyProxy& b);
     BodyProxy* ownerOf(const Node& node) const;
+    // ownerOf the volume's node, looked up again only after the tree or the bodies changed.
+    BodyProxy* ownerOf(ColliderProxy& p) const;
     void detach(ColliderProxy& p);
     void attach(ColliderProxy& p, BodyProxy* owner);
     void applyBodySettings(BodyProxy& b);
@@ -188,6 +201,8 @@ struct PhysicsImpl {
     btTransform volumeTransform(const ColliderProxy& p) const;
     void applyForces();
     void writeBack();
+    // Counts the step and tells whether it is still (see `changed`).
+    bool stillStep(float dt);
 
     // --- Shapes (ColliderShapes.cpp) ---
     // `convex`: meshes collide as their hull (on bodies, and as triggers).
@@ -204,7 +219,9 @@ struct PhysicsImpl {
     ColliderProxy* volumeOf(const btCollisionObject* o, int childIndex) const;
 
     // --- Queries (Raycast.cpp) ---
-    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers);
+    bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers, HitFilter filter);
+    // Pointer-only volumes stay out of the simulation; ray casts shape them when they look.
+    void shapePointerOnly(ColliderProxy& p);
 
     // --- Vehicles (VehicleSim.cpp) ---
     void addVehicle(WheeledVehicle& v);

@@ -41,7 +41,18 @@ BodyProxy* PhysicsImpl::ownerOf(const Node& node) const {
     return nullptr;
 }
 
+BodyProxy* PhysicsImpl::ownerOf(ColliderProxy& p) const {
+    const std::uint64_t tree = world.hierarchyVersion();
+    if (p.foundInTree != tree || p.foundAmongBodies != bodiesVersion) {
+        p.foundOwner = ownerOf(p.collider->node());
+        p.foundInTree = tree;
+        p.foundAmongBodies = bodiesVersion;
+    }
+    return p.foundOwner;
+}
+
 void PhysicsImpl::sync() {
+    if (dirty) changed = true;
     for (auto& p : colliders)
         syncVolume(*p);
     for (auto& b : bodies) {
@@ -61,8 +72,18 @@ void PhysicsImpl::sync() {
 
 void PhysicsImpl::syncVolume(ColliderProxy& p) {
     Collider& c = *p.collider;
+    if (c.pointerOnly) {
+        // Outside the simulation: ray casts shape and pose it themselves when they look, so a
+        // machine's many tap volumes cost nothing from frame to frame.
+        if (p.attached) {
+            detach(p);
+            changed = true;
+        }
+        p.posed = false;
+        return;
+    }
     Node& node = c.node();
-    BodyProxy* owner = ownerOf(node);
+    BodyProxy* owner = ownerOf(p);
 
     const Vector3 center = volumeCenter(c);
     const std::uint64_t version = node.transformVersion();
@@ -84,6 +105,7 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
             rotation = inv * node.rotation();
         }
         moved = !p.posed || !(position == p.position) || !(rotation == p.rotation);
+        if (moved) changed = true;
         p.position = position;
         p.rotation = rotation;
         p.posed = true;
@@ -93,15 +115,13 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
         p.posedCenter = center;
     }
 
-    const bool ownObject = c.isTrigger || c.pointerOnly;
-    ShapeKey key = shapeKeyOf(c, owner != nullptr || ownObject);
+    ShapeKey key = shapeKeyOf(c, owner != nullptr || c.isTrigger);
     const bool reshaped = !(key == p.key) || (!p.hasShape && !p.attached);
-    if (reshaped || owner != p.owner || ownObject != p.trigger || c.pointerOnly != p.pointerOnly ||
-        !p.attached) {
+    if (reshaped || owner != p.owner || c.isTrigger != p.trigger || !p.attached) {
+        changed = true;
         detach(p);
         if (reshaped) buildShape(p, key);
-        p.trigger = ownObject;
-        p.pointerOnly = c.pointerOnly;
+        p.trigger = c.isTrigger;
         attach(p, owner);
         return;
     }
@@ -161,10 +181,7 @@ void PhysicsImpl::attach(ColliderProxy& p, BodyProxy* owner) {
     if (owner) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     p.object->setCollisionFlags(flags);
     p.object->setWorldTransform(volumeTransform(p));
-    if (p.pointerOnly) {
-        dynamics.addRigidBody(p.object.get(), kPointerGroup, 0);
-        if (owner) owner->riders.push_back(&p);
-    } else if (owner) {
+    if (owner) {
         dynamics.addRigidBody(p.object.get(), kBodyGroup, kBodyGroup | kStaticGroup);
         p.object->forceActivationState(DISABLE_DEACTIVATION);
         owner->riders.push_back(&p);
@@ -180,6 +197,7 @@ btTransform PhysicsImpl::volumeTransform(const ColliderProxy& p) const {
 }
 
 void PhysicsImpl::rebuildCompound(BodyProxy& b) {
+    changed = true;
     btCompoundShape& cs = *b.compound;
     while (cs.getNumChildShapes() > 0)
         cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
@@ -237,6 +255,7 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
         b.mass = mass;
     };
     if (joining) {
+        changed = true;
         if (b.inWorld) {
             // Switching between kinematic and dynamic keeps the motion it had (a load let go
             // by a kinematic carrier goes on at the carrier's speed).
@@ -293,6 +312,7 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     Quaternion rot = b.node->rotation();
     b.writtenVersion = version;
     if (b.hasWritten && pos == b.written && rot == b.writtenRotation) return;
+    changed = true;
     btTransform t = toBt(pos, rot);
     if (b.kinematic && b.hasWritten) {
         // Bullet works out the kinematic body's velocity from where it was.
@@ -304,6 +324,27 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     b.written = pos;
     b.writtenRotation = rot;
     b.hasWritten = true;
+}
+
+bool PhysicsImpl::stillStep(float dt) {
+    const bool still = !changed && dt == lastStepDt;
+    changed = false;
+    lastStepDt = dt;
+    stillSteps = still ? stillSteps + 1 : 0;
+    // The first still step works out the kinematic bodies' standing velocities; the second on
+    // would work out the same.
+    if (!skipStillSteps || stillSteps < 2 || !vehicles.empty()) return false;
+    for (auto& b : bodies)
+        if (b->inWorld && !b->kinematic) return false;
+    // Solid contacts can gather points over several steps; trigger contacts are found afresh.
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() > 0 && m->getBody0()->hasContactResponse() &&
+            m->getBody1()->hasContactResponse())
+            return false;
+    }
+    return true;
 }
 
 void PhysicsImpl::applyForces() {

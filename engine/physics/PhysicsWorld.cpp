@@ -96,6 +96,7 @@ void PhysicsImpl::addBody(Rigidbody& rb) {
     b->body->setUserIndex(kBodyObject);
     rb.proxy_ = b.get();
     bodyByNode[node] = b.get();
+    ++bodiesVersion;
     insertByOrder(bodies, std::move(b));
     dirty = true;
 }
@@ -117,6 +118,7 @@ void PhysicsImpl::removeBody(Rigidbody& rb) {
     takeOutOfWorld(*b);
     rb.proxy_ = nullptr;
     bodyByNode.erase(b->node);
+    ++bodiesVersion;
     takeOut(bodies, b);
     dirty = true;
 }
@@ -135,14 +137,16 @@ Vector3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(Vector3 g) {
+    impl_->changed = true;
     impl_->dynamics.setGravity(toBt(g));
     for (auto& b : impl_->bodies)
         if (b->inWorld && !b->kinematic && b->useGravity) b->body->setGravity(toBt(g));
 }
 
-bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers) {
+bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,
+                           HitFilter filter) {
     impl_->syncIfStale();
-    return impl_->raycast(ray, hit, maxDistance, triggers);
+    return impl_->raycast(ray, hit, maxDistance, triggers, filter);
 }
 
 void PhysicsWorld::syncTransforms() {
@@ -154,6 +158,13 @@ size_t PhysicsWorld::colliderCount() const {
 }
 size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
+}
+
+void PhysicsWorld::setSkipStillSteps(bool skip) {
+    impl_->skipStillSteps = skip;
+}
+std::uint64_t PhysicsWorld::skippedSteps() const {
+    return impl_->skippedSteps;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -188,8 +199,15 @@ void PhysicsWorld::fixedStep(float dt) {
     s.sync();
     s.applyForces();
     s.updateVehicleControls();
-    s.freshTriggerContacts();
-    s.dynamics.stepSimulation(dt, 0);
+    if (s.stillStep(dt)) {
+        // What a step does to the broadphase, and nothing else.
+        s.dynamics.updateAabbs();
+        s.dynamics.computeOverlappingPairs();
+        ++s.skippedSteps;
+    } else {
+        s.freshTriggerContacts();
+        s.dynamics.stepSimulation(dt, 0);
+    }
     s.aabbsStale = true;
     s.writeBack();
     s.updateWheelNodes();

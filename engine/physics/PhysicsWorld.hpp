@@ -25,6 +25,7 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 
+#include <cstdint>
 #include <memory>
 
 namespace candy {
@@ -43,7 +44,7 @@ class PhysicsWorld : public WorldService {
     void setGravity(Vector3 g);
 
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Physics::kInfinity,
-                 TriggerHits triggers = TriggerHits::Include);
+                 TriggerHits triggers = TriggerHits::Include, HitFilter filter = nullptr);
     // Brings volumes and bodies up to date with their nodes now. Queries do this by
     // themselves once per frame; call it after moving volumes to query them in the same frame.
     void syncTransforms();
@@ -51,6 +52,12 @@ class PhysicsWorld : public WorldService {
     // Volumes, bodies and vehicles taking part (for tests and diagnostics).
     size_t colliderCount() const;
     size_t bodyCount() const;
+    // A step before which nothing moved or changed, with only static volumes, triggers and
+    // kinematic bodies not touching anything solid, changes nothing: it is skipped (only the
+    // broadphase's own bookkeeping runs) and its events come from the contacts of the step
+    // before, which are the same. Off, every step runs in full (tests compare the two).
+    void setSkipStillSteps(bool skip);
+    std::uint64_t skippedSteps() const;
 
     // --- Used by the components ---
     void addCollider(Collider& c);

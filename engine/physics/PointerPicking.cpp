@@ -9,6 +9,23 @@ namespace candy {
 
 namespace {
 
+constexpr unsigned kMouseHandlers = kHandlesMouseDown | kHandlesMouseDrag | kHandlesMouseUp;
+
+bool listens(const Node& n) {
+    for (auto& c : n.components())
+        if (c->handlerMask() & kMouseHandlers) return true;
+    return false;
+}
+
+// A press stops at solid and pointer-only volumes, and at triggers whose side listens to the
+// pointer; it passes through the others (a drop zone, a goal) to what lies behind them.
+bool takesPress(const Collider& c) {
+    if (!c.isTrigger) return true;
+    if (listens(c.node())) return true;
+    const Rigidbody* rb = c.attachedRigidbody();
+    return rb && &rb->node() != &c.node() && listens(rb->node());
+}
+
 template <class F> void send(const Ref<Node> (&targets)[2], unsigned handler, F&& call) {
     std::vector<Ref<Behaviour>> receivers;
     for (const Ref<Node>& t : targets)
@@ -34,7 +51,9 @@ void PointerPicking::pointerEvents() {
         if (input.pointerOverUi()) return;
         Camera* cam = Camera::main(world_);
         RaycastHit hit;
-        if (!cam || !Physics::raycast(world_, cam->screenPointToRay(input.pointerPosition()), hit)) return;
+        if (!cam || !Physics::raycast(world_, cam->screenPointToRay(input.pointerPosition()), hit,
+                                      Physics::kInfinity, TriggerHits::Include, takesPress))
+            return;
         pressed_ = hit.collider;
         targets_[0] = hit.node;
         if (hit.rigidbody && &hit.rigidbody->node() != hit.node) targets_[1] = &hit.rigidbody->node();

@@ -1,9 +1,10 @@
 #pragma once
-// Pointer on 3D volumes: a press whose ray from the main camera hits a volume (triggers
-// included) sends onMouseDown to that volume's side (its node's behaviours, and its rigid
-// body's node's where that differs); every later frame while the pointer is held,
-// onMouseDrag to the same side; on release, onMouseUp to it, wherever the pointer is then.
-// A press that the user interface took (Input::pointerOverUi) is left alone.
+// Pointer on 3D volumes: a press whose ray from the main camera hits a volume sends onMouseDown
+// to that volume's side (its node's behaviours, and its rigid body's node's where that differs).
+// Triggers count when something on their side listens to the pointer; the ray passes through
+// the others (a drop zone in front of the customers) to what lies behind. Every later frame while the pointer
+// is held, onMouseDrag to the same side; on release, onMouseUp to it, wherever the pointer is then. A press
+// that the user interface took (Input::pointerOverUi) is left alone.
 //
 // Created together with the physics world; it runs in the frame's pointer-event phase.
 

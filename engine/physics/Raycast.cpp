@@ -175,12 +175,13 @@ struct RayQuery : btBroadphaseRayCallback {
     Vector3 origin, direction;
     float reach;
     TriggerHits triggers;
+    HitFilter filter;
     const ColliderProxy* best = nullptr;
     LocalHit bestHit;
     Quaternion bestRotation;
 
-    RayQuery(const PhysicsImpl& s, Vector3 o, Vector3 d, float r, TriggerHits t)
-        : physics(s), origin(o), direction(d), reach(r), triggers(t) {
+    RayQuery(const PhysicsImpl& s, Vector3 o, Vector3 d, float r, TriggerHits t, HitFilter f)
+        : physics(s), origin(o), direction(d), reach(r), triggers(t), filter(f) {
         const float da[3] = {d.x, d.y, d.z};
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = da[i] == 0 ? BT_LARGE_FLOAT : 1.0f / da[i];
@@ -203,13 +204,22 @@ struct RayQuery : btBroadphaseRayCallback {
     void test(const ColliderProxy& p) {
         if (!p.hasShape || (p.trigger && triggers == TriggerHits::Ignore)) return;
         const btTransform t = physics.volumeTransform(p);
-        const Vector3 pos = fromBt(t.getOrigin());
-        const Quaternion rot = fromBt(t.getRotation());
+        test(p, fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    }
+
+    // A pointer-only volume, posed where its node is now; it counts as a trigger here.
+    void testPointerOnly(const ColliderProxy& p) {
+        if (!p.hasShape || triggers == TriggerHits::Ignore) return;
+        const Node& n = p.collider->node();
+        test(p, n.transformPoint(volumeCenter(*p.collider)), n.rotation());
+    }
+
+    void test(const ColliderProxy& p, Vector3 pos, Quaternion rot) {
         const Quaternion inv = rot.inverse();
         LocalHit h;
         if (!hitVolume(p, inv * (origin - pos), inv * direction, h) || h.t > reach) return;
         const bool nearer = !best || h.t < bestHit.t || (h.t == bestHit.t && p.order < best->order);
-        if (!nearer) return;
+        if (!nearer || (filter && !filter(*p.collider))) return;
         best = &p;
         bestHit = h;
         bestRotation = rot;
@@ -218,7 +228,8 @@ struct RayQuery : btBroadphaseRayCallback {
 
 } // namespace
 
-bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers) {
+bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,
+                          HitFilter filter) {
     const float len = ray.direction.length();
     if (!(len > 0) || !(maxDistance > 0)) return false;
     const Vector3 dir = ray.direction / len;
@@ -227,14 +238,20 @@ bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Tr
         dynamics.updateAabbs();
         aabbsStale = false;
     }
-    RayQuery q(*this, ray.origin, dir, reach, triggers);
+    RayQuery q(*this, ray.origin, dir, reach, triggers, filter);
     broadphase.rayTest(toBt(ray.origin), toBt(ray.origin + dir * reach), q);
+    for (auto& p : colliders) {
+        if (!p->collider->pointerOnly) continue;
+        shapePointerOnly(*p);
+        q.testPointerOnly(*p);
+    }
     if (!q.best) return false;
     const ColliderProxy& p = *q.best;
     hit = RaycastHit{};
     hit.collider = p.collider;
     hit.node = &p.collider->node();
-    hit.rigidbody = p.owner ? p.owner->rb : nullptr;
+    const BodyProxy* body = p.collider->pointerOnly ? ownerOf(p.collider->node()) : p.owner;
+    hit.rigidbody = body ? body->rb : nullptr;
     hit.kind = p.key.kind;
     hit.distance = q.bestHit.t;
     hit.point = ray.origin + dir * q.bestHit.t;
@@ -244,10 +261,15 @@ bool PhysicsImpl::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, Tr
     return true;
 }
 
-bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance,
-                      TriggerHits triggers) {
+void PhysicsImpl::shapePointerOnly(ColliderProxy& p) {
+    const ShapeKey key = shapeKeyOf(*p.collider, true);
+    if (!p.hasShape || !(key == p.key)) buildShape(p, key);
+}
+
+bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance, TriggerHits triggers,
+                      HitFilter filter) {
     PhysicsWorld* physics = world.findService<PhysicsWorld>();
-    return physics && physics->raycast(ray, hit, maxDistance, triggers);
+    return physics && physics->raycast(ray, hit, maxDistance, triggers, filter);
 }
 
 } // namespace candy

@@ -47,6 +47,12 @@ class AdClient : public WorldService {
     void closeFullscreenAd() { network_->closeFullscreen(); }
     // The player taps the advertiser link of the full-screen ad.
     void tapFullscreenAd() { network_->tapFullscreen(); }
+    // Within the frequency cap (ads.minSecondsBetweenFullscreen) after the last full-screen ad
+    // closed: the network fills no full-screen ad then, and the game shows none of its own.
+    bool fullscreenCapped() const { return network_->fullscreenCapped(); }
+    // A full-screen picture of the game's own shown or closed (counted, and capped, as an ad).
+    void ownFullscreenShown() { network_->ownFullscreenShown(); }
+    void ownFullscreenClosed() { network_->ownFullscreenClosed(); }
     // Where the window draws the close button; a press there closes the ad.
     AdRect closeButtonRect() const;
     // Real seconds until the full-screen ad on screen closes itself (0 when none is open).

@@ -50,7 +50,8 @@ struct AdClientState {
     int bannerShows = 0, nativeShows = 0, interstitialShows = 0, rewardedShows = 0;
     // Units of the full-screen ads shown so far, in order.
     std::vector<std::string> shownUnits;
-    // Full-screen ads shown so far (interstitials, house interstitials and rewarded videos).
+    // Full-screen ads shown so far (interstitials, house interstitials, rewarded videos and the
+    // game's own cross-promotion overlay).
     int fullscreenShows = 0;
 
     // Custom native ads: the application identifier the client was started with (and how often

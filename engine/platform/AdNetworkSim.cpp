@@ -192,6 +192,25 @@ void AdNetworkSim::closeFullscreen() {
     publish();
 }
 
+void AdNetworkSim::ownFullscreenShown() {
+    ++state_.fullscreenShows;
+    if (!ownOpen_) {
+        ownOpen_ = true;
+        timeScaleBeforeOwn_ = world_.clock().timeScale;
+        world_.clock().timeScale = 0;
+    }
+    publish();
+}
+
+void AdNetworkSim::ownFullscreenClosed() {
+    closedAt_ = world_.clock().realtimeSinceStartup;
+    closedOnce_ = true;
+    if (!ownOpen_) return;
+    ownOpen_ = false;
+    // Unless the game set its own time scale meanwhile.
+    if (world_.clock().timeScale == 0) world_.clock().timeScale = timeScaleBeforeOwn_;
+}
+
 void AdNetworkSim::tapFullscreen() {
     if (!fullscreen_.empty()) fullscreen_.front()->tapped();
 }

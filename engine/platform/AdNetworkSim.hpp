@@ -75,6 +75,12 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     const AdObject* fullscreenAd() const { return fullscreen_.empty() ? nullptr : fullscreen_.front().get(); }
     void closeFullscreen();
     void tapFullscreen();
+    // A full-screen picture of the game's own (its cross-promotion overlay) shown or closed: it
+    // counts among the full-screen ads shown, and the frequency cap runs from its closing. It
+    // covers the game as an ad does, so game time stands still behind it (time scale 0) until it
+    // closes; unlike an ad's, its own buttons go on answering.
+    void ownFullscreenShown();
+    void ownFullscreenClosed();
     // The player taps the latest view of the format, if it is visible.
     void tapView(AdFormat format);
 
@@ -109,6 +115,8 @@ class AdNetworkSim : public std::enable_shared_from_this<AdNetworkSim> {
     double openedAt_ = 0;
     double closedAt_ = 0;
     bool closedOnce_ = false;
+    bool ownOpen_ = false;
+    float timeScaleBeforeOwn_ = 1;
     std::vector<QueuedEvent> events_;
     std::vector<QueuedEvent> dispatching_;         // the batch being delivered (kept for its room)
     std::vector<std::weak_ptr<AdObject>> objects_; // in creation order

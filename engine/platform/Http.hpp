@@ -43,7 +43,7 @@ struct HttpLimits {
     long totalTimeoutMs = 20000;
     std::size_t maxBodyBytes = 512 * 1024;
     long maxRedirects = 3;
-    int maxPictureSide = 2048; // pixels; a picture wider or higher fails
+    int maxPictureSide = 1024; // pixels; a picture wider or higher fails
 };
 
 class Http : public WorldService {

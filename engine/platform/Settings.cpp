@@ -37,6 +37,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // ads.appId, ads.customNative.*: the app's identifier on the ad network, and the custom native
 // panel's unit path (/network/folder/unit), the template it asks for and the other it can show.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
+// scene.fileCacheMB: parsed scene and prefab files kept for loading again (megabytes of their text;
+// 0 keeps none).
 // app.stats: frame times summed up in the log at exit (--stats).
 // audio.*: the volumes of the music, the sounds and the voices (0 to 1), and the click that every
 // button plays (a WAV file under the assets folder; empty for none).
@@ -57,6 +59,7 @@ constexpr const char* kDefaultTable = R"({
     "window.fullscreen": false,
     "window.shadows": true,
     "render.pictureCacheMB": 64,
+    "scene.fileCacheMB": 4,
     "app.stats": false,
     "audio.music": 0.5,
     "audio.sound": 1.0,
@@ -119,7 +122,7 @@ constexpr const char* kDefaultTable = R"({
     "store.amazonHost": "www.amazon.com",
     "store.developerAccount": "Candy Shop Builders Studio",
     "promo.host": "http://127.0.0.1:8080",
-    "http.maxPictureSide": 2048
+    "http.maxPictureSide": 1024
 })";
 
 bool fitsInt(const json& v) {

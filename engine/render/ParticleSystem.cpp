@@ -29,6 +29,7 @@ void ParticleSystem::bind(ClassBuilder<ParticleSystem>& c) {
     c.field("playOnAwake", &ParticleSystem::playOnAwake);
     c.field("looping", &ParticleSystem::looping);
     c.field("seed", &ParticleSystem::seed);
+    c.field("overInterface", &ParticleSystem::overInterface);
     c.op("Play", &ParticleSystem::Play);
     c.op("Stop", &ParticleSystem::Stop);
     c.op("Clear", &ParticleSystem::Clear);

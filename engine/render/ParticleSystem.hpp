@@ -6,6 +6,9 @@
 //
 // `maxParticles` is the live count limit: lowering it removes the oldest particles beyond it at
 // the next step. Hiding the node clears the effect; showing it again starts afresh.
+//
+// A system marked `overInterface` is drawn after the user interface, in front of everything the
+// camera sees and of the screen's panels (not of a full-screen fade that hides the scene).
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
@@ -42,6 +45,8 @@ class ParticleSystem : public Behaviour {
     bool playOnAwake = true;
     bool looping = true; // false: emits for `lifetime` seconds, then stops
     int seed = 1;
+    // Drawn over the user interface, without hiding behind the scene (a celebration's confetti).
+    bool overInterface = false;
 
     static void bind(ClassBuilder<ParticleSystem>& c);
 

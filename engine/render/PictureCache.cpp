@@ -15,10 +15,7 @@ std::size_t PictureCache::budget() const {
 }
 
 const PictureCache::Picture* PictureCache::find(const std::string& path, std::string& error) {
-    if (auto it = kept_.find(path); it != kept_.end()) {
-        ages_.splice(ages_.begin(), ages_, it->second.age);
-        return &it->second.picture;
-    }
+    if (const Picture* kept = kept_.find(path)) return kept;
     Picture p;
     ++decodes_;
     if (!decodePictureFile(path, p.width, p.height, p.pixels, error)) return nullptr;
@@ -28,18 +25,7 @@ const PictureCache::Picture* PictureCache::find(const std::string& path, std::st
         scratch_ = std::move(p);
         return &scratch_;
     }
-    while (bytes_ + size > limit && !ages_.empty()) {
-        auto last = kept_.find(ages_.back());
-        bytes_ -= last->second.picture.pixels.size();
-        kept_.erase(last);
-        ages_.pop_back();
-    }
-    ages_.push_front(path);
-    Kept& k = kept_[path];
-    k.picture = std::move(p);
-    k.age = ages_.begin();
-    bytes_ += size;
-    return &k.picture;
+    return kept_.keep(path, std::move(p), size, limit);
 }
 
 } // namespace candy

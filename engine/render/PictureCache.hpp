@@ -4,12 +4,11 @@
 // pictures go once the whole passes the budget, the setting "render.pictureCacheMB" (0 keeps
 // nothing). Picture files are taken not to change while the game runs.
 
+#include "engine/core/SizedLru.hpp"
 #include "engine/core/World.hpp"
 
 #include <cstdint>
-#include <list>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace candy {
@@ -26,7 +25,7 @@ class PictureCache : public WorldService {
     // file cannot be read. The result stays valid until the next call.
     const Picture* find(const std::string& path, std::string& error);
 
-    std::size_t bytes() const { return bytes_; }
+    std::size_t bytes() const { return kept_.bytes(); }
     // Files decoded so far (for tests: a kept picture is not decoded again).
     std::uint64_t decodes() const { return decodes_; }
 
@@ -34,14 +33,8 @@ class PictureCache : public WorldService {
     std::size_t budget() const;
 
     World& world_;
-    struct Kept {
-        Picture picture;
-        std::list<std::string>::iterator age;
-    };
-    std::unordered_map<std::string, Kept> kept_;
-    std::list<std::string> ages_; // most recently used first
-    Picture scratch_;             // a picture too big to keep
-    std::size_t bytes_ = 0;
+    SizedLru<Picture> kept_;
+    Picture scratch_; // a picture too big to keep
     std::uint64_t decodes_ = 0;
 };
 

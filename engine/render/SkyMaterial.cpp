@@ -64,6 +64,10 @@ const Material* lookUp(World& world, const std::string& name, SkyLookup* lookup)
 
 } // namespace
 
+void skyLookOf(const Material& asset, Material& out) {
+    copyLook(asset, out);
+}
+
 bool resolveSkyMaterial(World& world, Material& out, SkyLookup* lookup) {
     const Sky* sky = world.findService<Sky>();
     if (!sky || !sky->hasMaterial()) return false;

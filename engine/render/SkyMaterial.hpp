@@ -30,5 +30,8 @@ struct SkyLookup {
 
 // Fills `out` with the sky to draw and returns true, or returns false when the scene has none.
 bool resolveSkyMaterial(World& world, Material& out, SkyLookup* lookup = nullptr);
+// The look a sky material asset gives, before a scene lays its parameters over it (a renderer
+// prepares the sky of a scene being loaded from it).
+void skyLookOf(const Material& asset, Material& out);
 
 } // namespace candy

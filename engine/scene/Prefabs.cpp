@@ -55,13 +55,14 @@ Node* PrefabLibrary::obtain(const Json& instance, const std::vector<std::string>
     if (auto it = built_.find(name); it != built_.end()) return it->second.root;
 
     std::string path = levelsDir_ + "/" + name;
-    Json doc;
     std::string error;
     auto refuse = [&](const std::string& what) -> Node* {
         ctx.failMessage("in the prefab " + what);
         return nullptr;
     };
-    if (!readJsonFile(path, doc, error)) return refuse(error);
+    std::shared_ptr<const Json> kept = world_.service<SceneFileCache>().find(path, error);
+    if (!kept) return refuse(error);
+    const Json& doc = *kept;
     if (!doc.is_object())
         return refuse(path + ": (top): expected a prefab {\"nodes\": [NODE], \"assets\": [...]}");
     for (auto& [key, v] : doc.items())
@@ -75,7 +76,7 @@ Node* PrefabLibrary::obtain(const Json& instance, const std::vector<std::string>
     inner.push_back(name);
     SceneBuilder builder(world_, path, assetRoot_);
     builder.usePrefabs(*this, std::move(inner));
-    if (!builder.prepare(std::move(doc)) || !builder.buildAll() || builder.failed())
+    if (!builder.prepare(std::move(kept)) || !builder.buildAll() || builder.failed())
         return refuse(builder.error());
 
     Built b;

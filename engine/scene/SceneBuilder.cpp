@@ -87,8 +87,12 @@ bool SceneBuilder::claimId(const std::string& id, const std::string& path) {
 }
 
 bool SceneBuilder::prepare(Json document) {
+    return prepare(std::make_shared<const Json>(std::move(document)));
+}
+
+bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
     doc_ = std::move(document);
-    const Json& doc = doc_;
+    const Json& doc = *doc_;
     if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
     for (auto& [key, v] : doc.items()) {
         if (oneOf(key, {"nodes", "templates", "assets"})) continue;

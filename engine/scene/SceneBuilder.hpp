@@ -41,6 +41,7 @@ class SceneBuilder {
     // Creates every node, component and asset; false on a structural error.
     // The builder keeps the document: the pending work points into it.
     bool prepare(Json doc);
+    bool prepare(std::shared_ptr<const Json> doc); // a document shared with others (kept files)
     // Sets up to `budget` components' fields; true once all work is done (or on error).
     bool buildSome(size_t budget);
     bool buildAll() { return prepare_ok_ && buildSome(SIZE_MAX); }
@@ -76,7 +77,7 @@ class SceneBuilder {
     std::string file_;
     std::string assetRoot_;
     DecodeContext ctx_;
-    Json doc_;
+    std::shared_ptr<const Json> doc_;
     bool prepare_ok_ = false;
     std::unordered_map<std::string, Object*> ids_;
     std::unordered_map<std::string, std::string> idPaths_; // where each id was first given

@@ -9,7 +9,7 @@
 
 namespace candy {
 
-bool readJsonFile(const std::string& path, Json& out, std::string& error) {
+bool readTextFile(const std::string& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot open the file", path);
@@ -17,7 +17,11 @@ bool readJsonFile(const std::string& path, Json& out, std::string& error) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
+    out = ss.str();
+    return true;
+}
+
+bool parseJsonFile(const std::string& path, const std::string& text, Json& out, std::string& error) {
     JsonTextError e;
     if (parseJsonText(text, kMaxSceneFileDepth, out, e)) return true;
     if (e.syntax)
@@ -25,6 +29,11 @@ bool readJsonFile(const std::string& path, Json& out, std::string& error) {
     else
         error = fmt::format("{}: {}: {}", path, e.path, e.what);
     return false;
+}
+
+bool readJsonFile(const std::string& path, Json& out, std::string& error) {
+    std::string text;
+    return readTextFile(path, text, error) && parseJsonFile(path, text, out, error);
 }
 
 SceneLoader::~SceneLoader() {
@@ -90,8 +99,8 @@ std::string SceneLoader::scenePath(int index) const {
 
 bool SceneLoader::buildFile(World& world, const std::string& path, const std::string& assetRoot,
                             BuiltScene& out, std::string& error) {
-    Json doc;
-    if (!readJsonFile(path, doc, error)) return false;
+    std::shared_ptr<const Json> doc = world.service<SceneFileCache>().find(path, error);
+    if (!doc) return false;
     SceneBuilder builder(world, path, assetRoot);
     if (!builder.prepare(std::move(doc)) || !builder.buildAll() || builder.failed()) {
         error = builder.error();
@@ -138,11 +147,13 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(int index) {
     async_ = std::make_unique<Async>();
     async_->op = op;
     std::string path = scenePath(index);
-    async_->parsed = std::async(std::launch::async, [path] {
-        Json doc;
-        std::string error;
-        if (!readJsonFile(path, doc, error)) return std::pair(Json(), error);
-        return std::pair(std::move(doc), std::string());
+    async_->path = path;
+    // The worker reads the file; a kept document of the same text is not parsed again.
+    std::shared_ptr<const SceneFileCache::File> known = world_.service<SceneFileCache>().kept(path);
+    async_->parsed = std::async(std::launch::async, [path, known] {
+        Async::Parsed out;
+        out.file = SceneFileCache::read(path, known, out.error);
+        return out;
     });
     return op;
 }
@@ -159,15 +170,16 @@ void SceneLoader::beginFrame() {
             ready = true;
         }
         if (!ready) return;
-        auto [doc, error] = a.parsed.get();
-        if (!error.empty()) {
-            refuse(a.op->buildIndex, error);
+        Async::Parsed parsed = a.parsed.get();
+        if (!parsed.file) {
+            refuse(a.op->buildIndex, parsed.error);
             a.op->failed = a.op->isDone = true;
             async_.reset();
             return;
         }
+        world_.service<SceneFileCache>().keep(a.path, parsed.file);
         a.builder = std::make_unique<SceneBuilder>(world_, scenePath(a.op->buildIndex), assetRoot_);
-        if (!a.builder->prepare(std::move(doc))) {
+        if (!a.builder->prepare(parsed.file->doc)) {
             refuse(a.op->buildIndex, a.builder->error());
             a.op->failed = a.op->isDone = true;
             async_.reset();

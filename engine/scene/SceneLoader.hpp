@@ -8,6 +8,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/SceneFileCache.hpp"
 
 #include <future>
 #include <memory>
@@ -58,7 +59,12 @@ class SceneLoader : public WorldService {
   private:
     struct Async {
         std::shared_ptr<SceneLoadOperation> op;
-        std::future<std::pair<Json, std::string>> parsed;
+        struct Parsed {
+            std::shared_ptr<const SceneFileCache::File> file;
+            std::string error;
+        };
+        std::future<Parsed> parsed;
+        std::string path;
         std::unique_ptr<SceneBuilder> builder;
         int framesWaited = 0;
         bool ready = false;
@@ -82,5 +88,8 @@ class SceneLoader : public WorldService {
 
 // Reads a JSON file: the parsed document, or an error naming the file and line.
 bool readJsonFile(const std::string& path, Json& out, std::string& error);
+// The two halves of it: the file's text, and the text parsed (errors name `path`).
+bool readTextFile(const std::string& path, std::string& out, std::string& error);
+bool parseJsonFile(const std::string& path, const std::string& text, Json& out, std::string& error);
 
 } // namespace candy

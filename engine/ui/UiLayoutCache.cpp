@@ -65,6 +65,19 @@ UiCanvasLayout::Inputs inputsOf(const UiCanvasLayout& c, const UiLaidOut& e, boo
     return in;
 }
 
+// Bitwise equality of two input records, compared as words in line (a call to memcmp for
+// each of a few hundred nodes a frame costs more than the comparing).
+bool sameBits(const UiCanvasLayout::Inputs& a, const UiCanvasLayout::Inputs& b) {
+    constexpr size_t kWords = sizeof a / sizeof(std::uint32_t);
+    std::uint32_t x[kWords], y[kWords];
+    std::memcpy(x, &a, sizeof a);
+    std::memcpy(y, &b, sizeof b);
+    std::uint32_t diff = 0;
+    for (size_t i = 0; i < kWords; ++i)
+        diff |= x[i] ^ y[i];
+    return diff == 0;
+}
+
 struct Builder {
     UiCanvasLayout& out;
 
@@ -132,7 +145,7 @@ bool UiLayoutCache::stillHolds(const UiCanvasLayout& c) const {
     static_assert(sizeof(UiCanvasLayout::Inputs) == 20 * sizeof(float));
     for (size_t i = 0; i < c.nodes.size(); ++i) {
         const UiCanvasLayout::Inputs now = inputsOf(c, c.nodes[i], i == 0);
-        if (std::memcmp(&now, &c.inputs[i], sizeof now) != 0) return false;
+        if (!sameBits(now, c.inputs[i])) return false;
     }
     return true;
 }

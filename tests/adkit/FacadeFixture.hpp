@@ -6,6 +6,7 @@
 #include "engine/platform/AdClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ class FacadeHarness {
         s.set("app.openUrlInBrowser", false);
         s.set("ads.loadFrames", 1);
         s.set("ads.minSecondsBetweenFullscreen", 0.0);
+        s.set("promo.host", ""); // no promotion server unless a case names one
         for (auto& [k, v] : values)
             s.set(k, v);
         w->service<Platform>().install(std::move(s), "");
@@ -69,6 +71,17 @@ class FacadeHarness {
         setup(*sdk);
         n->setActive(true);
         return sdk;
+    }
+
+    // Loads the game's own scene of that build index (levels/, assets/); an error text or "".
+    std::string loadGameScene(int buildIndex) {
+        std::string error;
+        auto& loader = w->service<SceneLoader>();
+        if (!loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
+                              std::string(CANDY_SOURCE_DIR) + "/assets", error))
+            return error;
+        return loader.loadImmediately(buildIndex) ? ""
+                                                  : "scene " + std::to_string(buildIndex) + " did not load";
     }
 
     AdClient& client() { return w->service<AdClient>(); }

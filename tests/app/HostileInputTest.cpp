@@ -6,6 +6,7 @@
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "engine/platform/ScratchDir.hpp"
+#include "support/TextRepeat.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,9 @@
 #include <vector>
 
 using namespace candy;
+using candy::test::repeat;
 
 namespace {
-
-std::string repeat(const std::string& s, size_t n) {
-    std::string out;
-    out.reserve(s.size() * n);
-    for (size_t i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
 
 // A field value nested `depth` lists deep.
 std::string nestedLists(size_t depth) {

@@ -19,7 +19,11 @@ namespace {
 class SteadyFrames : public ::testing::Test {
   protected:
     void SetUp() override {
-        w->service<Platform>().install(Settings::defaults(), "");
+        // No promotion server: the menus' promotions fail at once instead of downloading from
+        // whatever may listen on the machine's port 8080 while the frames are counted.
+        Settings settings = Settings::defaults();
+        settings.set("promo.host", "");
+        w->service<Platform>().install(std::move(settings), "");
         std::string error;
         ASSERT_TRUE(w->service<SceneLoader>().configure(CANDY_SOURCE_DIR "/levels",
                                                         CANDY_SOURCE_DIR "/assets", error))

@@ -34,7 +34,7 @@ const char* kScene = R"({
       {"class": "Rigidbody", "fields": {"isKinematic": true}},
       {"class": "BoxCollider", "fields": {"size": [2, 1, 2]}},
       {"class": "TapName", "fields": {"text": "excavator"}},
-      {"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav"}}],
+      {"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav", "delay": 0.5}}],
      "children": [
       {"name": "Bucket", "transform": {"position": [0, 2, 0]}, "components": [
         {"class": "BoxCollider", "fields": {"size": [1, 1, 1], "pointerOnly": true}},
@@ -43,8 +43,8 @@ const char* kScene = R"({
         {"class": "BoxCollider", "fields": {"size": [1, 1, 1], "pointerOnly": true}}]},
       {"name": "Door", "id": "door", "transform": {"position": [1.5, 4, 0]}, "components": [
         {"class": "BoxCollider", "fields": {"size": [0.8, 1, 0.2], "pointerOnly": true}},
-        {"class": "Animator", "fields": {"controller": "#doorSwing"}},
-        {"class": "TapSurprise", "fields": {"animator": "#door/Animator", "state": "Open"}}]}]},
+        {"class": "TapSurprise", "fields": {"state": "Open"}},
+        {"class": "Animator", "fields": {"controller": "#doorSwing"}}]}]},
     {"name": "Lollipop", "transform": {"position": [3, 1, 0]}, "components": [
       {"class": "SphereCollider", "fields": {"radius": 0.5}},
       {"class": "Candy"},
@@ -139,6 +139,10 @@ TEST(Tap, ATapAnswersOnTheNodeThatHasSomethingToSayAndADragAnswersNothing) {
         }
         EXPECT_EQ(t.touch(at, at + c.move), c.heard);
     }
+    // A part whose name is switched off is the body's again.
+    t.w->find("Machine/Bucket")->getComponent<TapName>()->setEnabled(false);
+    const Vector2 bucket = t.screenOf("Machine/Bucket");
+    EXPECT_EQ(t.touch(bucket, bucket), (Lines{"Tap name: excavator", "Tap surprise: Machine"}));
     // The dragged candy went with the finger and came back to its place.
     EXPECT_NEAR(t.w->find("Lollipop")->position().x, 3, 1e-4);
 }
@@ -180,6 +184,14 @@ TEST(Tap, ANameIsSaidShownNearTheFingerAndCutShortByTheNext) {
     EXPECT_FALSE(bucket->speaking());
     EXPECT_TRUE(t.w->find("Lollipop")->getComponent<TapName>()->speaking());
     EXPECT_EQ(t.labelText(), "lollipop");
+    // A thing that goes away leaves its label where it was, to fade there.
+    const Vector2 shown = t.w->find("Canvas/TapLabel/Bubble")->getComponent<RectLayout>()->anchoredPosition();
+    t.w->destroy(t.w->find("Lollipop"));
+    t.w.frames(2);
+    ASSERT_TRUE(t.label()->shown());
+    const Vector2 left = t.w->find("Canvas/TapLabel/Bubble")->getComponent<RectLayout>()->anchoredPosition();
+    EXPECT_NEAR(left.x, shown.x, 1e-3);
+    EXPECT_NEAR(left.y, shown.y, 1e-3);
     t.w.seconds(t.label()->seconds + 0.1);
     EXPECT_FALSE(t.label()->shown());
 }
@@ -204,6 +216,9 @@ TEST(Tap, ASurprisePlaysItsStateFromTheStartAndItsSound) {
     EXPECT_FALSE(honk->playing());
     const Vector2 body = t.screenOf("Machine");
     t.touch(body, body);
+    // After the name, the horn.
+    EXPECT_FALSE(honk->playing());
+    t.w.seconds(0.5);
     EXPECT_TRUE(honk->playing());
 }
 
@@ -216,6 +231,8 @@ TEST(Tap, LevelDataThatCannotAnswerIsRefusedAtLoad) {
         {R"({"class": "TapSurprise"})", "TapSurprise: expected a state, a trigger or a clip to play"},
         {R"({"class": "TapSurprise", "fields": {"state": "Open"}})",
          "TapSurprise: animator: expected the Animator that plays the state or takes the trigger"},
+        {R"({"class": "TapSurprise", "fields": {"clip": "sounds/honk.wav", "delay": -1}})",
+         "TapSurprise: delay: expected 0 seconds or more"},
         {R"({"class": "TapLabel"})", "TapLabel: bubble and label are required"},
     };
     for (const Case& c : cases) {
@@ -226,4 +243,21 @@ TEST(Tap, LevelDataThatCannotAnswerIsRefusedAtLoad) {
         EXPECT_NE(error.find("test.json: nodes[0].components[0]"), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
+}
+
+TEST(Tap, ASurpriseWhoseAnimatorLacksItsStateSaysSoOnce) {
+    TestWorld w;
+    candy::test::loadSceneText(w, R"({
+      "assets": [{"id": "still", "class": "AnimatorController", "fields": {"layers": [{"name": "Base",
+        "states": [{"name": "Shut"}]}]}}],
+      "nodes": [{"name": "Jar", "components": [
+        {"class": "Animator", "fields": {"controller": "#still"}},
+        {"class": "TapSurprise", "fields": {"state": "Wobble"}}]}]})");
+    w.frames(3);
+    int errors = 0;
+    for (auto& e : w.log().entries())
+        if (e.text.find("TapSurprise on Jar: the animator has no state \"Wobble\" on layer 0") !=
+            std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1);
 }

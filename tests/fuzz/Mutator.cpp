@@ -34,13 +34,6 @@ std::vector<Slot> slotsOf(json& doc, size_t limit) {
     return out;
 }
 
-std::string repeat(const std::string& s, size_t n) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 json nested(size_t depth, bool objects) {
     json v = 1;
     for (size_t i = 0; i < depth; ++i)

@@ -4,6 +4,8 @@
 // The same seed and case number always give the same mutation, so a failure found in a long
 // run is reproduced by its case number alone.
 
+#include "support/TextRepeat.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -31,6 +33,7 @@ std::string mutateJson(const std::string& seed, Rng& rng);
 std::string mutateScript(const std::string& seed, Rng& rng);
 // A "key=value" override for --set, often hostile.
 std::string mutateOverride(Rng& rng);
+using test::repeat;
 // A few byte mutations of any text: flips, cuts, repeats and hostile inserts.
 std::string mutateBytes(std::string text, Rng& rng, int rounds);
 

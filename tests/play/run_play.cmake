@@ -8,8 +8,11 @@ file(READ ${SCRIPT} content)
 #   # exit N       the exit code the run must end with (default 0)
 #   # fails TEXT   the run's report on standard error must hold TEXT (with "# exit 1": the
 #                  expectation that failed, so that a run failing for another reason is caught)
+#   # set KEY=VALUE  a setting for the run (--set), one line each
 #   # damaged-store  the data directory starts with a file in the store's place that is not a
 #                  store; after the run it must have been set aside, unchanged, beside a new one
+#   # audio-out    the run records its mix (into the data directory), so that sounds and speech
+#                  play and scripts can see them playing
 get_filename_component(script_dir ${SCRIPT} DIRECTORY)
 set(scene 0)
 if(content MATCHES "# scene ([0-9]+)")
@@ -27,12 +30,25 @@ set(fails "")
 if(content MATCHES "# fails ([^\n]+)")
   set(fails "${CMAKE_MATCH_1}")
 endif()
+# No promotion server: whatever may listen on the machine's port 8080 stays out of the runs (a
+# script that wants one names it with "# set promo.host=...").
+set(sets --set "promo.host=")
+string(REGEX MATCHALL "# set [A-Za-z0-9_.]+=[^\n]*" set_lines "${content}")
+foreach(line ${set_lines})
+  string(SUBSTRING "${line}" 6 -1 value)
+  list(APPEND sets --set "${value}")
+endforeach()
 set(damaged_bytes "levelToLoad=3\nthis file is not a store\n")
 if(content MATCHES "# damaged-store")
   file(WRITE ${DATA_DIR}/prefs.sqlite "${damaged_bytes}")
 endif()
+set(audio "")
+if(content MATCHES "# audio-out")
+  set(audio --audio-out ${DATA_DIR}/mix.wav)
+endif()
 execute_process(
-  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels}
+  COMMAND ${RUNNER} --headless --scene ${scene} --script ${SCRIPT} --data-dir ${DATA_DIR} --levels ${levels} ${sets}
+          ${audio}
   RESULT_VARIABLE rc ERROR_VARIABLE err ECHO_ERROR_VARIABLE)
 if(NOT rc EQUAL expected)
   message(FATAL_ERROR "play script ${SCRIPT} ended with exit code ${rc}, expected ${expected}")

@@ -3,7 +3,7 @@
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 execute_process(
-  COMMAND ${RUNNER} --headless --story --script ${SCRIPT} --data-dir ${DATA_DIR}
+  COMMAND ${RUNNER} --headless --story --script ${SCRIPT} --data-dir ${DATA_DIR} --set promo.host=
   RESULT_VARIABLE rc OUTPUT_VARIABLE story ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the demo ended with exit code ${rc}:\n${err}")
@@ -23,7 +23,7 @@ foreach(line
   endif()
 endforeach()
 file(READ ${DATA_DIR}/candyshop.log log)
-foreach(raw "OnAdLoaded event received." "ADMOBINTERSTITIAL" "Unlocking Level -----> 1")
+foreach(raw "OnAdLoaded event received." "EMPTY" "Unlocking Level -----> 1")
   string(FIND "${story}" "${raw}" in_story)
   string(FIND "${log}" "${raw}" in_log)
   if(NOT in_story EQUAL -1 OR in_log EQUAL -1)

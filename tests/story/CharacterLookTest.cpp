@@ -22,7 +22,7 @@ struct Street {
           {"name": "Ann", "instance": "prefabs/character.json",
            "set": {"CharacterLook.skin": "#8d5a3b", "CharacterLook.clothes": "#4fc3f7"}},
           {"name": "Bob", "instance": "prefabs/character.json", "transform": {"position": [2, 0, 0]},
-           "set": {"CharacterLook.skin": "#ffe3cc", "CharacterLook.hair": "#cfd8dc"}}]})";
+           "set": {"CharacterLook.skin": "#f0c5a3", "CharacterLook.hair": "#cfd8dc"}}]})";
         bool ok = builder.prepare(Json::parse(text)) && builder.buildAll() && !builder.failed();
         EXPECT_TRUE(ok) << builder.error();
         BuiltScene scene = builder.take();

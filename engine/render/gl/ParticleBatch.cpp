@@ -38,13 +38,13 @@ bool ParticleBatch::init(std::string& error) {
     return true;
 }
 
-void ParticleBatch::draw(World& world, const FrameView& view) {
+void ParticleBatch::draw(World& world, const FrameView& view, bool overInterface) {
     vertices_.clear();
     const auto* simulation = world.findService<ParticleSimulation>();
     if (!simulation) return;
     for (const Ref<ParticleSystem>& r : simulation->systems()) {
         const ParticleSystem* ps = r.get();
-        if (!ps || !ps->isActiveAndEnabled()) continue;
+        if (!ps || !ps->isActiveAndEnabled() || ps->overInterface != overInterface) continue;
         for (const Particle& p : ps->particles()) {
             const Color c = ps->colorOf(p);
             if (c.a <= 0) continue;
@@ -75,10 +75,15 @@ void ParticleBatch::draw(World& world, const FrameView& view) {
                  vertices_.data(), GL_STREAM_DRAW);
     program_.use();
     glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform4f(program_.uniform("uTint"), view.tint.r, view.tint.g, view.tint.b, view.tint.a);
+    // Over the interface they lie above a see-through cover too, so it does not tint them.
+    const Color tint = overInterface ? Color{0, 0, 0, 0} : view.tint;
+    glUniform4f(program_.uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
+    if (overInterface)
+        glDisable(GL_DEPTH_TEST);
+    else
+        glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the shown particle systems as camera-facing billboards, streamed each frame.
+// Draws the shown particle systems as camera-facing billboards, streamed each frame: those in the
+// scene (depth-tested against it), or those drawn over the user interface.
 
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlProgram.hpp"
@@ -21,7 +22,7 @@ class ParticleBatch {
     ParticleBatch& operator=(const ParticleBatch&) = delete;
 
     bool init(std::string& error);
-    void draw(World& world, const FrameView& view);
+    void draw(World& world, const FrameView& view, bool overInterface = false);
 
   private:
     struct Vertex {

@@ -27,7 +27,17 @@ class MeshCache;
 class TextureCache;
 class UiPass;
 
-enum class RenderStage { Shadow, Opaque, Outline, Sky, Transparent, Particles, UserInterface, Overlays };
+enum class RenderStage {
+    Shadow,
+    Opaque,
+    Outline,
+    Sky,
+    Transparent,
+    Particles,
+    UserInterface,
+    ParticlesOverInterface, // the camera's view again, over the screen's panels
+    Overlays
+};
 
 struct FrameContext {
     World& world;

@@ -19,6 +19,7 @@ class RenderTarget {
     // (Re)creates the buffers when the size changed; false if the driver refuses them.
     bool resize(int width, int height);
     void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+    GLuint id() const { return fbo_; }
     // Copies the picture to the window's framebuffer (of the given size).
     void blitToWindow(int windowWidth, int windowHeight) const;
     // RGBA8 pixels, top row first.

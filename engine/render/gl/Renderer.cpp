@@ -13,10 +13,12 @@
 #include "engine/render/gl/MeshPass.hpp"
 #include "engine/render/gl/OutlinePass.hpp"
 #include "engine/render/gl/ParticleBatch.hpp"
+#include "engine/render/gl/RenderTarget.hpp"
 #include "engine/render/gl/SkyPass.hpp"
 #include "engine/render/gl/TextureCache.hpp"
 #include "engine/render/gl/UiPass.hpp"
 #include "engine/scene/AssetStore.hpp"
+#include "engine/scene/SceneLoader.hpp"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -72,6 +74,21 @@ class ParticleStage : public RenderPass {
     ParticleBatch& particles_;
 };
 
+// After the user interface: the systems drawn over it, through the camera's view.
+class ParticlesOverInterfaceStage : public RenderPass {
+  public:
+    explicit ParticlesOverInterfaceStage(ParticleBatch& particles) : particles_(particles) {}
+    void render(FrameContext& f) override {
+        if (!f.hasView) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(f.target));
+        glViewport(f.view.x, f.view.y, f.view.width, f.view.height);
+        particles_.draw(f.world, f.view, true);
+    }
+
+  private:
+    ParticleBatch& particles_;
+};
+
 // The user interface's canvases that draw over the overlays (see Canvas::kAboveOverlays).
 class TopUiStage : public RenderPass {
   public:
@@ -104,6 +121,10 @@ struct Renderer::Parts {
     std::vector<UiDrawItem> screenItems;
     std::uint64_t frame = 0;
     std::uint64_t assetsSeen = ~std::uint64_t(0); // the asset store's version last uploaded
+    Material skyLook;                             // scratch for the skies of scenes being loaded
+    // The view drawn small and unseen while a cover hides it (see warmHiddenView).
+    RenderTarget warmTarget;
+    std::uint64_t warmedFor = ~std::uint64_t(0);
     bool shadows = true;
 
     void add(RenderStage stage, RenderPass* pass, std::unique_ptr<RenderPass> owned) {
@@ -126,6 +147,7 @@ Renderer::Renderer() : parts_(std::make_unique<Parts>()) {
     p.add<MeshStage>(RenderStage::Transparent, p.meshPass, &MeshPass::drawTransparent);
     p.add<ParticleStage>(RenderStage::Particles, p.particles);
     p.add(RenderStage::UserInterface, &p.ui, nullptr);
+    p.add<ParticlesOverInterfaceStage>(RenderStage::ParticlesOverInterface, p.particles);
     p.add(RenderStage::Overlays, &p.ads, nullptr);
     p.add<TopUiStage>(RenderStage::Overlays, p.ui);
 }
@@ -197,13 +219,17 @@ LightSetup lightOf(World& world) {
 // Uploads the pictures of the assets a scene build has added or loaded again, in the frame they
 // were built (the loading screen's frames, for a background load), rather than when they are first
 // drawn: a level that opens under a full-screen fade would otherwise upload everything at once in
-// the frame the fade first lets it through.
-void uploadSceneTextures(World& world, TextureCache& textures, std::uint64_t& seen) {
+// the frame the fade first lets it through. Sky materials get their panoramas baked then too.
+void uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Material& look,
+                         std::uint64_t& seen) {
     const AssetStore* store = world.findService<AssetStore>();
     if (!store || store->version() == seen) return;
     seen = store->version();
     store->forEach([&](const std::string&, Asset& asset) {
-        if (auto* t = dynamic_cast<Texture*>(&asset)) {
+        if (auto* m = dynamic_cast<Material*>(&asset); m && m->shader == ShaderKind::Sky) {
+            skyLookOf(*m, look);
+            sky.prebake(look, textures);
+        } else if (auto* t = dynamic_cast<Texture*>(&asset)) {
             textures.get(t, TextureCache::Sampling::Mipmapped);
         } else if (auto* s = dynamic_cast<Sprite*>(&asset)) {
             // Sprites are the user interface's; a texture they share with meshes gets its
@@ -227,9 +253,46 @@ bool inView(RenderStage stage) {
 
 } // namespace
 
+// While a full-screen cover hides a scene that was just switched in (a level opening under its
+// fade), its view is drawn once into a small target nobody sees, with every pass of the view's
+// stages. The driver then compiles each program for the states and textures that pass draws it
+// with (a software rasteriser compiles a shader variant at its first draw: tens of milliseconds),
+// in a frame that shows nothing of the view, instead of in the first frame that shows it.
+void Renderer::warmHiddenView(FrameContext& f, unsigned target) {
+    Parts& p = *parts_;
+    const SceneLoader* loader = f.world.findService<SceneLoader>();
+    const AssetStore* store = f.world.findService<AssetStore>();
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(loader ? loader->activeSceneIndex() + 1 : 0) << 40) ^
+        (store ? store->version() : 0);
+    if (key == p.warmedFor) return;
+    Camera* cam = Camera::main(f.world);
+    if (!cam) return;
+    p.warmedFor = key;
+    // A twentieth of the picture each way: the drawing is cheap, the compiling the same.
+    const int w = std::max(16, f.width / 20), h = std::max(16, f.height / 20);
+    if (!p.warmTarget.resize(w, h)) return;
+    FrameContext warm{f.world,    w,        h,    p.warmTarget.id(), viewOf(*cam, w, h), true, f.shadows,
+                      f.textures, f.meshes, f.ui, f.screenItems};
+    warm.coverIndex = f.coverIndex;
+    p.warmTarget.bind();
+    glViewport(0, 0, w, h);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (auto& e : p.passes)
+        if (inView(e.stage)) e.pass->prepare(warm);
+    for (auto& e : p.passes) {
+        if (!inView(e.stage)) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, warm.target);
+        glViewport(0, 0, w, h);
+        e.pass->render(warm);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, f.width, f.height);
+}
+
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
-    uploadSceneTextures(world, p.textures, p.assetsSeen);
+    uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
@@ -245,6 +308,7 @@ void Renderer::draw(World& world, int width, int height) {
         if (!inView(e.stage)) e.pass->prepare(f);
     f.coverIndex = p.ui.findScreenCover(p.screenItems, width, height, f.cover);
     f.covered = f.cover.a >= kOpaqueCover;
+    if (f.covered && width > 0 && height > 0) warmHiddenView(f, static_cast<unsigned>(target));
     Camera* cam = width > 0 && height > 0 && !f.covered ? Camera::main(world) : nullptr;
     if (cam) f.view = viewOf(*cam, width, height);
     f.view.tint = f.cover;

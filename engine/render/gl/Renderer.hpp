@@ -30,6 +30,7 @@ class Renderer {
     void addPass(RenderStage stage, std::unique_ptr<RenderPass> pass);
 
   private:
+    void warmHiddenView(FrameContext& f, unsigned target);
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

@@ -4,6 +4,7 @@
 #include "engine/render/gl/Shaders.hpp"
 #include "engine/render/gl/TextureCache.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,7 +20,8 @@ const Color kDefaultGround{0.55f, 0.75f, 0.45f, 1};
 
 SkyPass::~SkyPass() {
     if (bakeVao_) glDeleteVertexArrays(1, &bakeVao_);
-    if (panorama_) glDeleteTextures(1, &panorama_);
+    for (Panorama& p : panoramas_)
+        if (p.texture) glDeleteTextures(1, &p.texture);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
 }
 
@@ -28,16 +30,19 @@ bool SkyPass::init(std::string& error) {
     if (!draw_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &bakeVao_);
     glGenFramebuffers(1, &fbo_);
-    glGenTextures(1, &panorama_);
-    glBindTexture(GL_TEXTURE_2D, panorama_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    bool ok = true;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, panorama_, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    for (Panorama& p : panoramas_) {
+        glGenTextures(1, &p.texture);
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
+        ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         error = "the GL driver refused the sky's framebuffer";
@@ -65,7 +70,42 @@ bool SkyPass::init(std::string& error) {
     return true;
 }
 
-void SkyPass::bake(const Material& sky, TextureCache& textures) {
+SkyPass::BakeKey SkyPass::keyOf(const Material& sky) {
+    const Color horizon = sky.getColor("_HorizonColor", kDefaultHorizon);
+    const Color ground = sky.getColor("_GroundColor", kDefaultGround);
+    const Texture* tex = sky.texture();
+    return {sky.color.r,
+            sky.color.g,
+            sky.color.b,
+            horizon.r,
+            horizon.g,
+            horizon.b,
+            ground.r,
+            ground.g,
+            ground.b,
+            clamp01(sky.getFloat("_Clouds", 1)),
+            tex ? static_cast<float>(tex->id()) : -1.0f,
+            tex ? static_cast<float>(tex->version()) : -1.0f};
+}
+
+SkyPass::Panorama& SkyPass::panoramaFor(const Material& sky, TextureCache& textures) {
+    const BakeKey key = keyOf(sky);
+    for (Panorama& p : panoramas_)
+        if (p.baked && p.key == key) return p;
+    Panorama& oldest =
+        *std::min_element(panoramas_.begin(), panoramas_.end(),
+                          [](const Panorama& a, const Panorama& b) { return a.used < b.used; });
+    bake(sky, textures, oldest);
+    oldest.key = key;
+    oldest.baked = true;
+    return oldest;
+}
+
+void SkyPass::prebake(const Material& sky, TextureCache& textures) {
+    panoramaFor(sky, textures);
+}
+
+void SkyPass::bake(const Material& sky, TextureCache& textures, Panorama& into) {
     GLint target = 0, viewport[4];
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -88,6 +128,7 @@ void SkyPass::bake(const Material& sky, TextureCache& textures) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, into.texture, 0);
     glViewport(0, 0, width_, height_);
     glBindVertexArray(bakeVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -98,27 +139,8 @@ void SkyPass::bake(const Material& sky, TextureCache& textures) {
 }
 
 void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& textures) {
-    const Color horizon = sky.getColor("_HorizonColor", kDefaultHorizon);
-    const Color ground = sky.getColor("_GroundColor", kDefaultGround);
-    const Texture* tex = sky.texture();
-    const BakeKey key = {static_cast<float>(sky.id()),
-                         sky.color.r,
-                         sky.color.g,
-                         sky.color.b,
-                         horizon.r,
-                         horizon.g,
-                         horizon.b,
-                         ground.r,
-                         ground.g,
-                         ground.b,
-                         clamp01(sky.getFloat("_Clouds", 1)),
-                         tex ? static_cast<float>(tex->id()) : -1.0f,
-                         tex ? static_cast<float>(tex->version()) : -1.0f};
-    if (!baked_ || key != bakedKey_) {
-        bake(sky, textures);
-        bakedKey_ = key;
-        baked_ = true;
-    }
+    Panorama& shown = panoramaFor(sky, textures);
+    shown.used = ++draws_;
     draw_.use();
     // Clip space to a world direction (the camera's turn only: the sky is infinitely far), then
     // turned back by the sky's rotation, since what the panorama shows at direction d appears at d
@@ -131,7 +153,7 @@ void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& tex
     glUniform4f(draw_.uniform("uTint"), view.tint.r, view.tint.g, view.tint.b, view.tint.a);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
-    glBindTexture(GL_TEXTURE_2D, panorama_);
+    glBindTexture(GL_TEXTURE_2D, shown.texture);
     glUniform1i(draw_.uniform("uSky"), 0);
     // Only where no geometry was drawn: the triangle lies at the far plane.
     glEnable(GL_DEPTH_TEST);

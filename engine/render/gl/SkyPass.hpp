@@ -8,6 +8,7 @@
 #include "engine/render/gl/GlProgram.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,20 +30,32 @@ class SkyPass {
     bool init(std::string& error);
     // Call with the depth of the opaque geometry in place: the sky fills what is left.
     void draw(const Material& sky, const FrameView& view, TextureCache& textures);
+    // Bakes the panorama of a sky that is about to be shown (a scene being loaded), so that its
+    // first frame finds it ready; the panorama shown now is kept.
+    void prebake(const Material& sky, TextureCache& textures);
     // Panoramas baked so far (for tests of the bake rule).
     int bakes() const { return bakes_; }
 
   private:
-    void bake(const Material& sky, TextureCache& textures);
+    // What a panorama shows: the material's colours, clouds and texture version.
+    using BakeKey = std::array<float, 12>;
+    struct Panorama {
+        GLuint texture = 0;
+        BakeKey key{};
+        bool baked = false;
+        std::uint64_t used = 0; // the draw that last showed it
+    };
+    static BakeKey keyOf(const Material& sky);
+    // The panorama showing `key`, baked now into the one used longest ago if none does.
+    Panorama& panoramaFor(const Material& sky, TextureCache& textures);
+    void bake(const Material& sky, TextureCache& textures, Panorama& into);
 
     Program bake_, draw_;
-    GLuint bakeVao_ = 0, panorama_ = 0, fbo_ = 0;
+    GLuint bakeVao_ = 0, fbo_ = 0;
     int width_ = 1024, height_ = 512;
     std::vector<float> puffs_;
-    // What the current panorama shows: the material, its colours, clouds and texture version.
-    using BakeKey = std::array<float, 13>;
-    BakeKey bakedKey_{};
-    bool baked_ = false;
+    std::array<Panorama, 2> panoramas_; // the one shown and the next scene's
+    std::uint64_t draws_ = 0;
     int bakes_ = 0;
 };
 

@@ -82,15 +82,36 @@ TEST(Animator, TransitionsOnTriggerBoolFloatAndIntConditions) {
         {"int differs", [](Animator& a) { a.setInt("mood", 4); }, 3, "Idle", ""},
         {"nothing set", [](Animator&) {}, 30, "Idle", ""},
     };
-    for (auto& c : cases) {
-        Kid k;
-        ASSERT_NE(k.anim, nullptr);
-        c.act(*k.anim);
-        k.w.frames(c.frames);
-        EXPECT_EQ(k.anim->currentStateName(), c.current) << c.name;
-        EXPECT_EQ(k.anim->nextStateInfo().name, c.next) << c.name;
-        EXPECT_EQ(k.anim->isInTransition(), *c.next != '\0') << c.name;
-    }
+    // Set before the first frame, and after the machine has sat still in Idle for a while.
+    for (int still : {0, 20})
+        for (auto& c : cases) {
+            Kid k;
+            ASSERT_NE(k.anim, nullptr);
+            k.w.frames(still);
+            c.act(*k.anim);
+            k.w.frames(c.frames);
+            EXPECT_EQ(k.anim->currentStateName(), c.current) << c.name << " after " << still;
+            EXPECT_EQ(k.anim->nextStateInfo().name, c.next) << c.name << " after " << still;
+            EXPECT_EQ(k.anim->isInTransition(), *c.next != '\0') << c.name << " after " << still;
+        }
+}
+
+TEST(Animator, AnglesTurnedByCodeBetweenFramesAreWrittenAgainEvenWhenThePoseHoldsStill) {
+    Kid k;
+    k.w.frames(3); // Idle writes the hand's resting angles (Wave animates them) every frame
+    const Quaternion rest = k.hand->localRotation();
+    k.hand->setLocalRotation(Quaternion::euler({0, 45, 0}));
+    k.w.frames(1);
+    EXPECT_EQ(k.hand->localRotation(), rest);
+    k.hand->setLocalEulerAngles({12, 0, 0});
+    k.w.frames(1);
+    EXPECT_EQ(k.hand->localRotation(), rest);
+    k.anim->setBool("isWaving", true);
+    k.w.frames(30);
+    EXPECT_NE(k.hand->localRotation(), rest);
+    k.anim->setBool("isWaving", false);
+    k.w.frames(2);
+    EXPECT_EQ(k.hand->localRotation(), rest);
 }
 
 TEST(Animator, BlendsPosesAndReturnsToRestWhenTheStateEnds) {
@@ -234,4 +255,22 @@ TEST(Animator, PausedMachineStandsStillAndResumesWhereItWas) {
     k.w->clock().timeScale = 1;
     k.w.frames(1);
     EXPECT_EQ(k.anim->nextStateInfo().name, "Wave");
+}
+
+TEST(Animator, APoseThatHoldsStillIsStillWrittenOverWhatCodeSetsEachFrame) {
+    Kid k;
+    k.anim->play("Pose"); // half a second to a scale of 2, then held: nothing leaves the state
+    k.w.frames(40);
+    EXPECT_EQ(k.hand->localScale(), Vector3(2, 2, 2));
+    for (float code : {5.0f, 0.5f}) {
+        k.hand->setLocalScale({code, code, code});
+        k.w.frames(1);
+        EXPECT_EQ(k.hand->localScale(), Vector3(2, 2, 2)) << code;
+    }
+    k.anim->setBool("isWaving", true); // out of the held pose: the hand rests again, and waves
+    k.w.frames(10);
+    EXPECT_EQ(k.hand->localScale(), Vector3(1, 1, 1));
+    const Quaternion waving = k.hand->localRotation();
+    k.w.frames(5);
+    EXPECT_NE(k.hand->localRotation(), waving);
 }

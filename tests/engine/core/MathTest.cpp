@@ -1,5 +1,6 @@
 #include "engine/core/Math.hpp"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace candy;
@@ -61,4 +62,19 @@ TEST(Math, SignedAngle) {
     EXPECT_FLOAT_EQ(signedAngle(180.5f), -179.5f);
     EXPECT_FLOAT_EQ(signedAngle(30), 30);
     EXPECT_NEAR(signedAngle(Quaternion::euler(0, 0, 350).eulerAngles().z), -10, 1e-3);
+}
+
+TEST(Math, EulerIsExactlyTheProductOfItsThreeAxisTurns) {
+    // Bit for bit, signed zeros included: animation writes and the transform cache compare bits.
+    const float angles[] = {0.0f,    -0.0f,  1e-7f,   -30.0f,  30.0f, 90.0f,
+                            179.99f, 180.0f, -270.5f, 720.25f, 1e6f};
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                Quaternion e = Quaternion::euler({x, y, z});
+                Quaternion p = Quaternion::angleAxis(y, Vector3::up()) *
+                               Quaternion::angleAxis(x, Vector3::right()) *
+                               Quaternion::angleAxis(z, Vector3::forward());
+                ASSERT_EQ(std::memcmp(&e, &p, sizeof e), 0) << x << " " << y << " " << z;
+            }
 }

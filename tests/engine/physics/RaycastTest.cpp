@@ -15,6 +15,18 @@ using candy::test::takeLines;
 using candy::test::TestWorld;
 using Lines = std::vector<std::string>;
 
+namespace {
+
+// The main camera at `at`, looking along +z.
+Camera* mainCamera(TestWorld& w, Vector3 at) {
+    Node* n = w.node("Camera");
+    n->setTag("MainCamera");
+    n->setPosition(at);
+    return n->addComponent<Camera>();
+}
+
+} // namespace
+
 TEST(Raycast, MeshHitsReportTheTextureCoordinateUnderTheHit) {
     // A 2 x 2 quad, turned and scaled: its local (x, y) in [-1, 1] maps to uv ((x+1)/2, (y+1)/2).
     struct Case {
@@ -158,10 +170,7 @@ TEST(Raycast, PrimitiveVolumesGiveTheNearestHitWithPointNormalAndDistance) {
 
 TEST(PointerPicking, PressDragAndReleaseOnAVolumeReachItsBehaviours) {
     TestWorld w;
-    Node* camNode = w.node("Camera");
-    camNode->setTag("MainCamera");
-    camNode->setPosition({0, 0, -10});
-    Camera* cam = camNode->addComponent<Camera>();
+    Camera* cam = mainCamera(w, {0, 0, -10});
     Node* candy = w.node("Candy");
     candy->setPosition({1, 0.5f, 0});
     candy->addComponent<BoxCollider>();
@@ -193,10 +202,7 @@ TEST(PointerPicking, PressDragAndReleaseOnAVolumeReachItsBehaviours) {
 
 TEST(PointerPicking, PointerOnlyVolumesAnswerThePointerAndNothingElse) {
     TestWorld w;
-    Node* camNode = w.node("Camera");
-    camNode->setTag("MainCamera");
-    camNode->setPosition({0, 1, -10});
-    Camera* cam = camNode->addComponent<Camera>();
+    Camera* cam = mainCamera(w, {0, 1, -10});
     Node* ground = w.node("Ground");
     ground->setPosition({0, -0.5f, 0});
     ground->addComponent<BoxCollider>()->size = {20, 1, 20};
@@ -258,4 +264,39 @@ TEST(PointerPicking, PointerOnlyVolumesAnswerThePointerAndNothingElse) {
     w.seconds(2);
     EXPECT_NEAR(ball->position().y, 0.5f, 0.02f);
     EXPECT_EQ(takeLines(w), (Lines{"Ball: hit Ground/Untagged"}));
+}
+
+TEST(PointerPicking, APressPassesThroughTriggersThatNothingOnTheirSideListensTo) {
+    TestWorld w;
+    Camera* cam = mainCamera(w, {0, 0, -10});
+    // A drop zone (a trigger that only hears what enters it) in front of a customer.
+    Node* zone = w.node("DropZone");
+    zone->setPosition({0, 0, -2});
+    auto* zoneBox = zone->addComponent<BoxCollider>();
+    zoneBox->size = {3, 3, 1};
+    zoneBox->isTrigger = true;
+    Node* customer = w.node("Customer");
+    customer->addComponent<BoxCollider>();
+    customer->addComponent<PhysicsRecorder>();
+    const Vector3 s = cam->worldToScreenPoint(customer->position());
+    auto press = [&] {
+        w->input().setPointer({s.x, s.y}, true);
+        w.frames(1);
+        w->input().setPointer({s.x, s.y}, false);
+        w.frames(1);
+        return takeLines(w);
+    };
+    EXPECT_EQ(press(), (Lines{"Customer: down", "Customer: up"}));
+
+    // A trigger that listens to the pointer, on its node or on its body's node, takes the press.
+    zone->addComponent<PhysicsRecorder>();
+    EXPECT_EQ(press(), (Lines{"DropZone: down", "DropZone: up"}));
+    w->destroy(zone->getComponent<PhysicsRecorder>());
+    w.frames(1);
+    Node* cart = w.node("Cart");
+    cart->setPosition({0, 0, -2});
+    cart->addComponent<Rigidbody>()->isKinematic = true;
+    cart->addComponent<PhysicsRecorder>();
+    zone->setParent(cart, true);
+    EXPECT_EQ(press(), (Lines{"Cart: down", "Cart: up"}));
 }

@@ -1,6 +1,6 @@
 #include "HttpSteps.hpp"
 #include "LoopbackServer.hpp"
-#include "ScratchDir.hpp"
+#include "TestPictures.hpp"
 
 #include "engine/platform/Http.hpp"
 #include "engine/platform/Platform.hpp"
@@ -14,23 +14,11 @@
 
 using namespace candy;
 using candy::test::LoopbackServer;
+using candy::test::pngBytes;
 using candy::test::stepUntilDone;
 using candy::test::TestWorld;
 
 namespace {
-
-// The bytes of a PNG file of a w x h texture, its bottom-left pixel red, its top-right blue.
-std::string pngBytes(int w, int h) {
-    Texture t;
-    t.create(w, h, Color{1, 1, 0, 1});
-    t.setPixel(0, 0, Color{1, 0, 0, 1});
-    t.setPixel(w - 1, h - 1, Color{0, 0, 1, 1});
-    t.apply();
-    const auto path = candy::test::scratchDir() / "picture.png";
-    std::string error;
-    EXPECT_TRUE(t.savePng(path.string(), error)) << error;
-    return candy::test::readFile(path);
-}
 
 std::uint32_t crc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;

@@ -3,6 +3,7 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/platform/AdClient.hpp"
+#include "engine/ui/ParentalGate.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 namespace candy::test {
@@ -90,6 +91,35 @@ TEST_F(AdDrawing, FullScreenAdCoversTheGameWithItsCloseButtonWhereTheClientListe
     w.frames(1);
     Picture after = renderFrame(display, w);
     EXPECT_GT(after.shareNear(0, 0, 640, 360, kGreen, 4), 0.99f);
+}
+
+TEST_F(AdDrawing, TheGrownUpsGateDrawsOverTheBannerAndOverAFullScreenAd) {
+    auto banner = ads().createBannerView("unit/banner", AdSize::banner(), AdPosition::Bottom);
+    banner->load(AdRequest::plain());
+    auto ad = ads().createInterstitial("unit/interstitial");
+    ad->load(AdRequest::plain());
+    loaded();
+    const Rgba paper{255, 250, 235}; // the banner's panel and the gate's alike
+    Picture before = renderFrame(display, w);
+    const AdRect r = ads().viewRect(*banner); // on the display's screen, known once drawn
+    auto bannerPaper = [&](const Picture& p) {
+        return p.shareNear(static_cast<int>(r.x) + 2, static_cast<int>(r.y) + 2,
+                           static_cast<int>(r.x + r.width) - 2, static_cast<int>(r.y + r.height) - 2, paper,
+                           12);
+    };
+    ASSERT_GT(bannerPaper(before), 0.3f);
+
+    ASSERT_TRUE(w->service<ParentalGate>().openAfterGate("https://example.com/"));
+    Picture p = renderFrame(display, w);
+    EXPECT_LT(bannerPaper(p), 0.01f) << "the gate's cover lies over the banner too";
+    EXPECT_GT(p.shareNear(300, 175, 340, 185, paper, 12), 0.9f) << "the gate's panel in the middle";
+    EXPECT_EQ(p.shareNear(0, 0, 640, 360, kGreen, 4), 0.0f) << "the game is dimmed all over";
+
+    ad->show();
+    w.frames(1);
+    ASSERT_TRUE(ads().fullscreenAdOpen());
+    Picture over = renderFrame(display, w);
+    EXPECT_GT(over.shareNear(300, 175, 340, 185, paper, 12), 0.9f) << "still on top of a full-screen ad";
 }
 
 } // namespace candy::test

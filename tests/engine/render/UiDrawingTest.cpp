@@ -2,6 +2,7 @@
 // writes, texts, and world-space canvases that turn to face the camera.
 
 #include "engine/camera/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -179,6 +180,46 @@ TEST_F(UiDrawing, WorldSpaceCanvasFacesTheCameraWhateverItsTurn) {
         // 2 m by 1 m at 5 m: a yellow patch about a quarter of the screen's height.
         EXPECT_GT(p.shareNear(150, 80, 170, 100, {255, 255, 0}, 10), 0.95f) << turn;
         EXPECT_EQ(p.shareNear(0, 0, 40, 40, {255, 255, 0}, 10), 0.0f) << turn;
+    }
+}
+
+// Confetti over a panel: a particle system marked to go over the interface shows in front of a
+// screen panel, and in front of a see-through cover without its tint; an ordinary one stays
+// under both.
+TEST_F(UiDrawing, ParticlesMarkedOverTheInterfaceShowInFrontOfItsPanelsUntinted) {
+    Node* canvas = fullScreen("Dim", 0, {0, 0, 0, 0.5f}); // a see-through cover over the screen
+    Node* panel = w.node("Panel", canvas);
+    auto* layout = panel->addComponent<RectLayout>();
+    layout->anchorMin = {0.25f, 0.25f};
+    layout->anchorMax = {0.75f, 0.75f};
+    layout->sizeDelta = {0, 0};
+    panel->addComponent<Image>()->color = {0, 0, 1, 1};
+
+    Node* burst = w.node("Confetti");
+    burst->setPosition({0, 0, 3});
+    auto* ps = burst->addComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->startSpeed = 0;
+    ps->startSize = ps->endSize = 8;
+    ps->lifetime = 100;
+    ps->randomness = 0;
+    ps->startColor = ps->endColor = {0, 1, 0, 1};
+    ps->Emit(1);
+
+    for (bool over : {false, true}) {
+        SCOPED_TRACE(over ? "over the interface" : "in the scene");
+        ps->overInterface = over;
+        Picture p = renderFrame(display, w);
+        const Rgba centre = p.at(p.width / 2, p.height / 2), top = p.at(p.width / 2, 8);
+        if (over) {
+            EXPECT_EQ(centre.g, 255);
+            EXPECT_EQ(centre.b, 0);
+            EXPECT_EQ(top.g, 255); // above the dim, not darkened by it
+        } else {
+            EXPECT_EQ(centre.b, 255);
+            EXPECT_EQ(centre.g, 0);
+            EXPECT_NEAR(top.g, 128, 3); // under the dim
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/ScratchDir.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScheduledActions.hpp"
@@ -119,4 +120,75 @@ TEST_F(SceneLoaderTest, DelayedCallByOperationName) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].level, LogLevel::Error);
     EXPECT_NE(entries[0].text.find("Nope"), std::string::npos) << entries[0].text;
+}
+
+TEST_F(SceneLoaderTest, ScenesLoadedAgainAreNotParsedAgainUnlessTheirFileChanged) {
+    write("scenes.json", R"({"scenes": ["a.json", "c.json"]})");
+    std::filesystem::create_directories(dir / "prefabs");
+    write("prefabs/lamp.json", R"({"nodes": [{"name": "Lamp"}]})");
+    write("c.json", R"({"nodes": [{"name": "C", "children": [{"instance": "prefabs/lamp.json"}]}]})");
+    std::string error;
+    ASSERT_TRUE(loader().configure(dir.string(), "", error)) << error;
+    auto& files = w->service<SceneFileCache>();
+    auto parses = [&] { return files.parses(); };
+
+    ASSERT_TRUE(loader().loadImmediately(1));
+    EXPECT_EQ(parses(), 2u); // the scene and its prefab
+    ASSERT_TRUE(loader().loadImmediately(0));
+    ASSERT_TRUE(loader().loadImmediately(1));
+    EXPECT_EQ(parses(), 3u) << "a.json was new; c.json and the prefab were kept";
+    ASSERT_NE(w->find("C/Lamp"), nullptr);
+
+    // The same size and a new text: read again, whatever the file's time says.
+    write("prefabs/lamp.json", R"({"nodes": [{"name": "Lump"}]})");
+    ASSERT_TRUE(loader().loadImmediately(1));
+    EXPECT_EQ(parses(), 4u);
+    EXPECT_NE(w->find("C/Lump"), nullptr);
+
+    // In the background too: the kept document comes back, a changed file is parsed.
+    auto op = loader().loadSceneAsync(1);
+    w.frames(4);
+    ASSERT_TRUE(op->isDone && !op->failed);
+    write("c.json", R"({"nodes": [{"name": "D"}]})");
+    op = loader().loadSceneAsync(1);
+    w.frames(4);
+    ASSERT_TRUE(op->isDone && !op->failed);
+    EXPECT_NE(w->find("D"), nullptr);
+
+    // A file that turns bad is reported at every load, and a good one is kept again afterwards.
+    write("c.json", "{\"nodes\": [,]}");
+    EXPECT_FALSE(loader().loadImmediately(1));
+    EXPECT_FALSE(loader().loadImmediately(1));
+    EXPECT_NE(w->find("D"), nullptr);
+}
+
+TEST(SceneFileCache, KeepsTheMostRecentlyUsedFilesWithinItsBudget) {
+    TestWorld w;
+    std::string error;
+    ASSERT_TRUE(w->service<Platform>().settings().applyOverride("scene.fileCacheMB=1", error)) << error;
+    const auto dir = test::scratchDir();
+    const std::string big(400 * 1024, ' '); // three of these pass one megabyte
+    for (const char* name : {"x", "y", "z"})
+        std::ofstream(dir / (std::string(name) + ".json")) << "{\"name\": \"" << name << "\"}" << big;
+    auto& files = w->service<SceneFileCache>();
+    auto load = [&](const char* name) {
+        auto doc = files.find((dir / (std::string(name) + ".json")).string(), error);
+        return doc ? doc->value("name", std::string()) : error;
+    };
+    EXPECT_EQ(load("x"), "x");
+    EXPECT_EQ(load("y"), "y");
+    EXPECT_EQ(load("x"), "x"); // kept, and now the most recent
+    EXPECT_EQ(files.parses(), 2u);
+    EXPECT_EQ(load("z"), "z"); // y, the least recent, makes room
+    EXPECT_EQ(load("x"), "x");
+    EXPECT_EQ(files.parses(), 3u);
+    EXPECT_EQ(load("y"), "y");
+    EXPECT_EQ(files.parses(), 4u);
+    EXPECT_LE(files.bytes(), 1024u * 1024u);
+
+    ASSERT_TRUE(w->service<Platform>().settings().applyOverride("scene.fileCacheMB=0", error)) << error;
+    EXPECT_EQ(load("y"), "y"); // kept from before
+    EXPECT_EQ(load("z"), "z");
+    EXPECT_EQ(load("z"), "z");
+    EXPECT_EQ(files.parses(), 6u) << "with no budget nothing new is kept";
 }
