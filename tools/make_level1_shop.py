@@ -41,6 +41,7 @@ MATERIALS = {
     "counter": toon("#ff8fb8", 2.5),
     "counterTop": {"color": "#c7a3d9", "shader": "Lit", "outline": {"width": 2.5, "color": OUTLINE}},
     "shelf": toon("#b47ad6"),
+    "fence": toon("#fff0f6", 2),
     "jar": toon("#a8e6ff", 2.0),
     "street": {"color": "#9ad77e", "shader": "Lit"},
     "road": {"color": "#8c8c9a", "shader": "Lit"},
@@ -135,8 +136,8 @@ def shop():
         node("StreetSide", (-17.5, -0.08, -1.5), (2.5, 1, 2.1), material="street", primitive="plane"),
         node("Road", (0, -0.04, 17), (6, 1, 0.4), material="road", primitive="plane"),
         node("BackWall", (1, 2.5, -2.2), (12, 5, 0.3), material="wallBack", primitive="box"),
-        node("FenceBack", (-5, 0.6, -0.8), (0.2, 1.2, 2.8), material="wall", primitive="box"),
-        node("FenceFront", (-5, 0.6, 5.9), (0.2, 1.2, 6.2), material="wall", primitive="box"),
+        node("FenceBack", (-5, 0.6, -0.8), (0.2, 1.2, 2.8), material="fence", primitive="box"),
+        node("FenceFront", (-5, 0.6, 5.9), (0.2, 1.2, 6.2), material="fence", primitive="box"),
         node("RightWall", (7, 2.5, 3.4), (0.3, 5, 11.2), material="wall", primitive="box"),
         node("FrontWallLeft", (-3.6, 2.5, 9), (2.8, 5, 0.3), material="wall", primitive="box"),
         node("FrontWallRight", (4.6, 2.5, 9), (4.8, 5, 0.3), material="wall", primitive="box"),
@@ -172,8 +173,13 @@ CANDIES = {
 }
 
 
+# What earlier versions of this script added and this one no longer uses.
+RETIRED = {"tilesTex", "lolliRed", "lolliWhite", "lolliYellow", "lolliOrange"}
+
+
 def main():
     level = json.load(open(PATH))
+    level["assets"] = [a for a in level["assets"] if a["id"] not in RETIRED]
     assets = level["assets"]
     ids = {a["id"]: a for a in assets}
     # New assets go after the last of the shop's existing materials, in one block.
