@@ -159,10 +159,16 @@ int Game::run(const Options& options) {
         code = setUpHeadless(options) ? runHeadless(options) : kBadInput;
     else
         code = runWindowed(options);
-    // A recording that could not be written is a failed run, as a screenshot that could not be.
-    if (Audio* audio = world_->findService<Audio>(); audio && !audio->finishRecording() && code == kOk)
-        code = kBadInput;
+    code = withRecording(code);
     writeStats();
+    return code;
+}
+
+int Game::withRecording(int code) {
+    // A recording that could not be written is a failed run, as a screenshot that could not be.
+    if (!world_) return code;
+    if (Audio* audio = world_->findService<Audio>(); audio && !audio->finishRecording() && code == kOk)
+        return kBadInput;
     return code;
 }
 
@@ -287,6 +293,8 @@ int Game::runWindowed(const Options& options) {
         }
         int code = setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
         if (!scratch.empty()) {
+            // The demo's world goes before its scratch folder does (its store is in there).
+            code = withRecording(code);
             world_.reset();
             std::error_code ignored;
             std::filesystem::remove_all(scratch, ignored);

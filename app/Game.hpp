@@ -35,6 +35,9 @@ class Game {
     void step(double realDelta);
     // Writes the frame statistics to the log when the settings ask for them.
     void writeStats();
+    // `code`, or a failure when the run's sound recording could not be written; the recording
+    // is closed either way.
+    int withRecording(int code);
     bool statsWanted(); // the setting app.stats, read once
 
     World& world() { return *world_; }

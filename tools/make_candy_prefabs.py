@@ -56,19 +56,54 @@ def r(v):
     return round(v, 4)
 
 
+def sprinkles(spots):
+    """One mesh of little sticks lying on the icing: each a box with its own flat sides, so that
+    a handful of them costs one draw, not one each."""
+    verts, norms, tris = [], [], []
+    for (x, y, z, yaw) in spots:
+        c, s_ = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+        half = (0.026, 0.008, 0.008)  # along the stick, up, across
+        axes = [(c, 0, -s_), (0, 1, 0), (s_, 0, c)]
+        for ax in range(3):
+            for sign in (-1, 1):
+                n = [sign * v for v in axes[ax]]
+                u_ax, v_ax = [a for a in range(3) if a != ax]
+                corners = []
+                for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                    p = [x, y, z]
+                    for k in range(3):
+                        p[k] += axes[ax][k] * sign * half[ax] + axes[u_ax][k] * du * half[u_ax] + \
+                            axes[v_ax][k] * dv * half[v_ax]
+                    corners.append([r(q) for q in p])
+                base = len(verts)
+                verts += corners
+                norms += [[r(q) for q in n]] * 4
+                for a, b, cc in ((0, 1, 2), (0, 2, 3)):
+                    pa, pb, pc = corners[a], corners[b], corners[cc]
+                    e1 = [pb[k] - pa[k] for k in range(3)]
+                    e2 = [pc[k] - pa[k] for k in range(3)]
+                    cr = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+                    if sum(cr[k] * n[k] for k in range(3)) < 0:
+                        b, cc = cc, b
+                    tris += [base + a, base + b, base + cc]
+    return {"vertices": verts, "normals": norms, "triangles": tris}
+
+
 def donut():
     assets = [toon("dough", "#e8a25a"), toon("icing", "#ff7eb9", 2.0)]
-    sprinkle_cols = ["#ffe14d", "#4fd1ff", "#ffffff", "#7ee07e"]
+    sprinkle_cols = ["#ffe14d", "#4fd1ff", "#ffffff"]
     assets += [toon("sprinkle%d" % i, c, 0, 0) for i, c in enumerate(sprinkle_cols)]
     assets += [mesh("ringMesh", primitive="Torus", size=[0.44, 0.17, 0.44]),
                mesh("icingMesh", primitive="Torus", size=[0.41, 0.1, 0.41])]
-    children = [part("Ring", "dough", mesh_id="ringMesh"), part("Icing", "icing", (0, 0.045, 0), mesh_id="icingMesh")]
-    for k in range(10):
-        a = k * 2 * math.pi / 10 + 0.2
+    spots = [[] for _ in sprinkle_cols]
+    for k in range(12):
+        a = k * 2 * math.pi / 12 + 0.2
         d = 0.165 if k % 2 else 0.14
-        children.append(part("Sprinkle%d" % k, "sprinkle%d" % (k % 4), (r(d * math.sin(a)), 0.093, r(d * math.cos(a))),
-                             (0, r(math.degrees(a) + 60 + 25 * (k % 3)), 90), (0.016, 0.022, 0.016),
-                             primitive="capsule", shadows=False))
+        spots[k % 3].append((r(d * math.sin(a)), 0.093, r(d * math.cos(a)), math.degrees(a) + 60 + 25 * (k % 4)))
+    children = [part("Ring", "dough", mesh_id="ringMesh"), part("Icing", "icing", (0, 0.045, 0), mesh_id="icingMesh")]
+    for i, group in enumerate(spots):
+        assets.append(mesh("sprinkles%dMesh" % i, **sprinkles(group)))
+        children.append(part("Sprinkles%d" % i, "sprinkle%d" % i, mesh_id="sprinkles%dMesh" % i, shadows=False))
     return {"assets": assets, "nodes": [{"name": "Donut", "children": children}]}
 
 
@@ -106,7 +141,7 @@ def jar():
     sweets = [[0, 0.01], [0.165, 0.01], [0.165, 0.01], [0.172, 0.04], [0.172, 0.26], [0.12, 0.3], [0, 0.32]]
     lid = [[0, 0.43], [0.15, 0.43], [0.15, 0.43], [0.15, 0.49], [0.13, 0.515], [0, 0.52]]
     assets = [{"id": "glass", "class": "Material", "fields": {"color": [0.8, 0.94, 1, 0.35], "shader": "Lit"}},
-              toon("sweets", "#ff8fc8", 0), toon("lid", "#ff5fa8", 2.0),
+              toon("sweets", "#ff8fc8", 0), toon("lid", "#ff5fa8", 0),
               mesh("glassMesh", primitive="Lathe", segments=16, profile=glass),
               mesh("sweetsMesh", primitive="Lathe", segments=12, profile=sweets),
               mesh("lidMesh", primitive="Lathe", segments=16, profile=lid)]

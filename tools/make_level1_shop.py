@@ -4,11 +4,15 @@ node's children, the children of the five candy nodes and of the hand-over plate
 materials, meshes and textures they use. Everything else in the file (the people, the director,
 the user interface, the candies' own components and places) is left as it is.
 
-The shop: a tiled floor, walls, a counter with a rounded top, shelves of sweet jars on the wall
-the player looks at, giant lollipops by the door, a striped awning over the door and over the
+The shop: a pink floor, walls, a counter with a rounded top, shelves of sweet jars on the wall
+the player looks at, a striped awning over the door and over the
 shelves, and the shop's sign (tools/make_shop_art.py) over the door, inside and out. The candies
-come from the prefabs of tools/make_candy_prefabs.py. Walls, floor and street are toon shaded
-without outlines (large, and their edges need none); furniture and candies have outlines.
+come from the prefabs of tools/make_candy_prefabs.py. Walls, floor, street and the counter's top
+are flat, so they keep smooth light (the same on a flat side as toon light, for less work per
+pixel over most of the screen) and have no outlines but the counter's; the shelves and what stands on
+them are toon shaded without outlines (small things far away, whose outlines would cost more
+than they show); the signs and the candies have outlines. The floor has no texture: on a software
+rasteriser a texture over half the screen costs a quarter of the frame.
 
 Run from the repository root (after make_candy_prefabs.py): python3 tools/make_level1_shop.py
 """
@@ -31,15 +35,15 @@ def toon(color, outline=0.0, **extra):
 
 # Existing materials keep their ids (other levels' builders copy some of them); new ones join them.
 MATERIALS = {
-    "floor": toon("#c4bccb", mainTexture="#tilesTex", mainTextureScale=[12, 11.2], rim=0),
-    "wall": toon("#ffe3f1", rim=0),
-    "wallBack": toon("#c9f0ff", rim=0),
+    "floor": {"color": "#dba3bb", "shader": "Lit"},
+    "wall": {"color": "#ffe3f1", "shader": "Lit"},
+    "wallBack": {"color": "#c9f0ff", "shader": "Lit"},
     "counter": toon("#ff8fb8", 2.5),
-    "counterTop": toon("#c7a3d9", 2.5, rim=0.2),
-    "shelf": toon("#b47ad6", 2.5),
+    "counterTop": {"color": "#c7a3d9", "shader": "Lit", "outline": {"width": 2.5, "color": OUTLINE}},
+    "shelf": toon("#b47ad6"),
     "jar": toon("#a8e6ff", 2.0),
-    "street": toon("#9ad77e", rim=0),
-    "road": toon("#8c8c9a", rim=0),
+    "street": {"color": "#9ad77e", "shader": "Lit"},
+    "road": {"color": "#8c8c9a", "shader": "Lit"},
     "sign": toon("#ffd23f", 2.5),
     "tray": toon("#7fb0dc", 2.5, rim=0.2),
     "red": toon("#f44336", 3),
@@ -49,22 +53,17 @@ MATERIALS = {
     "wrapBlue": toon("#8fd0ff", 2),
     "wrapGreen": toon("#b6f08a", 2),
     "signPicture": {"color": "#ffffff", "shader": "Unlit", "mainTexture": "#signTex"},
-    "awning": toon("#ffffff", 2, mainTexture="#awningTex", mainTextureScale=[2, 1], rim=0.2),
-    "lolliRed": toon("#ff2e5a", 3),
-    "lolliWhite": toon("#ffffff", 0),
-    "lolliYellow": toon("#ffd23f", 3),
-    "lolliOrange": toon("#ff8a3d", 0),
+    "awning": toon("#ffffff", mainTexture="#awningTex", mainTextureScale=[2, 1], rim=0.2),
     "jarSweets0": toon("#ff8fc8"),
     "jarSweets1": toon("#ffe14d"),
     "jarSweets2": toon("#7ee07e"),
     "jarSweets3": toon("#b37bff"),
     "jarSweets4": toon("#4fd1ff"),
-    "jarLid0": toon("#ff5fa8", 2),
-    "jarLid1": toon("#3fa9f5", 2),
-    "jarLid2": toon("#ffd23f", 2),
+    "jarLid0": toon("#ff5fa8"),
+    "jarLid1": toon("#3fa9f5"),
+    "jarLid2": toon("#ffd23f"),
 }
 OTHER_ASSETS = [
-    {"id": "tilesTex", "class": "Texture", "fields": {"file": "textures/shop_tiles.png"}},
     {"id": "signTex", "class": "Texture", "fields": {"file": "textures/shop_sign.png"}},
     {"id": "awningTex", "class": "Texture", "fields": {"file": "textures/shop_awning.png"}},
     {"id": "counterMesh", "class": "Mesh", "fields": {"primitive": "RoundedBox", "size": [4.6, 1, 1.1], "radius": 0.1}},
@@ -122,11 +121,12 @@ def awning(name, x, width, y, z, depth, slope, facing):
 
 
 def shop():
+    # Five jars a side: each jar is three draws (sweets, glass, lid).
     left_items, right_items = [], []
-    for i, (y, xs) in enumerate([(0.94, (-4.2, -3.05)), (1.74, (-4.25, -3.6, -2.95)), (2.54, (-4.2, -3.05))]):
+    for i, (y, xs) in enumerate([(0.94, (-4.2, -3.05)), (1.74, (-3.6,)), (2.54, (-4.2, -3.05))]):
         for k, jx in enumerate(xs):
             left_items.append(jar("Jar%d_%d" % (i, k), (jx, y, 8.6), (i * 2 + k) % 5, (i + k) % 3))
-    for i, (y, xs) in enumerate([(0.94, (2.95, 3.6, 4.25)), (1.74, (3.05, 4.15)), (2.54, (2.95, 3.6, 4.25))]):
+    for i, (y, xs) in enumerate([(0.94, (3.05, 4.15)), (1.74, (3.6,)), (2.54, (3.05, 4.15))]):
         for k, jx in enumerate(xs):
             right_items.append(jar("Jar%d_%d" % (i, k), (jx, y, 8.6), (i * 2 + k + 2) % 5, (i + k + 1) % 3))
     return [
@@ -153,12 +153,6 @@ def shop():
         node("CounterTop", (0, 1.02, 0), material="counterTop", mesh="counterTopMesh"),
         shelf_unit("ShelvesLeft", -3.6, 2.4, 8.6, [0.9, 1.7, 2.5], left_items),
         shelf_unit("ShelvesRight", 3.6, 2.4, 8.6, [0.9, 1.7, 2.5], right_items),
-        prefab("GiantLollipopL", "lollipop", (-1.65, 2.0, 8.3), 5.5, (0, 0, 8), {
-            "Head/MeshRenderer.material": "#lolliRed", "Swirl/MeshRenderer.material": "#lolliWhite",
-            "SwirlInner/MeshRenderer.material": "#lolliWhite"}),
-        prefab("GiantLollipopR", "lollipop", (1.65, 2.0, 8.3), 5.5, (0, 0, -8), {
-            "Head/MeshRenderer.material": "#lolliYellow", "Swirl/MeshRenderer.material": "#lolliOrange",
-            "SwirlInner/MeshRenderer.material": "#lolliOrange"}),
     ]
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the textures of Level 1's candy shop: the shop's sign (pictures of its sweets on a
 candy-pink board, no words, so that a child who cannot read still knows what the shop sells),
-the pink and white stripes of its awnings, and the pastel tiles of its floor.
+and the pink and white stripes of its awnings.
 
 Run from the repository root: python3 tools/make_shop_art.py
 It uses the shapes and the drawing of make_sprites.py.
@@ -88,21 +88,11 @@ def stripes():
     render("shop_awning", w, h, layers)
 
 
-def tiles():
-    """Floor tiles: a pastel check with a thin grout line, one tile per half texture."""
-    n = 64
-    layers = [(rounded_rect(n / 2, n / 2, n / 2, n / 2, 0), hexcol("#e2c3a6"))]
-    for cx, cy, col in [(16, 16, "#fbe7cf"), (48, 48, "#fbe7cf"), (48, 16, "#f9c6d8"), (16, 48, "#f9c6d8")]:
-        layers.append((rounded_rect(cx, cy, 15, 15, 3), hexcol(col)))
-    render("shop_tiles", n, n, layers)
-
-
 def main():
     os.makedirs(TEXTURES, exist_ok=True)
     ms.OUT = TEXTURES
     sign()
     stripes()
-    tiles()
 
 
 if __name__ == "__main__":

@@ -76,14 +76,7 @@ void Scheduler::finish(const std::shared_ptr<RoutineState>& state) {
         state->handle = {};
     }
     state->done = true;
-    auto waiters = std::move(state->waiters);
-    state->waiters.clear();
-    for (auto& w : waiters) {
-        if (w->awaited == state) {
-            w->awaited.reset();
-            resume(w);
-        }
-    }
+    resumeWaiters(state);
 }
 
 void Scheduler::stop(const std::shared_ptr<RoutineState>& state) {
@@ -94,7 +87,10 @@ void Scheduler::stop(const std::shared_ptr<RoutineState>& state) {
         state->handle.destroy();
         state->handle = {};
     }
-    // Routines waiting for this one go on: what they waited for is over.
+    resumeWaiters(state);
+}
+
+void Scheduler::resumeWaiters(const std::shared_ptr<RoutineState>& state) {
     auto waiters = std::move(state->waiters);
     state->waiters.clear();
     for (auto& w : waiters) {

@@ -33,6 +33,8 @@ class Scheduler {
   private:
     void resume(const std::shared_ptr<RoutineState>& state);
     void finish(const std::shared_ptr<RoutineState>& state);
+    // The routines waiting for `state` go on: what they waited for is over.
+    void resumeWaiters(const std::shared_ptr<RoutineState>& state);
     bool ready(const RoutineState& s) const;
 
     const Clock& clock_;

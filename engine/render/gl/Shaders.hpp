@@ -37,7 +37,6 @@ out vec3 vSunlit; // SHADOW: the light's share, which the shadow map takes away
 out vec3 vLightPos;
 out float vBias;
 #ifdef TOON
-out vec3 vBase;   // TOON: the base colour, which the pixel lights by its band
 out vec2 vToon;   // TOON: the light's angle (n.l) and how far the surface turns from the camera
 #endif
 void main() {
@@ -50,11 +49,10 @@ void main() {
     vBias = 0.0015 + 0.003 * (1.0 - ndl);
 #ifdef TOON
     // The bands and the rim are steps, so they are taken per pixel from values that
-    // interpolate well: the colour, n.l and the facing.
-    vBase = base;
+    // interpolate well: n.l and the facing; vSunlit carries the full light's colour.
     vToon = vec2(dot(n, -uLightDir), 1.0 - abs(dot(n, normalize(uCameraPos - world.xyz))));
     vColor = base * uAmbient;
-    vSunlit = vec3(0.0);
+    vSunlit = base * uLightColor;
 #elif defined(SHADOW)
     vColor = base * uAmbient;
     vSunlit = base * uLightColor * ndl;
@@ -82,9 +80,7 @@ in vec3 vSunlit;
 in vec3 vLightPos;
 in float vBias;
 #ifdef TOON
-in vec3 vBase;
 in vec2 vToon;
-uniform vec3 uLightColor;
 uniform float uRim;
 #endif
 uniform vec4 uColor;
@@ -107,9 +103,9 @@ void main() {
     // colourful), a half-lit band, and full light (as much as smooth light gives a surface that
     // the light strikes at 40 degrees, so that pale colours keep their colour).
     float band = 0.15 + 0.35 * smoothstep(-0.08, 0.04, vToon.x) + 0.3 * smoothstep(0.38, 0.5, vToon.x);
-    c += vBase * uLightColor * (band * lit);
-    // Light round the edges, brighter on the lit side.
-    c += (vBase * 0.5 + 0.5 * (1.0 - uTint.a)) * (uRim * (0.5 + 0.5 * band) * smoothstep(0.55, 0.8, vToon.y));
+    c += vSunlit * (band * lit);
+    // Light round the edges, brighter on the lit side: half the surface's lit colour, half white.
+    c += (vSunlit * 0.5 + 0.5 * (1.0 - uTint.a)) * (uRim * (0.5 + 0.5 * band) * smoothstep(0.55, 0.8, vToon.y));
 #elif defined(SHADOW)
     c += vSunlit * lit;
 #endif
