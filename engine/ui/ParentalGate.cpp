@@ -21,11 +21,12 @@ const Color kCover{0.12f, 0.08f, 0.24f, 0.8f}; // dims the game and takes its to
 const Color kPaper{1.0f, 0.98f, 0.92f, 1};
 const Color kInk{0.25f, 0.17f, 0.42f, 1};
 const Color kAnswer{0.35f, 0.7f, 0.95f, 1};
+const Color kStepToDo{0.82f, 0.78f, 0.9f, 1};
 
 enum Pic { kPanel, kNumber, kDisc, kCross };
 const char* const kPictureFiles[] = {"panel.png", "button_square.png", "round.png", "icon_close.png"};
 
-const char* const kOutcomeNames[] = {"", "opened", "refused", "wrong", "failed", "closed"};
+const char* const kOutcomeNames[] = {"", "opened", "refused", "right", "failed", "closed"};
 
 RectLayout* place(Node* n, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
     auto* r = n->addComponent<RectLayout>();
@@ -62,6 +63,8 @@ void ParentalGateView::bind(ClassBuilder<ParentalGateView>& c) {
     c.property<std::string>(
         "question", [](const V& v) { return v.gate->isShowing() ? v.gate->question() : std::string(); },
         [](V&, const std::string&) { return readOnly(); });
+    c.property<int>(
+        "progress", [](const V& v) { return v.gate->progress(); }, [](V&, const int&) { return readOnly(); });
     c.property<std::string>(
         "outcome",
         [](const V& v) { return std::string(kOutcomeNames[static_cast<int>(v.gate->lastOutcome())]); },
@@ -110,7 +113,7 @@ bool ParentalGate::openAfterGate(std::string url) {
     }
     pendingURL_ = std::move(url);
     world_.log().line("parental gate asked for " + pendingURL_);
-    wrongAnswers_ = 0;
+    rightAnswers_ = 0;
     newTask();
     build();
     if (Node* root = root_.get()) root->setActive(true);
@@ -162,6 +165,16 @@ void ParentalGate::build() {
         label(question, "", 44, kInk);
         questionText_ = question;
 
+        // Small dots, one a sum, under the title: filled once that sum is answered.
+        for (int i = 0; i < kRightAnswersToPass; ++i) {
+            Node* dot = world_.createNode("GateStep" + std::to_string(i), panel);
+            place(dot, {0.5f, 0}, {22, 22}, {(i - 0.5f) * 34.0f, 92});
+            auto* image = dot->addComponent<Image>();
+            image->sprite = (picture(kDisc));
+            image->raycastTarget = false;
+            stepDots_[i] = dot;
+        }
+
         for (int i = 0; i < 3; ++i) {
             Node* b = world_.createNode("GateAnswer", panel);
             place(b, {0.5f, 1}, {170, 150}, {(i - 1) * 210.0f, -125});
@@ -200,6 +213,7 @@ void ParentalGate::build() {
         }
     }
     if (Node* q = questionText_.get()) q->getComponent<Text>()->text = question_;
+    showProgress();
     for (int i = 0; i < 3; ++i) {
         Node* b = answerButtons_[i].get();
         if (!b) continue;
@@ -208,23 +222,29 @@ void ParentalGate::build() {
     }
 }
 
+void ParentalGate::showProgress() {
+    for (int i = 0; i < kRightAnswersToPass; ++i)
+        if (Node* dot = stepDots_[i].get())
+            dot->getComponent<Image>()->color = i < rightAnswers_ ? kInk : kStepToDo;
+}
+
 void ParentalGate::choose(int value) {
     if (!isShowing()) return;
     if (value != answer_) {
-        const std::string wrong = std::to_string(value) + " is not the answer";
-        if (++wrongAnswers_ >= kWrongAnswersToClose) {
-            finish(GateOutcome::Failed, "parental gate failed (" + wrong + ", " +
-                                            std::to_string(wrongAnswers_) +
-                                            " times in a row); nothing opened");
-            return;
-        }
-        // A new sum, so that the next guess has nothing to go on from this one.
-        outcome_ = GateOutcome::Wrong;
+        finish(GateOutcome::Failed,
+               "parental gate failed (" + std::to_string(value) + " is not the answer); nothing opened");
+        return;
+    }
+    if (++rightAnswers_ < kRightAnswersToPass) {
+        // Another sum, never the same one, so that the buttons' places tell nothing.
+        outcome_ = GateOutcome::Right;
         const std::string previous = question_;
-        for (int tries = 0; tries < 8 && question_ == previous; ++tries)
+        do
             newTask();
+        while (question_ == previous);
         build();
-        world_.log().line("parental gate: " + wrong + "; asked another sum");
+        world_.log().line("parental gate: " + std::to_string(value) + " is right; asked sum " +
+                          std::to_string(rightAnswers_ + 1) + " of " + std::to_string(kRightAnswersToPass));
         return;
     }
     const std::string url = pendingURL_;

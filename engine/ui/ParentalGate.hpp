@@ -1,11 +1,13 @@
 #pragma once
 // The grown-ups' gate in front of everything that leaves the game: links to stores and web pages.
 // A child who taps a promotion or a rate button meets a short task first that a four-year-old
-// cannot do alone: a sum written in words ("What is seven plus five?") with three number buttons.
-// Only the right number hands the address to AppServices::openURL (which itself allows http, https
-// and store addresses only). A wrong number asks a new sum; a second wrong number in a row closes
-// the gate and opens nothing, as the big close button and the back key (Escape) do: the gate takes
-// the back key while it shows, so the game under it never sees it. Every outcome is logged.
+// cannot do alone: two sums in a row, written in words ("What is seven plus five?"), each with three
+// number buttons. The right number for the first sum asks a second, different one; only the right
+// number for that hands the address to AppServices::openURL (which itself allows http, https and
+// store addresses only). So a child who taps at random gets through one showing in nine. Any wrong
+// number closes the gate at once and opens nothing, as the big close button and the back key
+// (Escape) do: the gate takes the back key while it shows, so the game under it never sees it.
+// Two small dots under the title show the grown-up how many sums are done. Every outcome is logged.
 //
 // The gate is a screen-space canvas of its own on the persistent root, sorted above everything,
 // the platform's overlays (shown ads) included (Canvas::kAboveOverlays). A see-through cover over
@@ -13,9 +15,10 @@
 // goes on. It is built from engine user-interface nodes in code; with an asset root it shows our
 // own sprites, without one plain colours.
 //
-// Play scripts see it as "$gate": showing, question, url, outcome ("opened", "refused", "wrong"
-// (asked again), "failed", "closed"). The answer buttons are named "GateAnswer" + their number, the close
-// button "GateClose".
+// Play scripts see it as "$gate": showing, question, url, progress (sums done this showing, 0 or 1),
+// outcome ("right" (the first sum; asked the second), "opened", "refused", "failed", "closed"). The
+// answer buttons are named "GateAnswer" + their number, the close button "GateClose", the dots
+// "GateStep0" and "GateStep1".
 
 #include "engine/core/World.hpp"
 #include "engine/render/Sprite.hpp"
@@ -32,7 +35,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 class ParentalGate;
 
-enum class GateOutcome { None, Opened, Refused, Wrong, Failed, Closed };
+enum class GateOutcome { None, Opened, Refused, Right, Failed, Closed };
 
 // What scripts read as $gate.
 struct ParentalGateView {
@@ -56,12 +59,14 @@ class ParentalGate : public WorldService {
     int answer() const { return answer_; }
     const std::array<int, 3>& choices() const { return choices_; }
     GateOutcome lastOutcome() const { return outcome_; }
+    // Sums answered right so far in this showing.
+    int progress() const { return rightAnswers_; }
 
     // As a tap on the number button `value` or on the close button would do.
     void choose(int value);
     void close();
-    // How many wrong numbers in a row a showing gate allows before it closes.
-    static constexpr int kWrongAnswersToClose = 2;
+    // How many sums in a row the grown-up answers to pass.
+    static constexpr int kRightAnswersToPass = 2;
 
     // Takes the back key's press while the gate shows, before the game's behaviours read it.
     void beginFrame() override;
@@ -80,6 +85,7 @@ class ParentalGate : public WorldService {
   private:
     void build();
     void newTask();
+    void showProgress();
     void finish(GateOutcome outcome, const std::string& why);
     Sprite* picture(int which) const;
 
@@ -89,12 +95,13 @@ class ParentalGate : public WorldService {
     std::string pendingURL_;
     std::string question_;
     int answer_ = 0;
-    int wrongAnswers_ = 0; // in a row, this showing
+    int rightAnswers_ = 0; // this showing
     std::array<int, 3> choices_{};
     GateOutcome outcome_ = GateOutcome::None;
     Ref<Node> root_;
     std::array<Ref<Node>, 3> answerButtons_;
     Ref<Node> questionText_;
+    std::array<Ref<Node>, kRightAnswersToPass> stepDots_;
 
     struct Picture {
         Texture texture;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "support/UiBuild.hpp"
 
@@ -62,7 +63,7 @@ struct GateWorld {
 
 } // namespace
 
-TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
+TEST(ParentalGate, OnlyTwoRightNumbersInARowOpenTheAddress) {
     // What the grown-up (or the child) does, one step a frame apart; each step looks at the task
     // then on screen.
     using Step = int (*)(GateWorld&); // the number tapped, kClose for the close button, kBack for Escape
@@ -80,23 +81,23 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
         LogLevel level;
         const char* logged;
     } cases[] = {
-        {"right number",
+        {"two right numbers",
          kStore,
-         {right},
+         {right, right},
          GateOutcome::Opened,
          true,
          LogLevel::Line,
          "parental gate passed; opened "},
-        {"a wrong number, then the new sum's right one",
+        {"a wrong first number",
          kStore,
-         {wrong, right},
-         GateOutcome::Opened,
-         true,
+         {wrong},
+         GateOutcome::Failed,
+         false,
          LogLevel::Line,
-         "parental gate passed; opened "},
-        {"two wrong numbers in a row",
+         "parental gate failed ("},
+        {"right, then a wrong number",
          kStore,
-         {wrong, wrong},
+         {right, wrong},
          GateOutcome::Failed,
          false,
          LogLevel::Line,
@@ -108,23 +109,30 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
          false,
          LogLevel::Line,
          "parental gate closed; nothing opened"},
-        {"a wrong number, then the back key",
+        {"right, then the close button",
          kStore,
-         {wrong, back},
+         {right, closeButton},
+         GateOutcome::Closed,
+         false,
+         LogLevel::Line,
+         "parental gate closed; nothing opened"},
+        {"right, then the back key",
+         kStore,
+         {right, back},
          GateOutcome::Closed,
          false,
          LogLevel::Line,
          "parental gate closed; nothing opened"},
         {"passed, but openURL refuses the address",
          "file:///etc/passwd",
-         {right},
+         {right, right},
          GateOutcome::Refused,
          false,
          LogLevel::Error,
          "parental gate passed, but the address was not opened: file:///etc/passwd"},
         {"passed, but javascript is no address",
          "javascript:alert(1)",
-         {right},
+         {right, right},
          GateOutcome::Refused,
          false,
          LogLevel::Error,
@@ -136,6 +144,7 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
         ASSERT_TRUE(g.gate.openAfterGate(c.url));
         g.w.frames(3);
         EXPECT_TRUE(g.gate.isShowing());
+        EXPECT_EQ(g.gate.progress(), 0);
         EXPECT_TRUE(g.opened().empty()) << "nothing opens before the task is done";
         for (size_t i = 0; i < c.steps.size(); ++i) {
             ASSERT_TRUE(g.gate.isShowing()) << "step " << i;
@@ -149,13 +158,15 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
                                       : g.answerButton(value));
             }
             if (i + 1 < c.steps.size()) {
-                // Only a first wrong number leaves the gate up, with another sum.
-                EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Wrong);
+                // Only a first right number leaves the gate up, with a second, different sum.
+                EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Right);
+                EXPECT_EQ(g.gate.progress(), 1);
                 EXPECT_TRUE(g.gate.root()->activeInHierarchy());
                 EXPECT_NE(g.gate.question(), question);
                 EXPECT_NE(g.answerButton(g.gate.answer()), nullptr) << "the buttons show the new numbers";
-                EXPECT_TRUE(g.logged(LogLevel::Line,
-                                     "parental gate: " + std::to_string(value) + " is not the answer"));
+                EXPECT_TRUE(g.logged(LogLevel::Line, "parental gate: " + std::to_string(value) +
+                                                         " is right; asked sum 2 of 2"));
+                EXPECT_TRUE(g.opened().empty()) << "one right sum opens nothing";
             }
         }
         EXPECT_EQ(g.gate.lastOutcome(), c.outcome);
@@ -167,23 +178,62 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
     }
 }
 
-TEST(ParentalGate, AWrongNumberCountsOnlyForItsOwnShowing) {
-    // A wrong number, then the close button: shown again, one wrong number asks again and does
-    // not close the gate.
+TEST(ParentalGate, OfTheNineWaysToTapTwoButtonsOnePasses) {
+    // A child tapping at random: every pair of button places (left, middle, right), on the same
+    // sums each time. Exactly one pair opens the address; a wrong first tap ends the showing.
+    const std::uint32_t seeds[] = {1u, 2u, 99u};
+    for (std::uint32_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        GateWorld g;
+        int passed = 0;
+        for (int first = 0; first < 3; ++first)
+            for (int second = 0; second < 3; ++second) {
+                g.gate.setSeed(seed);
+                ASSERT_TRUE(g.gate.openAfterGate(kStore));
+                g.w.frames(1);
+                const bool firstRight = g.gate.choices()[first] == g.gate.answer();
+                g.tap(g.answerButton(g.gate.choices()[first]));
+                EXPECT_EQ(g.gate.isShowing(), firstRight);
+                if (g.gate.isShowing()) g.tap(g.answerButton(g.gate.choices()[second]));
+                EXPECT_FALSE(g.gate.isShowing());
+                passed += g.gate.lastOutcome() == GateOutcome::Opened ? 1 : 0;
+            }
+        EXPECT_EQ(passed, 1);
+        EXPECT_EQ(g.opened().size(), 1u);
+    }
+}
+
+TEST(ParentalGate, TheDotsShowTheSumsDoneAndARightSumCountsOnlyForItsShowing) {
     GateWorld g;
+    // A dot is filled in the title's ink once its sum is done.
+    auto dotsDone = [&] {
+        const Color ink = g.w->find("ParentalGate/GatePanel/GateTitle")->getComponent<Text>()->color;
+        int done = 0;
+        for (const char* name : {"GateStep0", "GateStep1"}) {
+            Node* dot = g.w->find(std::string("ParentalGate/GatePanel/") + name);
+            EXPECT_NE(dot, nullptr) << name;
+            if (dot && dot->getComponent<Image>()->color == ink) ++done;
+        }
+        return done;
+    };
     ASSERT_TRUE(g.gate.openAfterGate(kStore));
     g.w.frames(1);
-    g.tap(g.answerButton(g.wrongChoice()));
+    EXPECT_EQ(dotsDone(), 0);
+    g.tap(g.answerButton(g.gate.answer()));
+    EXPECT_EQ(dotsDone(), 1);
     g.tap(g.w->find("ParentalGate/GatePanel/GateClose"));
+    // Shown again, the grown-up starts from the first sum: one right number does not open it.
     ASSERT_TRUE(g.gate.openAfterGate(kStore));
     g.w.frames(1);
-    g.tap(g.answerButton(g.wrongChoice()));
+    EXPECT_EQ(g.gate.progress(), 0);
+    EXPECT_EQ(dotsDone(), 0);
+    g.tap(g.answerButton(g.gate.answer()));
     EXPECT_TRUE(g.gate.isShowing());
-    EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Wrong);
-    g.tap(g.answerButton(g.wrongChoice()));
-    EXPECT_FALSE(g.gate.isShowing());
-    EXPECT_TRUE(g.logged(LogLevel::Line, "parental gate failed ("));
+    EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Right);
     EXPECT_TRUE(g.opened().empty());
+    g.tap(g.answerButton(g.gate.answer()));
+    EXPECT_FALSE(g.gate.isShowing());
+    EXPECT_EQ(g.opened(), std::vector<std::string>{kStore});
 }
 
 namespace {
@@ -243,11 +293,13 @@ TEST(ParentalGate, ASecondRequestWhileShowingIsIgnored) {
     EXPECT_FALSE(g.gate.openAfterGate(""));
     g.w.frames(1);
     g.tap(g.answerButton(g.gate.answer()));
+    g.tap(g.answerButton(g.gate.answer()));
     EXPECT_EQ(g.opened(), std::vector<std::string>{kStore}) << "only the first address opens";
     // Shown again, the gate asks afresh and works as the first time.
     ASSERT_TRUE(g.gate.openAfterGate("https://example.com/other"));
     g.w.frames(1);
     EXPECT_TRUE(g.gate.root()->activeInHierarchy());
+    g.tap(g.answerButton(g.gate.answer()));
     g.tap(g.answerButton(g.gate.answer()));
     EXPECT_EQ(g.opened().size(), 2u);
 }
