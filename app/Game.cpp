@@ -295,6 +295,7 @@ int Game::runWindowed(const Options& options) {
         if (!scratch.empty()) {
             // The demo's world goes before its scratch folder does (its store is in there).
             code = withRecording(code);
+            writeStats();
             world_.reset();
             std::error_code ignored;
             std::filesystem::remove_all(scratch, ignored);

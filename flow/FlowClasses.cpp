@@ -11,6 +11,7 @@
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
+#include "flow/LevelStars.hpp"
 #include "flow/LookAtCamera.hpp"
 #include "flow/Mission.hpp"
 #include "flow/MissionAI.hpp"
@@ -38,6 +39,7 @@ void registerFlowClasses() {
     r.add<LevelSelectionManager>("LevelSelectionManager");
     r.add<checkifUnlocked>("checkifUnlocked");
     r.add<LevelPicture>("LevelPicture");
+    r.add<LevelStars>("LevelStars");
     r.add<AsyncLevelLoad>("AsyncLevelLoad");
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");

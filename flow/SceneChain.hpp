@@ -23,6 +23,10 @@ inline const char* const kLevelToLoad = "levelToLoad";
 inline std::string levelKey(int level) {
     return "level" + std::to_string(level);
 }
+// "stars" followed by the level number: the most stars (1 to 3) a win of that level earned.
+inline std::string starsKey(int level) {
+    return "stars" + std::to_string(level);
+}
 } // namespace prefs
 
 // Loads a scene by build index, replacing the current one at the end of the frame.

@@ -33,10 +33,6 @@ void WinCelebration::bind(ClassBuilder<WinCelebration>& c) {
     c.field("starsShown", &WinCelebration::starsShown);
 }
 
-std::string WinCelebration::starsKey(int level) {
-    return "stars" + std::to_string(level);
-}
-
 void WinCelebration::onEnable() {
     if (homes_.empty())
         for (const Ref<Node>& s : stars) {
@@ -67,7 +63,7 @@ void WinCelebration::keepStars() {
     SceneLoader& loader = world().service<SceneLoader>();
     const int scene = loader.activeSceneIndex();
     if (!loader.isLevel(scene)) return;
-    const std::string key = starsKey(scene - 2); // level N is at build index N + 2
+    const std::string key = prefs::starsKey(scene - 2); // level N is at build index N + 2
     const int won = std::clamp(earned, 1, 3);
     // A replay that earns fewer keeps the best.
     if (store(world()).getInt(key, 0) < won) storeAndSave(world(), key, won);

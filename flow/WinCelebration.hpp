@@ -38,8 +38,6 @@ class WinCelebration : public Behaviour {
     static void bind(ClassBuilder<WinCelebration>& c);
     void onEnable() override;
     void onDisable() override;
-    // "stars" + the level's number.
-    static std::string starsKey(int level);
 
   private:
     Routine celebrate();

@@ -74,12 +74,7 @@ LEVELS = {
 
 # Copies of prefabs in a level: a child node of the copy takes the volume (given here, in the
 # copy's space) and the name.
-COPIES = {
-    "level_01.json": {
-        "Shop/GiantLollipopL": ("lollipop", [0, -0.06, 0], [0.3, 0.6, 0.13]),
-        "Shop/GiantLollipopR": ("lollipop", [0, -0.06, 0], [0.3, 0.6, 0.13]),
-    },
-}
+COPIES = {}
 
 # Prefabs of things (their root node): name, surprise and the pointer's volume, which their
 # meshes do not tell this script.

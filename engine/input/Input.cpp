@@ -60,11 +60,19 @@ void Input::tapKey(std::string_view name) {
 
 bool Input::keyHeld(std::string_view name) const {
     auto it = keysHeld_.find(name);
-    return it != keysHeld_.end() && it->second;
+    return it != keysHeld_.end() && it->second &&
+           std::find(keysConsumed_.begin(), keysConsumed_.end(), name) == keysConsumed_.end();
 }
 
 bool Input::keyPressedThisFrame(std::string_view name) const {
     return std::find(keysPressed_.begin(), keysPressed_.end(), name) != keysPressed_.end();
+}
+
+bool Input::consumeKeyPress(std::string_view name) {
+    if (!keyPressedThisFrame(name)) return false;
+    std::erase(keysPressed_, name);
+    keysConsumed_.emplace_back(name);
+    return true;
 }
 
 void Input::beginFrame() {
@@ -93,6 +101,11 @@ void Input::beginFrame() {
         anyKeyHeld_ = anyKeyHeld_ || keysHeld_[t];
     }
     taps_.clear();
+    // A taken key is free again once released, or pressed anew (a tap).
+    std::erase_if(keysConsumed_, [&](const std::string& name) {
+        auto it = keysHeld_.find(name);
+        return it == keysHeld_.end() || !it->second || keyPressedThisFrame(name);
+    });
 }
 
 } // namespace candy

@@ -61,6 +61,10 @@ class Input {
     void tapKey(std::string_view name); // down for exactly one frame
     bool keyHeld(std::string_view name) const;
     bool keyPressedThisFrame(std::string_view name) const;
+    // Takes this frame's press of a key for a layer over the game (a dialog that the back key
+    // closes), which asks before the game's behaviours update: true if the key was pressed this
+    // frame. After it, nothing else sees the press, and the key reads as not held until released.
+    bool consumeKeyPress(std::string_view name);
     // Whether any key is held this frame.
     bool anyKeyHeld() const { return anyKeyHeld_; }
 
@@ -99,6 +103,7 @@ class Input {
     ByName<bool> keysHeld_;
     std::vector<std::string> keysPressed_;
     std::vector<std::string> taps_;
+    std::vector<std::string> keysConsumed_; // pressed keys taken by consumeKeyPress, until released
     Vector2 screen_{1280, 720};
     bool overUi_ = false;
     bool anyKeyHeld_ = false;

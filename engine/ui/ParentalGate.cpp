@@ -1,6 +1,7 @@
 #include "engine/ui/ParentalGate.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
@@ -24,7 +25,7 @@ const Color kAnswer{0.35f, 0.7f, 0.95f, 1};
 enum Pic { kPanel, kNumber, kDisc, kCross };
 const char* const kPictureFiles[] = {"panel.png", "button_square.png", "round.png", "icon_close.png"};
 
-const char* const kOutcomeNames[] = {"", "opened", "refused", "failed", "closed"};
+const char* const kOutcomeNames[] = {"", "opened", "refused", "wrong", "failed", "closed"};
 
 RectLayout* place(Node* n, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
     auto* r = n->addComponent<RectLayout>();
@@ -109,6 +110,7 @@ bool ParentalGate::openAfterGate(std::string url) {
     }
     pendingURL_ = std::move(url);
     world_.log().line("parental gate asked for " + pendingURL_);
+    wrongAnswers_ = 0;
     newTask();
     build();
     if (Node* root = root_.get()) root->setActive(true);
@@ -209,8 +211,20 @@ void ParentalGate::build() {
 void ParentalGate::choose(int value) {
     if (!isShowing()) return;
     if (value != answer_) {
-        finish(GateOutcome::Failed,
-               "parental gate failed (" + std::to_string(value) + " is not the answer); " + "nothing opened");
+        const std::string wrong = std::to_string(value) + " is not the answer";
+        if (++wrongAnswers_ >= kWrongAnswersToClose) {
+            finish(GateOutcome::Failed, "parental gate failed (" + wrong + ", " +
+                                            std::to_string(wrongAnswers_) +
+                                            " times in a row); nothing opened");
+            return;
+        }
+        // A new sum, so that the next guess has nothing to go on from this one.
+        outcome_ = GateOutcome::Wrong;
+        const std::string previous = question_;
+        for (int tries = 0; tries < 8 && question_ == previous; ++tries)
+            newTask();
+        build();
+        world_.log().line("parental gate: " + wrong + "; asked another sum");
         return;
     }
     const std::string url = pendingURL_;
@@ -223,6 +237,13 @@ void ParentalGate::choose(int value) {
 
 void ParentalGate::close() {
     if (isShowing()) finish(GateOutcome::Closed, "parental gate closed; nothing opened");
+}
+
+void ParentalGate::beginFrame() {
+    if (isShowing() && world_.input().consumeKeyPress("Escape")) {
+        world_.log().line("parental gate: the back key closes it");
+        close();
+    }
 }
 
 void ParentalGate::finish(GateOutcome outcome, const std::string& why) {

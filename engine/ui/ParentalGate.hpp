@@ -3,8 +3,9 @@
 // A child who taps a promotion or a rate button meets a short task first that a four-year-old
 // cannot do alone: a sum written in words ("What is seven plus five?") with three number buttons.
 // Only the right number hands the address to AppServices::openURL (which itself allows http, https
-// and store addresses only); a wrong number, or the big close button, closes the gate and opens
-// nothing. Every outcome is logged.
+// and store addresses only). A wrong number asks a new sum; a second wrong number in a row closes
+// the gate and opens nothing, as the big close button and the back key (Escape) do: the gate takes
+// the back key while it shows, so the game under it never sees it. Every outcome is logged.
 //
 // The gate is a screen-space canvas of its own on the persistent root, sorted above everything,
 // the platform's overlays (shown ads) included (Canvas::kAboveOverlays). A see-through cover over
@@ -12,9 +13,9 @@
 // goes on. It is built from engine user-interface nodes in code; with an asset root it shows our
 // own sprites, without one plain colours.
 //
-// Play scripts see it as "$gate": showing, question, url, outcome ("opened", "refused",
-// "failed", "closed"). The answer buttons are named "GateAnswer" + their number, the close button
-// "GateClose".
+// Play scripts see it as "$gate": showing, question, url, outcome ("opened", "refused", "wrong"
+// (asked again), "failed", "closed"). The answer buttons are named "GateAnswer" + their number, the close
+// button "GateClose".
 
 #include "engine/core/World.hpp"
 #include "engine/render/Sprite.hpp"
@@ -31,7 +32,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 class ParentalGate;
 
-enum class GateOutcome { None, Opened, Refused, Failed, Closed };
+enum class GateOutcome { None, Opened, Refused, Wrong, Failed, Closed };
 
 // What scripts read as $gate.
 struct ParentalGateView {
@@ -59,6 +60,11 @@ class ParentalGate : public WorldService {
     // As a tap on the number button `value` or on the close button would do.
     void choose(int value);
     void close();
+    // How many wrong numbers in a row a showing gate allows before it closes.
+    static constexpr int kWrongAnswersToClose = 2;
+
+    // Takes the back key's press while the gate shows, before the game's behaviours read it.
+    void beginFrame() override;
 
     // Headless runs always ask the same tasks in the same order (seed 1); a window picks a seed at
     // random, so that a child cannot learn where the right button is.
@@ -83,6 +89,7 @@ class ParentalGate : public WorldService {
     std::string pendingURL_;
     std::string question_;
     int answer_ = 0;
+    int wrongAnswers_ = 0; // in a row, this showing
     std::array<int, 3> choices_{};
     GateOutcome outcome_ = GateOutcome::None;
     Ref<Node> root_;

@@ -63,26 +63,71 @@ struct GateWorld {
 } // namespace
 
 TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
+    // What the grown-up (or the child) does, one step a frame apart; each step looks at the task
+    // then on screen.
+    using Step = int (*)(GateWorld&); // the number tapped, kClose for the close button, kBack for Escape
+    constexpr int kClose = -1, kBack = -2;
+    const Step right = [](GateWorld& g) { return g.gate.answer(); };
+    const Step wrong = [](GateWorld& g) { return g.wrongChoice(); };
+    const Step closeButton = [](GateWorld&) { return kClose; };
+    const Step back = [](GateWorld&) { return kBack; };
     struct Case {
         const char* name;
         std::string url;
-        int (*pick)(GateWorld&); // the number tapped, or -1 for the close button
+        std::vector<Step> steps;
         GateOutcome outcome;
         bool opens;
         LogLevel level;
         const char* logged;
     } cases[] = {
-        {"right number", kStore, [](GateWorld& g) { return g.gate.answer(); }, GateOutcome::Opened, true,
-         LogLevel::Line, "parental gate passed; opened "},
-        {"wrong number", kStore, [](GateWorld& g) { return g.wrongChoice(); }, GateOutcome::Failed, false,
-         LogLevel::Line, "parental gate failed ("},
-        {"close button", kStore, [](GateWorld&) { return -1; }, GateOutcome::Closed, false, LogLevel::Line,
+        {"right number",
+         kStore,
+         {right},
+         GateOutcome::Opened,
+         true,
+         LogLevel::Line,
+         "parental gate passed; opened "},
+        {"a wrong number, then the new sum's right one",
+         kStore,
+         {wrong, right},
+         GateOutcome::Opened,
+         true,
+         LogLevel::Line,
+         "parental gate passed; opened "},
+        {"two wrong numbers in a row",
+         kStore,
+         {wrong, wrong},
+         GateOutcome::Failed,
+         false,
+         LogLevel::Line,
+         "parental gate failed ("},
+        {"close button",
+         kStore,
+         {closeButton},
+         GateOutcome::Closed,
+         false,
+         LogLevel::Line,
          "parental gate closed; nothing opened"},
-        {"passed, but openURL refuses the address", "file:///etc/passwd",
-         [](GateWorld& g) { return g.gate.answer(); }, GateOutcome::Refused, false, LogLevel::Error,
+        {"a wrong number, then the back key",
+         kStore,
+         {wrong, back},
+         GateOutcome::Closed,
+         false,
+         LogLevel::Line,
+         "parental gate closed; nothing opened"},
+        {"passed, but openURL refuses the address",
+         "file:///etc/passwd",
+         {right},
+         GateOutcome::Refused,
+         false,
+         LogLevel::Error,
          "parental gate passed, but the address was not opened: file:///etc/passwd"},
-        {"passed, but javascript is no address", "javascript:alert(1)",
-         [](GateWorld& g) { return g.gate.answer(); }, GateOutcome::Refused, false, LogLevel::Error,
+        {"passed, but javascript is no address",
+         "javascript:alert(1)",
+         {right},
+         GateOutcome::Refused,
+         false,
+         LogLevel::Error,
          "parental gate passed, but the address was not opened"},
     };
     for (const Case& c : cases) {
@@ -92,8 +137,27 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
         g.w.frames(3);
         EXPECT_TRUE(g.gate.isShowing());
         EXPECT_TRUE(g.opened().empty()) << "nothing opens before the task is done";
-        const int value = c.pick(g);
-        g.tap(value < 0 ? g.w->find("ParentalGate/GatePanel/GateClose") : g.answerButton(value));
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            ASSERT_TRUE(g.gate.isShowing()) << "step " << i;
+            const std::string question = g.gate.question();
+            const int value = c.steps[i](g);
+            if (value == kBack) {
+                g.w->input().tapKey("Escape");
+                g.w.frames(1);
+            } else {
+                g.tap(value == kClose ? g.w->find("ParentalGate/GatePanel/GateClose")
+                                      : g.answerButton(value));
+            }
+            if (i + 1 < c.steps.size()) {
+                // Only a first wrong number leaves the gate up, with another sum.
+                EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Wrong);
+                EXPECT_TRUE(g.gate.root()->activeInHierarchy());
+                EXPECT_NE(g.gate.question(), question);
+                EXPECT_NE(g.answerButton(g.gate.answer()), nullptr) << "the buttons show the new numbers";
+                EXPECT_TRUE(g.logged(LogLevel::Line,
+                                     "parental gate: " + std::to_string(value) + " is not the answer"));
+            }
+        }
         EXPECT_EQ(g.gate.lastOutcome(), c.outcome);
         EXPECT_FALSE(g.gate.isShowing());
         EXPECT_FALSE(g.gate.root()->activeInHierarchy());
@@ -101,6 +165,54 @@ TEST(ParentalGate, OnlyTheRightNumberOpensTheAddress) {
         EXPECT_TRUE(g.logged(c.level, c.logged));
         EXPECT_EQ(g.gameTaps, 0) << "the taps on the gate never reach the game";
     }
+}
+
+TEST(ParentalGate, AWrongNumberCountsOnlyForItsOwnShowing) {
+    // A wrong number, then the close button: shown again, one wrong number asks again and does
+    // not close the gate.
+    GateWorld g;
+    ASSERT_TRUE(g.gate.openAfterGate(kStore));
+    g.w.frames(1);
+    g.tap(g.answerButton(g.wrongChoice()));
+    g.tap(g.w->find("ParentalGate/GatePanel/GateClose"));
+    ASSERT_TRUE(g.gate.openAfterGate(kStore));
+    g.w.frames(1);
+    g.tap(g.answerButton(g.wrongChoice()));
+    EXPECT_TRUE(g.gate.isShowing());
+    EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Wrong);
+    g.tap(g.answerButton(g.wrongChoice()));
+    EXPECT_FALSE(g.gate.isShowing());
+    EXPECT_TRUE(g.logged(LogLevel::Line, "parental gate failed ("));
+    EXPECT_TRUE(g.opened().empty());
+}
+
+namespace {
+// Counts the back key's presses that reach the game.
+struct BackKeyProbe : Behaviour {
+    int presses = 0;
+    void onUpdate() override { presses += world().input().keyPressedThisFrame("Escape") ? 1 : 0; }
+};
+} // namespace
+
+TEST(ParentalGate, TakesTheBackKeyWhileShowingAndLeavesItToTheGameAfter) {
+    GateWorld g;
+    auto* probe = g.w->createNode("Game")->addComponent<BackKeyProbe>();
+    g.w.frames(1);
+    ASSERT_TRUE(g.gate.openAfterGate(kStore));
+    g.w.frames(1);
+    g.w->input().pressKey("Escape");
+    g.w.frames(1);
+    EXPECT_FALSE(g.gate.isShowing()) << "the back key closes the gate, as its close button does";
+    EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Closed);
+    EXPECT_EQ(probe->presses, 0) << "the game under the gate never sees that press";
+    g.w.frames(2);
+    EXPECT_FALSE(g.w->input().keyHeld("Escape")) << "nor the key held down after it";
+    g.w->input().releaseKey("Escape");
+    g.w.frames(1);
+    g.w->input().tapKey("Escape");
+    g.w.frames(1);
+    EXPECT_EQ(probe->presses, 1) << "with the gate closed, the back key is the game's again";
+    EXPECT_TRUE(g.opened().empty());
 }
 
 TEST(ParentalGate, CoversTheGameWhileShowingAndLetsGoAfter) {
