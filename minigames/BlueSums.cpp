@@ -48,8 +48,9 @@ void BlueSums::stamp(Texture& tex, int x, int y, int w, int h, Color c) {
     tex.fillRect(x, y, w, h, c);
     tex.apply();
     const std::int64_t texels = std::max(x1 - x0, 0) * std::max(y1 - y0, 0);
+    // The pixels may have moved: a texture sharing them copies them before it is painted on.
     const std::int64_t blue =
-        texels ? px[(static_cast<size_t>(y0) * width + static_cast<size_t>(x0)) * 4 + 2] : 0;
+        texels ? tex.pixels()[(static_cast<size_t>(y0) * width + static_cast<size_t>(x0)) * 4 + 2] : 0;
     e.sum += blue * texels - before;
     e.version = tex.version();
 }

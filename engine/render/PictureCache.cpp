@@ -18,8 +18,10 @@ const PictureCache::Picture* PictureCache::find(const std::string& path, std::st
     if (const Picture* kept = kept_.find(path)) return kept;
     Picture p;
     ++decodes_;
-    if (!decodePictureFile(path, p.width, p.height, p.pixels, error)) return nullptr;
-    const std::size_t size = p.pixels.size();
+    auto decoded = std::make_shared<std::vector<std::uint8_t>>();
+    if (!decodePictureFile(path, p.width, p.height, *decoded, error)) return nullptr;
+    const std::size_t size = decoded->size();
+    p.pixels = std::move(decoded);
     const std::size_t limit = budget();
     if (size > limit) {
         scratch_ = std::move(p);

@@ -1,13 +1,14 @@
 #pragma once
-// Decoded pictures kept for the run, so that scenes loaded again (or sharing sprites) copy the
-// pixels instead of decoding the same files again. Keyed by file path; the least recently used
-// pictures go once the whole passes the budget, the setting "render.pictureCacheMB" (0 keeps
-// nothing). Picture files are taken not to change while the game runs.
+// Decoded pictures kept for the run, so that scenes loaded again (or sharing sprites) share the
+// pixels instead of decoding the same files again (a texture copies them before it is painted on). Keyed by
+// file path; the least recently used pictures go once the whole passes the budget, the setting
+// "render.pictureCacheMB" (0 keeps nothing). Picture files are taken not to change while the game runs.
 
 #include "engine/core/SizedLru.hpp"
 #include "engine/core/World.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class PictureCache : public WorldService {
 
     struct Picture {
         int width = 0, height = 0;
-        std::vector<std::uint8_t> pixels; // RGBA8, bottom row first (as Texture keeps them)
+        // RGBA8, bottom row first (as Texture keeps them); never null, never changed once decoded.
+        std::shared_ptr<const std::vector<std::uint8_t>> pixels;
     };
     // The decoded picture of `path`, read now if it is not kept; false (with `error`) when the
     // file cannot be read. The result stays valid until the next call.

@@ -80,14 +80,16 @@ bool Texture::loadFile(const std::string& path, std::string& error, PictureCache
     }
     width_ = p->width;
     height_ = p->height;
-    pixels_.assign(p->pixels.begin(), p->pixels.end());
+    pixels_ = p->pixels;
     changedWhole();
     apply();
     return true;
 }
 
 bool Texture::loadFile(const std::string& path, std::string& error) {
-    if (readSurface(IMG_Load(path.c_str()), width_, height_, pixels_, error)) {
+    auto decoded = std::make_shared<std::vector<std::uint8_t>>();
+    if (readSurface(IMG_Load(path.c_str()), width_, height_, *decoded, error)) {
+        pixels_ = std::move(decoded);
         changedWhole();
         apply();
         return true;
@@ -101,7 +103,9 @@ bool Texture::loadEncoded(const void* data, std::size_t size, std::string& error
                         ? SDL_RWFromConstMem(data, static_cast<int>(size))
                         : nullptr;
     SDL_Surface* decoded = !rw ? nullptr : format ? IMG_LoadTyped_RW(rw, 1, format) : IMG_Load_RW(rw, 1);
-    if (rw && readSurface(decoded, width_, height_, pixels_, error)) {
+    auto read = std::make_shared<std::vector<std::uint8_t>>();
+    if (rw && readSurface(decoded, width_, height_, *read, error)) {
+        pixels_ = std::move(read);
         changedWhole();
         apply();
         return true;
@@ -117,10 +121,11 @@ bool Texture::savePng(const std::string& path, std::string& error) const {
         return false;
     }
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<std::uint8_t> topDown(pixels_.size());
+    const std::vector<std::uint8_t>& px = *pixels_;
+    std::vector<std::uint8_t> topDown(px.size());
     for (int y = 0; y < height_; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(height_ - 1 - y) * row],
-                    &pixels_[static_cast<size_t>(y) * row], row);
+        std::memcpy(&topDown[static_cast<size_t>(height_ - 1 - y) * row], &px[static_cast<size_t>(y) * row],
+                    row);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width_, height_, 32,
                                                         static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
     if (!s) {
@@ -136,10 +141,12 @@ bool Texture::savePng(const std::string& path, std::string& error) const {
 void Texture::create(int width, int height, Color fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    auto made = std::make_shared<std::vector<std::uint8_t>>(static_cast<size_t>(width_) *
+                                                            static_cast<size_t>(height_) * 4);
     const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
-    for (size_t i = 0; i < pixels_.size(); i += 4)
-        std::memcpy(&pixels_[i], px, 4);
+    for (size_t i = 0; i < made->size(); i += 4)
+        std::memcpy(&(*made)[i], px, 4);
+    pixels_ = std::move(made);
     changedWhole();
     apply();
 }
@@ -150,6 +157,12 @@ void Texture::copyFrom(const Texture& other) {
     pixels_ = other.pixels_;
     changedWhole();
     apply();
+}
+
+std::vector<std::uint8_t>& Texture::ownPixels() {
+    if (pixels_.use_count() != 1) pixels_ = std::make_shared<std::vector<std::uint8_t>>(*pixels_);
+    // Only this texture holds them now, and it made them as a changeable vector.
+    return const_cast<std::vector<std::uint8_t>&>(*pixels_);
 }
 
 void Texture::setMissing() {
@@ -198,7 +211,7 @@ Color Texture::getPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p =
-        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+        &(*pixels_)[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -217,7 +230,7 @@ void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     addPending(x, y, x + 1, y + 1);
     std::uint8_t* p =
-        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+        &ownPixels()[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
     p[2] = toByte(c.b);
@@ -230,9 +243,10 @@ void Texture::fillRect(int x, int y, int w, int h, Color c) {
     if (x0 >= x1 || y0 >= y1) return;
     addPending(x0, y0, x1, y1);
     const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    std::vector<std::uint8_t>& pixels = ownPixels();
     for (int row = y0; row < y1; ++row) {
         std::uint8_t* p =
-            &pixels_[(static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(x0)) * 4];
+            &pixels[(static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(x0)) * 4];
         for (int col = x0; col < x1; ++col, p += 4)
             std::memcpy(p, px, 4);
     }

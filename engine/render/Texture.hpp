@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,17 +77,22 @@ class Texture : public Asset {
     // applies since than are remembered). The renderer uploads only this part.
     PixelRect changedSince(std::uint64_t version) const;
 
-    // RGBA8, width * height * 4 bytes, bottom row first.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // RGBA8, width * height * 4 bytes, bottom row first. Valid until the pixels next change
+    // (pixels shared with other textures or the picture cache are copied on the first write).
+    const std::vector<std::uint8_t>& pixels() const { return *pixels_; }
 
   private:
     void setMissing();
+    // The pixels to write into: a copy of their own first while they are shared (with the
+    // picture cache or a texture copied from).
+    std::vector<std::uint8_t>& ownPixels();
     void changedWhole();
     // Grows the rect of pixels set since the last apply by [x0, x1) x [y0, y1).
     void addPending(int x0, int y0, int x1, int y1);
 
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Shared until written (copy on write); never null.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels_ = std::make_shared<std::vector<std::uint8_t>>();
     std::uint64_t version_ = 1;
     // Pixels set since the last apply (x1, y1 one past), and what the last applies changed.
     int pendingX0_ = 0, pendingY0_ = 0, pendingX1_ = 0, pendingY1_ = 0;

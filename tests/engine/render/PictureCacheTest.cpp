@@ -66,4 +66,41 @@ TEST(PictureCache, CachedPixelsAreTheFilesAndABudgetKeepsOnlyTheRecentOnes) {
     }
 }
 
+TEST(PictureCache, PaintingOneTextureLeavesTheCacheAndItsSharersAlone) {
+    TestWorld w;
+    auto& cache = w->service<PictureCache>();
+    std::string error;
+    const std::string file = kAssets + "/sprites/bubble.png";
+    Texture direct, a, b, copied;
+    ASSERT_TRUE(direct.loadFile(file, error)) << error;
+    ASSERT_TRUE(a.loadFile(file, error, &cache)) << error;
+    ASSERT_TRUE(b.loadFile(file, error, &cache)) << error;
+    copied.copyFrom(a);
+    // Each way of painting, on a different sharer; every other one must still hold the file.
+    const Color red(1, 0, 0, 1);
+    struct Paint {
+        Texture* target;
+        void (*paint)(Texture&, Color);
+    };
+    const Paint paints[] = {
+        {&a, [](Texture& t, Color c) { t.setPixel(1, 1, c); }},
+        {&copied, [](Texture& t, Color c) { t.fillRect(0, 0, 3, 2, c); }},
+        {&b, [](Texture& t, Color c) { t.fillRect(2, 3, 1, 1, c); }},
+    };
+    std::vector<Texture*> untouched = {&a, &b, &copied};
+    for (const Paint& p : paints) {
+        p.paint(*p.target, red);
+        p.target->apply();
+        EXPECT_EQ(p.target->getPixel(p.target == &b ? 2 : 1, p.target == &b ? 3 : 1), red);
+        EXPECT_NE(p.target->pixels(), direct.pixels());
+        std::erase(untouched, p.target);
+        for (Texture* t : untouched)
+            EXPECT_EQ(t->pixels(), direct.pixels());
+        Texture fresh;
+        ASSERT_TRUE(fresh.loadFile(file, error, &cache)) << error;
+        EXPECT_EQ(fresh.pixels(), direct.pixels());
+    }
+    EXPECT_EQ(cache.decodes(), 1u);
+}
+
 } // namespace
