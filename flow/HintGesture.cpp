@@ -38,7 +38,8 @@ void HintGesture::onLateUpdate() {
     const Vector3 screen{a.x + (b.x - a.x) * u + offset.x, a.y + (b.y - a.y) * u + offset.y, depth};
     node().setPosition(cam->screenToWorldPoint(screen));
     // A world-space canvas reads from the side its forward axis points to.
-    node().setRotation(cam->node().rotation() * Quaternion::euler(0, 180, 0));
+    static const Quaternion kHalfTurn = Quaternion::euler(0, 180, 0);
+    node().setRotation(cam->node().rotation() * kHalfTurn);
 }
 
 } // namespace candy
