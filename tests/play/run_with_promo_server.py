@@ -11,8 +11,6 @@ script's "# scene N" line (default 0); each "# set KEY=VALUE" line sets a settin
 
 import functools
 import http.server
-import importlib.machinery
-import importlib.util
 import pathlib
 import re
 import shutil
@@ -20,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import types
 
 DEFAULT_HOST = "http://127.0.0.1:8080"
 
@@ -32,10 +31,11 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 def load_server(path):
-    loader = importlib.machinery.SourceFileLoader("promo_server", path)
-    spec = importlib.util.spec_from_loader("promo_server", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The server script has no .py ending, so it is read and run as a module of its own.
+    module = types.ModuleType("promo_server")
+    module.__file__ = path
+    with open(path) as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
     return module
 
 
