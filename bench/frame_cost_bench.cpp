@@ -59,6 +59,13 @@ bool setUpWorld(World& world, benchmark::State& state) {
     return true;
 }
 
+// A world that draws every frame, as in the window, on the display's 1280x720 picture.
+bool setUpDrawnWorld(World& world, benchmark::State& state) {
+    world.setHeadless(false);
+    world.input().setScreenSize({1280, 720});
+    return setUpWorld(world, state);
+}
+
 bool openDisplay(Display& display, benchmark::State& state) {
     DisplayOptions o;
     o.width = 1280;
@@ -138,9 +145,7 @@ void Level1FirstTenSeconds(benchmark::State& state) {
         Display display;
         if (!openDisplay(display, state)) return;
         World world;
-        world.setHeadless(false);
-        world.input().setScreenSize({1280, 720});
-        if (!setUpWorld(world, state)) return;
+        if (!setUpDrawnWorld(world, state)) return;
         world.setRenderCallback([&] { display.render(world); });
         // As the game gets there: the loading screen (its pictures, then the level built in the
         // background while it shows), drawn frame by frame, then the level.
@@ -192,9 +197,7 @@ void MainMenuFirstFrame(benchmark::State& state) {
         Display display;
         if (!openDisplay(display, state)) return;
         World world;
-        world.setHeadless(false);
-        world.input().setScreenSize({1280, 720});
-        if (!setUpWorld(world, state)) return;
+        if (!setUpDrawnWorld(world, state)) return;
         if (!world.service<SceneLoader>().loadImmediately(0)) {
             state.SkipWithError("the main menu did not load");
             return;
