@@ -41,23 +41,28 @@ void BehaviourList::compact() {
 
 // A handler may create a service (a scene switch, an asset store) while the pass runs: one placed
 // after the running service takes part in this pass, one placed before it from the next.
-template <class F> void World::eachService(F&& f) {
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) {
-        WorldService* running = serviceOrder_[i];
-        const size_t count = serviceOrder_.size();
+template <class F> void World::eachService(ServicePhase phase, F&& f) {
+    std::vector<WorldService*>& list = phaseServices_[phase].services;
+    for (size_t i = 0; i < list.size(); ++i) {
+        WorldService* running = list[i];
+        const size_t count = list.size();
         f(*running);
-        if (serviceOrder_.size() != count)
-            i = static_cast<size_t>(std::find(serviceOrder_.begin(), serviceOrder_.end(), running) -
-                                    serviceOrder_.begin());
+        if (list.size() != count)
+            i = static_cast<size_t>(std::find(list.begin(), list.end(), running) - list.begin());
     }
 }
 
-void World::addService(WorldService* service, int rank) {
+void World::addService(WorldService* service, int rank, unsigned phases) {
     // After every service of the same or an earlier place: ties keep the order they were made in.
-    const auto at = std::upper_bound(serviceRanks_.begin(), serviceRanks_.end(), rank);
-    const auto index = at - serviceRanks_.begin();
-    serviceRanks_.insert(at, rank);
-    serviceOrder_.insert(serviceOrder_.begin() + index, service);
+    auto insert = [&](std::vector<WorldService*>& order, std::vector<int>& ranks) {
+        const auto at = std::upper_bound(ranks.begin(), ranks.end(), rank);
+        const auto index = at - ranks.begin();
+        ranks.insert(at, rank);
+        order.insert(order.begin() + index, service);
+    };
+    insert(serviceOrder_, serviceRanks_);
+    for (unsigned p = 0; p < kServicePhaseCount; ++p)
+        if (phases & (1u << p)) insert(phaseServices_[p].services, phaseServices_[p].ranks);
 }
 
 World::World() : input_(std::make_unique<Input>()) {
@@ -87,6 +92,8 @@ World::~World() {
     templateRoot_.reset();
     serviceOrder_.clear();
     serviceRanks_.clear();
+    for (PhaseServices& p : phaseServices_)
+        p = PhaseServices();
     serviceSlots_.clear();
     services_.clear();
 }
@@ -256,13 +263,13 @@ void World::step(double realDelta) {
     input_->beginFrame();
     if (held_) {
         clock_.advanceRealOnly(realDelta);
-        eachService([&](WorldService& s) { s.beginFrame(); });
-        eachService([&](WorldService& s) { s.pointerEvents(); });
+        eachService(kBeginFramePhase, [&](WorldService& s) { s.beginFrame(); });
+        eachService(kPointerEventsPhase, [&](WorldService& s) { s.pointerEvents(); });
         if (render_) render_();
         return;
     }
     clock_.advance(realDelta);
-    eachService([&](WorldService& s) { s.beginFrame(); });
+    eachService(kBeginFramePhase, [&](WorldService& s) { s.beginFrame(); });
 
     runStarts();
 
@@ -274,7 +281,7 @@ void World::step(double realDelta) {
             clock_.inFixedStep = true;
             clock_.deltaTime = Clock::kFixedDeltaTime;
             fixedUpdates_.forEach([](Behaviour& b) { b.onFixedUpdate(); });
-            eachService([&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
+            eachService(kFixedStepPhase, [&](WorldService& s) { s.fixedStep(Clock::kFixedDeltaTime); });
             scheduler_.resumeAfterFixedStep();
             clock_.fixedTime += Clock::kFixedDeltaTime;
             clock_.inFixedStep = false;
@@ -282,15 +289,15 @@ void World::step(double realDelta) {
         }
     }
 
-    eachService([&](WorldService& s) { s.pointerEvents(); });
+    eachService(kPointerEventsPhase, [&](WorldService& s) { s.pointerEvents(); });
     updates_.forEach([](Behaviour& b) { b.onUpdate(); });
 
     scheduler_.resumeReady();
     runDelayedCalls();
-    eachService([&](WorldService& s) { s.animate(); });
+    eachService(kAnimatePhase, [&](WorldService& s) { s.animate(); });
 
     lateUpdates_.forEach([](Behaviour& b) { b.onLateUpdate(); });
-    eachService([&](WorldService& s) { s.lateUpdate(); });
+    eachService(kLateUpdatePhase, [&](WorldService& s) { s.lateUpdate(); });
 
     if (render_) render_();
 
@@ -303,7 +310,7 @@ void World::step(double realDelta) {
         });
     }
     flushDestroys();
-    eachService([&](WorldService& s) { s.endOfFrame(); });
+    eachService(kEndOfFramePhase, [&](WorldService& s) { s.endOfFrame(); });
 }
 
 void World::addDelayedCall(Behaviour* owner, double seconds, std::function<void()> call) {
@@ -415,7 +422,7 @@ void World::destroyNow(Node* node) {
 }
 
 void World::clearScene() {
-    eachService([&](WorldService& s) { s.sceneUnloading(); });
+    eachService(kSceneUnloadingPhase, [&](WorldService& s) { s.sceneUnloading(); });
     for (auto& ch : sceneRoot_->children())
         collectDestroy(*ch, true);
     for (auto& ch : templateRoot_->children())

@@ -8,11 +8,13 @@
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +36,32 @@ class WorldService {
     virtual void endOfFrame() {}     // 8: after destroys
     virtual void sceneUnloading() {} // before the scene's nodes are destroyed
 };
+
+// The phases above, as the world visits them: a service is visited only in the phases whose
+// handler its class overrides.
+enum ServicePhase : unsigned {
+    kBeginFramePhase,
+    kFixedStepPhase,
+    kPointerEventsPhase,
+    kAnimatePhase,
+    kLateUpdatePhase,
+    kEndOfFramePhase,
+    kSceneUnloadingPhase,
+    kServicePhaseCount
+};
+
+template <class S> constexpr unsigned servicePhasesOf() {
+    unsigned m = 0;
+    auto has = [](auto ptr, auto base) { return !std::is_same_v<decltype(ptr), decltype(base)>; };
+    if (has(&S::beginFrame, &WorldService::beginFrame)) m |= 1u << kBeginFramePhase;
+    if (has(&S::fixedStep, &WorldService::fixedStep)) m |= 1u << kFixedStepPhase;
+    if (has(&S::pointerEvents, &WorldService::pointerEvents)) m |= 1u << kPointerEventsPhase;
+    if (has(&S::animate, &WorldService::animate)) m |= 1u << kAnimatePhase;
+    if (has(&S::lateUpdate, &WorldService::lateUpdate)) m |= 1u << kLateUpdatePhase;
+    if (has(&S::endOfFrame, &WorldService::endOfFrame)) m |= 1u << kEndOfFramePhase;
+    if (has(&S::sceneUnloading, &WorldService::sceneUnloading)) m |= 1u << kSceneUnloadingPhase;
+    return m;
+}
 
 // Behaviours that one update pass visits, ordered by (execution order, creation order).
 class BehaviourList {
@@ -110,7 +138,8 @@ class World {
 
     // --- Services ---
     // The service of that class, made on first use. Services take part in each phase of the frame
-    // in the order of EngineServiceOrder (ServiceOrder.hpp), not in the order they were made.
+    // in the order of EngineServiceOrder (ServiceOrder.hpp), not in the order they were made, and
+    // only in the phases whose handler their class overrides.
     template <class S> S& service();
     template <class S> S* findService() const;
     // The services in the order they take part in each phase.
@@ -135,8 +164,8 @@ class World {
 
   private:
     void processActivations();
-    template <class F> void eachService(F&& f);
-    void addService(WorldService* service, int rank);
+    template <class F> void eachService(ServicePhase phase, F&& f);
+    void addService(WorldService* service, int rank, unsigned phases);
     void activate(Behaviour& b);
     void deactivate(Behaviour& b);
     void runStarts();
@@ -189,6 +218,12 @@ class World {
     static inline std::atomic<std::size_t> nextServiceSlot_{0};
     std::vector<WorldService*> serviceOrder_;
     std::vector<int> serviceRanks_; // beside serviceOrder_
+    // Per phase, the services that take part in it, in the same order, with their ranks.
+    struct PhaseServices {
+        std::vector<WorldService*> services;
+        std::vector<int> ranks;
+    };
+    std::array<PhaseServices, kServicePhaseCount> phaseServices_;
     std::function<void()> render_;
     std::function<void()> poll_;
     friend class Node;
@@ -213,7 +248,7 @@ template <class S> S& World::service() {
     if (S* found = findService<S>()) return *found;
     auto owned = std::make_unique<S>(*this);
     S& ref = *owned;
-    addService(owned.get(), serviceRank<S>());
+    addService(owned.get(), serviceRank<S>(), servicePhasesOf<S>());
     const std::size_t slot = serviceSlot<S>();
     if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
     serviceSlots_[slot] = owned.get();

@@ -95,3 +95,53 @@ TEST(WorldServices, AServiceMadeEarlierInTheOrderDuringAPassJoinsFromTheNextPhas
     EXPECT_EQ(maker.begins, 2); // run once a frame although the list grew in front of it
     EXPECT_NE(w->findService<PhysicsWorld>(), nullptr);
 }
+
+namespace {
+
+// Counts the phases it is visited in; the frame handlers come from a base class.
+struct PhaseCounts : WorldService {
+    int begins = 0, fixed = 0, animates = 0, lates = 0, ends = 0;
+    void beginFrame() override { ++begins; }
+    void lateUpdate() override { ++lates; }
+};
+
+struct CountsThroughItsBase : PhaseCounts {
+    explicit CountsThroughItsBase(World&) {}
+    void animate() override { ++animates; }
+};
+
+struct JoinsTheRunningPass : WorldService {
+    explicit JoinsTheRunningPass(World&) {}
+    int begins = 0;
+    void beginFrame() override { ++begins; }
+};
+
+// Makes the service above in its first beginFrame; unlisted services keep the order they were
+// made in, so the new one comes after it.
+struct MakesAJoiner : WorldService {
+    explicit MakesAJoiner(World& w) : world(w) {}
+    World& world;
+    void beginFrame() override { world.service<JoinsTheRunningPass>(); }
+};
+
+} // namespace
+
+TEST(WorldServices, EachServiceIsVisitedInThePhasesItsClassHandlesAndAJoinerInThePassUnderWay) {
+    static_assert(servicePhasesOf<CountsThroughItsBase>() ==
+                  ((1u << kBeginFramePhase) | (1u << kAnimatePhase) | (1u << kLateUpdatePhase)));
+    static_assert(servicePhasesOf<Latecomer>() == 1u << kEndOfFramePhase);
+    static_assert(servicePhasesOf<GameService>() == 0);
+    TestWorld w;
+    auto& counts = w->service<CountsThroughItsBase>();
+    w->service<MakesAJoiner>();
+    w.frames(3);
+    EXPECT_EQ(counts.begins, 3);
+    EXPECT_EQ(counts.animates, 3);
+    EXPECT_EQ(counts.lates, 3);
+    EXPECT_EQ(w->service<JoinsTheRunningPass>().begins, 3);
+    // Held frames (a full-screen ad) still begin.
+    w->setHeld(true);
+    w.frames(2);
+    EXPECT_EQ(counts.begins, 5);
+    EXPECT_EQ(counts.animates, 3);
+}
