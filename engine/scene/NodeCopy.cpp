@@ -64,8 +64,7 @@ void NodeCopier::copyFields() {
         const ClassInfo* info = src->classInfo();
         void* s = info->fromObject(const_cast<Behaviour*>(src));
         void* d = info->fromObject(dst);
-        for (const FieldInfo* f : info->allFields())
-            f->copy(d, s, remap);
+        info->forEachField([&](const FieldInfo& f) { f.copy(d, s, remap); });
     }
 }
 
