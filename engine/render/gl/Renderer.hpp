@@ -26,11 +26,15 @@ class Renderer {
     bool init(const std::string& assetRoot, std::string& error);
     void draw(World& world, int width, int height);
     void setShadows(bool on);
+    // Whether stand-in shapes are still to be drawn unseen in coming frames (see warmStandIns).
+    bool warmingUp() const;
     // Adds a pass at a stage, after the passes already there.
     void addPass(RenderStage stage, std::unique_ptr<RenderPass> pass);
 
   private:
-    void warmHiddenView(FrameContext& f, unsigned target);
+    bool drawUnseen(World& world, FrameContext& f, unsigned target, bool builtInOnly);
+    bool warmHiddenView(FrameContext& f, unsigned target);
+    void warmStandIns(FrameContext& f, unsigned target);
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
