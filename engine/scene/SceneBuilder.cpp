@@ -8,6 +8,7 @@
 #include "engine/scene/SceneKeys.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -17,6 +18,17 @@ namespace {
 
 const char* const kNodeKeys[] = {"id",         "name",     "tag",      "active", "transform",
                                  "components", "children", "instance", "set"};
+
+// "PATH.LIST[i]" ("LIST[i]" at the top), the path of a list's element.
+std::string elementPath(std::string_view path, std::string_view list, size_t i) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    std::string p;
+    p.reserve(path.size() + list.size() + static_cast<size_t>(end - digits) + 3);
+    if (!path.empty()) p.append(path).append(".");
+    p.append(list).append("[").append(digits, end).append("]");
+    return p;
+}
 
 bool oneOf(const std::string& key, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -110,7 +122,7 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
         const Json& assets = doc["assets"];
         if (!assets.is_array()) return failAt("assets", "a list of assets", assets);
         for (size_t i = 0; i < assets.size(); ++i)
-            if (!prepareAsset(assets[i], fmt::format("assets[{}]", i))) return false;
+            if (!prepareAsset(assets[i], elementPath("", "assets", i))) return false;
     }
     // Templates first: instances in the scene copy them once their fields are set.
     for (const char* section : {"templates", "nodes"}) {
@@ -120,7 +132,7 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
         bool isTemplate = std::string_view(section) == "templates";
         for (size_t i = 0; i < list.size(); ++i) {
             auto node = world_.createDetachedNode("Node");
-            if (!prepareNode(list[i], *node, fmt::format("{}[{}]", section, i), isTemplate)) return false;
+            if (!prepareNode(list[i], *node, elementPath("", section, i), isTemplate)) return false;
             (isTemplate ? built_.templates : built_.roots).push_back(std::move(node));
         }
     }
@@ -233,7 +245,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
         if (!comps.is_array()) return failAt(path + ".components", "a list of components", comps);
         for (size_t i = 0; i < comps.size(); ++i) {
             const Json& c = comps[i];
-            std::string cp = fmt::format("{}.components[{}]", path, i);
+            std::string cp = elementPath(path, "components", i);
             if (!c.is_object()) return failAt(cp, "a component {\"class\", \"fields\"}", c);
             const Json *cls = nullptr, *fields = nullptr;
             for (auto& [key, v] : c.get_ref<const Json::object_t&>()) {
@@ -260,7 +272,7 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             auto child = world_.createDetachedNode("Node");
             Node* raw = child.release();
             raw->setParent(&node, false);
-            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate, depth + 1))
+            if (!prepareNode(kids[i], *raw, elementPath(path, "children", i), isTemplate, depth + 1))
                 return false;
         }
     }
