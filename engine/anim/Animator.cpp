@@ -68,6 +68,7 @@ bool Animator::ensurePlan() const {
     ++valuesVersion_;
     layers_.clear();
     targetsBound_ = false;
+    resting_ = false;
     if (!plan_) return false;
     for (const auto& p : plan_->parameters)
         values_.push_back(p.defaultValue);
@@ -223,6 +224,7 @@ void Animator::play(const std::string& state, int layer) {
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].name != state) continue;
         layers_[static_cast<size_t>(layer)] = LayerRun{static_cast<int>(i)};
+        resting_ = false;
         return;
     }
 }
@@ -234,10 +236,12 @@ void Animator::advance(float dt) {
     // A paused (or stopped) machine stands still: no time, no transitions, no writes.
     if (!(dt > 0)) return;
     if (!targetsBound_) bindTargets();
+    if (resting_ && valuesVersion_ == restingValues_) return advanceResting(dt);
     for (size_t l = 0; l < layers_.size(); ++l)
         stepLayer(l, dt);
     applyPose();
-    walk(dt);
+    resting_ = !walk(dt) && rests();
+    restingValues_ = valuesVersion_;
 }
 
 float Animator::blendWeight(const LayerRun& run) const {
@@ -346,6 +350,44 @@ void blendInto(const AnimPlan& plan, std::vector<float>& a, const std::vector<fl
 
 } // namespace
 
+namespace {
+
+// The state's clip shows the same pose at every later time of the state: the clip is steady, or
+// its clip time stays as it is (zero length, or stopped at its end), or it is past its last key
+// and does not loop.
+bool showsItsPoseFromNowOn(const AnimPlan::State& st, float time) {
+    const AnimPlan::Clip& clip = st.clip;
+    if (clip.steady || clip.length <= 0) return true;
+    if (clip.loop || !(st.speed >= 0)) return false;
+    return time >= clip.length || clipTimeOf(clip, time) > clip.lastKey;
+}
+
+} // namespace
+
+bool Animator::rests() const {
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const LayerRun& run = layers_[l];
+        if (run.state < 0) continue;
+        const AnimPlan::Layer& pl = plan_->layers[l];
+        const AnimPlan::State& st = pl.states[static_cast<size_t>(run.state)];
+        if (run.next >= 0 || pl.timedFrom[static_cast<size_t>(run.state)] != 0) return false;
+        if (run.quietState != run.state || run.quietValues != valuesVersion_) return false;
+        if (!showsItsPoseFromNowOn(st, run.time)) return false;
+    }
+    return true;
+}
+
+// What a frame of a resting machine does (stepLayer, applyPose and walk with nothing to do).
+void Animator::advanceResting(float dt) {
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        LayerRun& run = layers_[l];
+        if (run.state >= 0) run.time += dt * plan_->layers[l].states[static_cast<size_t>(run.state)].speed;
+    }
+    if (plan_->properties.empty()) return;
+    if (!writtenPoseHolds()) return writePose();
+    writePlainFields();
+}
+
 // Whether this frame's pose is the one sampled last frame: every layer in the same state, none
 // blending, and its clip showing the same at both times (the same clip time, one key per track,
 // or both past the last key). Notes what this frame samples either way.
@@ -373,12 +415,13 @@ void Animator::applyPose() {
     if (plan_->properties.empty()) return;
     const bool held = poseStillHolds();
     if (!held) composePose();
-    if (held && writtenPoseHolds()) {
-        for (size_t i : plainFields_)
-            if (bindings_[i].alive()) bindings_[i].write(&pose_[i * 4]);
-        return;
-    }
+    if (held && writtenPoseHolds()) return writePlainFields();
     writePose();
+}
+
+void Animator::writePlainFields() {
+    for (size_t i : plainFields_)
+        if (bindings_[i].alive()) bindings_[i].write(&pose_[i * 4]);
 }
 
 void Animator::writePose() {
@@ -419,7 +462,7 @@ void Animator::composePose() {
     }
 }
 
-void Animator::walk(float dt) {
+bool Animator::walk(float dt) {
     float speedSum = 0;
     for (size_t l = 0; l < layers_.size(); ++l) {
         const LayerRun& run = layers_[l];
@@ -434,9 +477,10 @@ void Animator::walk(float dt) {
         if (run.next >= 0) v += (rate(run.next) - v) * blendWeight(run);
         speedSum += v;
     }
-    if (speedSum == 0) return;
+    if (speedSum == 0) return false;
     Node& n = node();
     n.setPosition(n.position() + n.forward() * (speedSum * dt));
+    return true;
 }
 
 } // namespace candy

@@ -98,7 +98,15 @@ class Animator : public Behaviour {
     void bindTargets();
     void applyPose();
     void composePose();
-    void walk(float dt);
+    bool walk(float dt); // false when nothing walks
+    // Resting: no layer blending or waiting for an exit time, none that a transition could leave
+    // with the parameters as they are, every clip showing the same pose at any later time, and
+    // nothing walking. Until a parameter changes or a state is played, a frame then only counts
+    // the layers' time and writes the pose as a held one.
+    bool rests() const;
+    void advanceResting(float dt);
+    mutable bool resting_ = false; // reset when the plan is bound again
+    unsigned restingValues_ = 0;   // valuesVersion_ when the machine came to rest
     AnimatorStateInfo infoOf(size_t layer, int state, float time) const;
     float blendWeight(const LayerRun& run) const;
 
@@ -136,6 +144,7 @@ class Animator : public Behaviour {
     bool rewritable_ = false;  // the writes may be left out as above
     bool writtenKept_ = false; // written_ holds the versions after the last full write
     void writePose();
+    void writePlainFields();
     bool writtenPoseHolds() const;
     size_t slot_ = SIZE_MAX; // place in the Animators service
 };

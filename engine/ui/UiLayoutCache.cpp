@@ -17,7 +17,7 @@ namespace {
 
 constexpr unsigned kGroupLetsHitsThrough = 1u << 0;
 constexpr unsigned kGroupNotInteractable = 1u << 1;
-constexpr unsigned kFirstGraphicBit = 2; // then one bit per graphic: its raycastTarget flag
+constexpr std::uint32_t kWatchedGraphics = 30; // raycast flags watched per node
 
 UiCanvasLayout::CanvasInputs canvasInputsOf(const UiCanvasLayout& c) {
     const Canvas& cv = *c.canvas;
@@ -41,80 +41,101 @@ UiCanvasLayout::CanvasInputs canvasInputsOf(const UiCanvasLayout& c) {
     return in;
 }
 
-UiCanvasLayout::Placement placementOf(const Node& n, bool isRoot) {
-    UiCanvasLayout::Placement p;
-    if (!isRoot) {
-        p.position = n.localPosition();
-        p.rotation = n.localRotation();
-        p.scale = n.localScale();
+UiCanvasLayout::KeptGroups groupsOf(const UiCanvasLayout& c, std::uint32_t first, std::uint32_t count) {
+    UiCanvasLayout::KeptGroups k;
+    k.first = first;
+    k.count = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const CanvasGroup& g = *c.groups[first + i];
+        k.alpha *= g.alpha;
+        if (!g.blocksRaycasts) k.flags |= kGroupLetsHitsThrough;
+        if (!g.interactable) k.flags |= kGroupNotInteractable;
     }
-    return p;
+    return k;
 }
 
-// The groups' and graphics' part of the inputs into `in`.
-void groupInputsOf(const UiCanvasLayout& c, const UiLaidOut& e, UiCanvasLayout::Inputs& in) {
-    for (std::uint32_t i = 0; i < e.groupCount; ++i) {
-        const CanvasGroup& g = *c.groups[e.firstGroup + i];
-        in.groupAlpha *= g.alpha;
-        if (!g.blocksRaycasts) in.flags |= kGroupLetsHitsThrough;
-        if (!g.interactable) in.flags |= kGroupNotInteractable;
-    }
-    for (std::uint32_t i = 0; i < e.graphicCount && i + kFirstGraphicBit < 32; ++i)
-        if (c.graphics[e.firstGraphic + i]->raycastTarget) in.flags |= 1u << (i + kFirstGraphicBit);
+template <class T> std::uint64_t bits64(const T& v) {
+    static_assert(sizeof v == sizeof(std::uint64_t));
+    std::uint64_t x;
+    std::memcpy(&x, &v, sizeof x);
+    return x;
 }
 
-UiCanvasLayout::Inputs inputsOf(const UiCanvasLayout& c, const UiLaidOut& e) {
-    UiCanvasLayout::Inputs in;
-    if (e.layout) {
-        in.anchorMin = e.layout->anchorMin;
-        in.anchorMax = e.layout->anchorMax;
-        in.pivot = e.layout->pivot;
-        in.sizeDelta = e.layout->sizeDelta;
-    }
-    groupInputsOf(c, e, in);
-    return in;
+template <class T> std::uint32_t bits32(const T& v) {
+    static_assert(sizeof v == sizeof(std::uint32_t));
+    std::uint32_t x;
+    std::memcpy(&x, &v, sizeof x);
+    return x;
 }
 
-// Bitwise equality of two records of plain floats and flags without padding, compared as words
-// in line (a call to memcmp for each of a few hundred nodes a frame costs more than the
-// comparing). A NaN written into a field compares equal to itself, so it does not lay the canvas
-// out every frame.
-template <class T> bool sameBits(const T& a, const T& b) {
-    static_assert(sizeof a % sizeof(std::uint32_t) == 0);
-    constexpr size_t kWords = sizeof a / sizeof(std::uint32_t);
-    std::uint32_t x[kWords], y[kWords];
-    std::memcpy(x, &a, sizeof a);
-    std::memcpy(y, &b, sizeof b);
+bool layoutsHold(const std::vector<UiCanvasLayout::KeptLayout>& kept) {
+    for (const auto& k : kept) {
+        const RectLayout& r = *k.layout;
+        const std::uint64_t diff =
+            (bits64(r.anchorMin) ^ bits64(k.anchorMin)) | (bits64(r.anchorMax) ^ bits64(k.anchorMax)) |
+            (bits64(r.pivot) ^ bits64(k.pivot)) | (bits64(r.sizeDelta) ^ bits64(k.sizeDelta));
+        if (diff != 0) return false;
+    }
+    return true;
+}
+
+bool groupsHold(const UiCanvasLayout& c) {
+    for (const auto& k : c.keptGroups) {
+        const UiCanvasLayout::KeptGroups now = groupsOf(c, k.first, k.count);
+        if (now.flags != k.flags || bits32(now.alpha) != bits32(k.alpha)) return false;
+    }
+    return true;
+}
+
+bool raycastsHold(const std::vector<UiCanvasLayout::KeptRaycast>& kept) {
+    for (const auto& k : kept)
+        if (k.graphic->raycastTarget != k.target) return false;
+    return true;
+}
+
+bool samePlacement(const UiCanvasLayout::KeptPlacement& k, const Node& n) {
+    const Vector3 p = n.localPosition(), s = n.localScale();
+    const Quaternion q = n.localRotation();
+    std::uint32_t a[10], b[10];
+    static_assert(sizeof p + sizeof s + sizeof q == sizeof a);
+    std::memcpy(a, &p, sizeof p);
+    std::memcpy(a + 3, &s, sizeof s);
+    std::memcpy(a + 6, &q, sizeof q);
+    std::memcpy(b, &k.position, sizeof p);
+    std::memcpy(b + 3, &k.scale, sizeof s);
+    std::memcpy(b + 6, &k.rotation, sizeof q);
     std::uint32_t diff = 0;
-    for (size_t i = 0; i < kWords; ++i)
-        diff |= x[i] ^ y[i];
+    for (int i = 0; i < 10; ++i)
+        diff |= a[i] ^ b[i];
     return diff == 0;
 }
 
-bool differ(const Vector2& a, const Vector2& b) {
-    std::uint64_t x, y;
-    static_assert(sizeof a == sizeof x);
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x != y;
-}
-
-// inputsOf(c, e) is still `was`, bit for bit, read in place (the node's layout, groups and
-// graphics are the ones it was laid out with: changing them changes the tree's version).
-bool inputsHold(const UiCanvasLayout& c, const UiLaidOut& e, const UiCanvasLayout::Inputs& was) {
-    if (const RectLayout* r = e.layout) {
-        if (differ(r->anchorMin, was.anchorMin) | differ(r->anchorMax, was.anchorMax) |
-            differ(r->pivot, was.pivot) | differ(r->sizeDelta, was.sizeDelta))
-            return false;
+// A node whose local version moved may have been put back as it was.
+bool placementsHold(std::vector<UiCanvasLayout::KeptPlacement>& kept) {
+    for (auto& k : kept) {
+        const std::uint64_t version = k.node->localVersion();
+        if (version == k.version) continue;
+        if (!samePlacement(k, *k.node)) return false;
+        k.version = version;
     }
-    if (e.groupCount == 0 && e.graphicCount == 0) return true;
-    UiCanvasLayout::Inputs now;
-    groupInputsOf(c, e, now);
-    return now.flags == was.flags && std::memcmp(&now.groupAlpha, &was.groupAlpha, sizeof(float)) == 0;
+    return true;
 }
 
 struct Builder {
     UiCanvasLayout& out;
+
+    void keep(const Node& n, const UiLaidOut& v, bool isRoot) {
+        if (const RectLayout* r = v.layout)
+            out.keptLayouts.push_back({r, r->anchorMin, r->anchorMax, r->pivot, r->sizeDelta});
+        if (v.groupCount) out.keptGroups.push_back(groupsOf(out, v.firstGroup, v.groupCount));
+        for (std::uint32_t i = 0; i < v.graphicCount && i < kWatchedGraphics; ++i) {
+            const Graphic* g = out.graphics[v.firstGraphic + i];
+            out.keptRaycasts.push_back({g, g->raycastTarget});
+        }
+        if (!isRoot)
+            out.keptPlacements.push_back(
+                {&n, n.localVersion(), n.localPosition(), n.localScale(), n.localRotation()});
+    }
 
     void visit(Node& n, const UiLaidOut& parent, bool isRoot, bool shown) {
         UiLaidOut v = parent;
@@ -153,9 +174,7 @@ struct Builder {
         }
         v.invertible = v.toOutput.inverse(v.fromOutput);
         out.nodes.push_back(v);
-        out.placements.push_back(placementOf(n, isRoot));
-        out.inputs.push_back(inputsOf(out, v));
-        out.placementVersions.push_back(n.localVersion());
+        keep(n, v, isRoot);
         for (auto& ch : n.children())
             if (ch->activeInHierarchy()) visit(*ch, v, false, v.shown);
     }
@@ -176,18 +195,8 @@ bool UiLayoutCache::treeUnchanged() const {
 }
 
 bool UiLayoutCache::stillHolds(UiCanvasLayout& c) {
-    if (!(canvasInputsOf(c) == c.canvasInputs)) return false;
-    static_assert(sizeof(UiCanvasLayout::Placement) == 10 * sizeof(float));
-    for (size_t i = 0; i < c.nodes.size(); ++i) {
-        const UiLaidOut& e = c.nodes[i];
-        if (!inputsHold(c, e, c.inputs[i])) return false;
-        // A node whose local transform changed may have been put back as it was.
-        const std::uint64_t version = e.node->localVersion();
-        if (i == 0 || version == c.placementVersions[i]) continue;
-        if (!sameBits(placementOf(*e.node, false), c.placements[i])) return false;
-        c.placementVersions[i] = version;
-    }
-    return true;
+    return canvasInputsOf(c) == c.canvasInputs && layoutsHold(c.keptLayouts) && groupsHold(c) &&
+           raycastsHold(c.keptRaycasts) && placementsHold(c.keptPlacements);
 }
 
 void UiLayoutCache::layOut(UiCanvasLayout& c) {
@@ -197,9 +206,10 @@ void UiLayoutCache::layOut(UiCanvasLayout& c) {
     Node& root = canvas.node();
     c.nodes.clear();
     c.graphics.clear();
-    c.placements.clear();
-    c.inputs.clear();
-    c.placementVersions.clear();
+    c.keptLayouts.clear();
+    c.keptGroups.clear();
+    c.keptRaycasts.clear();
+    c.keptPlacements.clear();
     c.groups.clear();
     c.ownLayout = root.getComponent<RectLayout>();
     c.scale = canvas.scaleFactor();

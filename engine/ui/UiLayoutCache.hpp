@@ -57,22 +57,36 @@ struct UiCanvasLayout {
     std::vector<UiLaidOut> nodes;
     std::vector<const Graphic*> graphics; // UiLaidOut::firstGraphic indexes here
 
-    // What the layout was built from: the node's local transform (left out for the root)...
-    struct Placement {
+    // What the layout was built from, kept in lists that are compared bit for bit when the lists
+    // are asked for (a NaN written into a field compares equal to itself, so it does not lay
+    // the canvas out every frame). The fields of each node's layout:
+    struct KeptLayout {
+        const RectLayout* layout = nullptr;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+    };
+    // The values of a node's own enabled canvas groups, together:
+    struct KeptGroups {
+        std::uint32_t first = 0, count = 0; // in `groups`
+        float alpha = 1;
+        unsigned flags = 0; // some group lets hits through / is not interactable
+    };
+    // The raycast flag of each of a node's first 30 graphics:
+    struct KeptRaycast {
+        const Graphic* graphic = nullptr;
+        bool target = false;
+    };
+    // The local transform of every node but the root, with the node's local version when it was
+    // last seen the same (while the version stays, so does the transform):
+    struct KeptPlacement {
+        const Node* node = nullptr;
+        std::uint64_t version = 0;
         Vector3 position, scale;
         Quaternion rotation;
     };
-    // ... and the rest, read from the node's components.
-    struct Inputs {
-        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
-        float groupAlpha = 1;
-        unsigned flags = 0; // group blocks / interactable, a raycast target among the graphics
-    };
-    std::vector<Placement> placements; // one per node
-    std::vector<Inputs> inputs;        // one per node
-    // The node's local version when its placement was last seen the same: while it is unchanged,
-    // so is the placement.
-    std::vector<std::uint64_t> placementVersions;
+    std::vector<KeptLayout> keptLayouts;
+    std::vector<KeptGroups> keptGroups;
+    std::vector<KeptRaycast> keptRaycasts;
+    std::vector<KeptPlacement> keptPlacements;
     std::vector<const CanvasGroup*> groups; // UiLaidOut::firstGroup indexes here
     struct CanvasInputs {
         int renderMode = 0, sortingOrder = 0;

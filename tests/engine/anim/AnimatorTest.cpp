@@ -260,6 +260,47 @@ TEST(Animator, PausedMachineStandsStillAndResumesWhereItWas) {
     EXPECT_EQ(k.anim->nextStateInfo().name, "Wave");
 }
 
+TEST(Animator, AMachineAtRestKeepsCountingTimeAndWakesForEveryWayItCanBeMoved) {
+    struct Case {
+        const char* what;
+        std::function<void(Kid&)> act;
+        const char* state; // after the act and 10 frames
+        std::function<void(const Kid&)> check;
+    } cases[] = {
+        {"nothing", [](Kid&) {}, "Pose",
+         [](const Kid& k) {
+             EXPECT_NEAR(k.anim->currentStateInfo().normalizedTime, 100 / 30.0f, 1e-4);
+             EXPECT_EQ(k.hand->localScale(), Vector3(2, 2, 2));
+         }},
+        {"played into another state", [](Kid& k) { k.anim->play("Show"); }, "Show",
+         [](const Kid& k) { EXPECT_NEAR(k.hand->localPosition().y, 2 * 10 / 30.0f, 1e-4); }},
+        {"a flag that a transition tests", [](Kid& k) { k.anim->setBool("isWaving", true); }, "Wave",
+         [](const Kid& k) { EXPECT_NE(k.hand->localRotation(), Quaternion::identity()); }},
+        {"its controller taken away and given back",
+         [](Kid& k) {
+             Ref<AnimatorController> c = k.anim->controller;
+             k.anim->controller = nullptr;
+             k.w.frames(1);
+             k.anim->controller = c;
+         },
+         "Idle",
+         [](const Kid& k) { EXPECT_NEAR(k.anim->currentStateInfo().normalizedTime, 10 / 60.0f, 1e-4); }},
+        {"played into the state it rests in", [](Kid& k) { k.anim->play("Pose"); }, "Pose",
+         [](const Kid& k) { EXPECT_LT(k.hand->localScale().x, 2.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kid k;
+        ASSERT_NE(k.anim, nullptr);
+        k.anim->play("Pose"); // half a second to a scale of 2, then held with nothing to leave it
+        k.w.frames(90);
+        c.act(k);
+        k.w.frames(10);
+        EXPECT_EQ(k.anim->currentStateName(), c.state);
+        c.check(k);
+    }
+}
+
 TEST(Animator, APoseThatHoldsStillIsStillWrittenOverWhatCodeSetsEachFrame) {
     Kid k;
     k.anim->play("Pose"); // half a second to a scale of 2, then held: nothing leaves the state

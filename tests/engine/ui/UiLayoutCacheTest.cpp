@@ -153,6 +153,48 @@ TEST_F(UiLayoutCacheTest, ANodeMovedAndPutBackBetweenFramesLaysNothingOutAndIsSe
     EXPECT_EQ(w->input().pointerOverUi(), true);
 }
 
+TEST_F(UiLayoutCacheTest, GroupValuesWrittenIntoTheirFieldsReachTheLaidOutNodesBelow) {
+    auto* group = panel->addComponent<CanvasGroup>();
+    w.frames(1);
+    auto laidOut = [&](const Node* n) -> const UiLaidOut* {
+        for (const UiCanvasLayout* c : events().layouts())
+            for (const UiLaidOut& e : c->nodes)
+                if (e.node == n) return &e;
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float alpha;
+        bool interactable;
+    } cases[] = {
+        {"alpha", [&] { group->alpha = 0.25f; }, 0.25f, true},
+        {"not interactable", [&] { group->interactable = false; }, 0.25f, false},
+        {"both back", [&] { group->alpha = 1, group->interactable = true; }, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = counts().layouts;
+        c.change();
+        w.frames(2);
+        EXPECT_EQ(counts().layouts, before + 1);
+        const UiLaidOut* e = laidOut(label);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->alpha, c.alpha);
+        EXPECT_EQ(e->interactable, c.interactable);
+    }
+}
+
+TEST_F(UiLayoutCacheTest, RaycastFlagsWrittenIntoTheirFieldsChangeWhatTheStillPointerIsOver) {
+    EXPECT_TRUE(w->input().pointerOverUi());
+    for (bool target : {false, true}) {
+        button->getComponent<Image>()->raycastTarget = target;
+        panel->getComponent<Image>()->raycastTarget = target;
+        w.frames(1);
+        EXPECT_EQ(w->input().pointerOverUi(), target);
+    }
+}
+
 TEST_F(UiLayoutCacheTest, ActivityGroupsRaycastFlagsAndCanvasOrderChangeWhatIsHit) {
     const Vector2 at{200, 170};
     Node* cover = makeCanvas(w, "Cover", -1);
