@@ -131,6 +131,7 @@ struct Renderer::Parts {
     std::uint64_t warmedFor = ~std::uint64_t(0);
     std::unique_ptr<WarmUpScene> standIns;
     bool standInsShown = false;
+    unsigned failuresReported = 0; // parts whose FirstUse failure went to the log
     bool shadows = true;
 
     void add(RenderStage stage, RenderPass* pass, std::unique_ptr<RenderPass> owned) {
@@ -167,6 +168,19 @@ void Renderer::addPass(RenderStage stage, std::unique_ptr<RenderPass> pass) {
         if (e.pass == raw) e.builtIn = false;
 }
 
+// A part that could not make its programs at its first use says so once, in the log.
+void Renderer::reportFailures(World& world) {
+    Parts& p = *parts_;
+    const FirstUse* parts[] = {&p.meshPass.firstUse(), &p.outlines.firstUse(), &p.sky.firstUse(),
+                               &p.particles.firstUse()};
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        if (parts[i]->error().empty() || (p.failuresReported & (1u << i))) continue;
+        p.failuresReported |= 1u << i;
+        world.log().error("the GL driver could not make a part of the picture, which is left out: " +
+                          parts[i]->error());
+    }
+}
+
 bool Renderer::warmingUp() const {
     return !parts_->standInsShown;
 }
@@ -180,8 +194,8 @@ bool Renderer::init(const std::string& assetRoot, std::string& error) {
     p.assetRoot = assetRoot;
     p.textures.init();
     p.ads.init(assetRoot);
-    return p.sky.init(error) && p.meshPass.init(error) && p.outlines.init(error) && p.particles.init(error) &&
-           p.ui.init(assetRoot, error);
+    // The view's parts make their programs at their first use (see FirstUse).
+    return p.ui.init(assetRoot, error);
 }
 
 namespace {
@@ -391,6 +405,7 @@ void Renderer::draw(World& world, int width, int height) {
     glViewport(0, 0, width, height);
 
     p.ui.endFrame();
+    reportFailures(world);
     // Now and then, free the GL copies of textures and meshes that are gone.
     if (++p.frame % 60 == 0) {
         p.textures.sweep();

@@ -22,7 +22,8 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the programs; false with the reason.
+    // Compiles the programs the user interface draws with (the view's are made at their first
+    // use); false with the reason.
     bool init(const std::string& assetRoot, std::string& error);
     void draw(World& world, int width, int height);
     void setShadows(bool on);
@@ -35,6 +36,7 @@ class Renderer {
     bool drawUnseen(World& world, FrameContext& f, unsigned target, bool builtInOnly);
     bool warmHiddenView(FrameContext& f, unsigned target);
     void warmStandIns(FrameContext& f, unsigned target);
+    void reportFailures(World& world);
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
