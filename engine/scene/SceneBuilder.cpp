@@ -159,22 +159,29 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
 
 bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
     if (!j.is_object()) return failAt(path, "an asset {\"id\", \"class\", \"fields\"}", j);
-    for (auto& [key, v] : j.items())
-        if (!oneOf(key, {"id", "class", "fields"}))
+    const Json *idValue = nullptr, *classValue = nullptr, *fields = nullptr;
+    for (auto& [key, v] : j.get_ref<const Json::object_t&>()) {
+        if (key == "id")
+            idValue = &v;
+        else if (key == "class")
+            classValue = &v;
+        else if (key == "fields")
+            fields = &v;
+        else
             return failAt(path + "." + key, "unknown key of an asset");
-    if (!j.contains("id") || !j["id"].is_string())
-        return failAt(path + ".id", "a text id", j.value("id", Json()));
-    if (!j.contains("class") || !j["class"].is_string())
-        return failAt(path + ".class", "an asset class name", j.value("class", Json()));
-    std::string id = j["id"].get<std::string>();
-    std::string cls = j["class"].get<std::string>();
-    const ClassInfo* info = ClassRegistry::instance().find(cls);
+    }
+    if (!idValue || !idValue->is_string())
+        return failAt(path + ".id", "a text id", idValue ? *idValue : Json());
+    if (!classValue || !classValue->is_string())
+        return failAt(path + ".class", "an asset class name", classValue ? *classValue : Json());
+    const std::string& id = idValue->get_ref<const std::string&>();
+    const ClassInfo* info = ClassRegistry::instance().find(classValue->get_ref<const std::string&>());
     if (!info || info->kind != ClassInfo::Kind::Asset)
-        return failAt(path + ".class", "a registered asset class", j["class"]);
+        return failAt(path + ".class", "a registered asset class", *classValue);
     if (!claimId(id, path)) return false;
     Asset* asset = world_.service<AssetStore>().obtain(file_ + "#" + id, *info, id);
     ids_[id] = asset;
-    if (j.contains("fields")) work_.push_back({Pending::AssetFields, asset, &j["fields"], path + ".fields"});
+    if (fields) work_.push_back({Pending::AssetFields, asset, fields, path + ".fields"});
     return true;
 }
 
