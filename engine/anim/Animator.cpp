@@ -99,6 +99,24 @@ void Animator::bindTargets() {
         }
         bindings_[i].read(&defaults_[i * 4]);
     }
+    written_.clear();
+    plainFields_.clear();
+    writtenKept_ = false;
+    rewritable_ = true;
+    for (size_t i = 0; i < n; ++i) {
+        const PropertyBinding& b = bindings_[i];
+        if (!b.target()) continue; // never written
+        if (b.writesPlainField()) {
+            plainFields_.push_back(i);
+            continue;
+        }
+        if (!b.writesTransform()) rewritable_ = false;
+        for (const Written& w : written_)
+            if (bindings_[w.binding].target() == b.target() &&
+                bindings_[w.binding].property() == b.property())
+                rewritable_ = false;
+        written_.push_back({i, 0});
+    }
 }
 
 int Animator::parameterIndex(const std::string& name, bool flag) const {
@@ -353,9 +371,32 @@ bool Animator::poseStillHolds() {
 
 void Animator::applyPose() {
     if (plan_->properties.empty()) return;
-    if (!poseStillHolds()) composePose();
+    const bool held = poseStillHolds();
+    if (!held) composePose();
+    if (held && writtenPoseHolds()) {
+        for (size_t i : plainFields_)
+            if (bindings_[i].alive()) bindings_[i].write(&pose_[i * 4]);
+        return;
+    }
+    writePose();
+}
+
+void Animator::writePose() {
     for (size_t i = 0; i < bindings_.size(); ++i)
         if (bindings_[i].alive()) bindings_[i].write(&pose_[i * 4]);
+    writtenKept_ = rewritable_;
+    if (!rewritable_) return;
+    for (Written& w : written_)
+        if (const Node* n = bindings_[w.binding].target()) w.version = n->localVersion();
+}
+
+bool Animator::writtenPoseHolds() const {
+    if (!writtenKept_) return false;
+    for (const Written& w : written_) {
+        const Node* n = bindings_[w.binding].target();
+        if (n && n->localVersion() != w.version) return false; // moved since (a gone node is left alone)
+    }
+    return true;
 }
 
 void Animator::composePose() {

@@ -122,6 +122,21 @@ class Animator : public Behaviour {
     std::vector<Sampled> sampled_;
     bool poseKept_ = false;
     bool poseStillHolds();
+    // The pose as last written in full: each transform binding with its node's local version
+    // after the writes. While the pose holds and no such node moved since, writing the
+    // transforms again would change nothing, so only the plain fields are written. Left out for
+    // machines whose writes run code (activity, fields with setters) or write one node property
+    // twice.
+    struct Written {
+        size_t binding = 0;
+        std::uint64_t version = 0;
+    };
+    std::vector<Written> written_;
+    std::vector<size_t> plainFields_;
+    bool rewritable_ = false;  // the writes may be left out as above
+    bool writtenKept_ = false; // written_ holds the versions after the last full write
+    void writePose();
+    bool writtenPoseHolds() const;
     size_t slot_ = SIZE_MAX; // place in the Animators service
 };
 

@@ -40,6 +40,16 @@ class PropertyBinding {
     PropertyShape shape() const { return shape_; }
     void read(float* out) const;
     void write(const float* in) const;
+    // The node written (for a field, the component's node), or null once it is gone.
+    Node* target() const { return node_.get(); }
+    // A local position, rotation or scale: writing the value the node holds already changes nothing.
+    bool writesTransform() const {
+        return property_ == AnimProperty::LocalPosition || property_ == AnimProperty::LocalEulerAngles ||
+               property_ == AnimProperty::LocalScale;
+    }
+    // A field stored straight into the component: writing it runs no code.
+    bool writesPlainField() const { return property_ == AnimProperty::Field && direct_ != nullptr; }
+    AnimProperty property() const { return property_; }
 
   private:
     Ref<Node> node_;

@@ -66,6 +66,9 @@ class Node : public Object {
     // Goes up whenever the world pose may have changed. What saw the same number before may skip
     // the node (physics and the renderer do); read it before reading the pose.
     std::uint64_t transformVersion() const { return transformVersion_; }
+    // Goes up whenever the node's own local position, rotation or scale changes (not when a
+    // parent moves): what saw the same number before sees the same local transform.
+    std::uint64_t localVersion() const { return localVersion_; }
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -110,6 +113,7 @@ class Node : public Object {
         // Bit for bit, so that writing what is there already moves nothing.
         if (std::memcmp(&local, &value, sizeof(V)) == 0) return;
         local = value;
+        ++localVersion_;
         transformChanged();
     }
     // The node and everything under it must work out their world poses again. A stale node's
@@ -138,6 +142,7 @@ class Node : public Object {
     // A stale node's children are stale too, so marking stops at the first stale one.
     mutable bool worldStale_ = true;
     std::uint64_t transformVersion_ = 0;
+    std::uint64_t localVersion_ = 0;
 };
 
 } // namespace candy

@@ -41,19 +41,18 @@ UiCanvasLayout::CanvasInputs canvasInputsOf(const UiCanvasLayout& c) {
     return in;
 }
 
-UiCanvasLayout::Inputs inputsOf(const UiCanvasLayout& c, const UiLaidOut& e, bool isRoot) {
-    UiCanvasLayout::Inputs in;
+UiCanvasLayout::Placement placementOf(const Node& n, bool isRoot) {
+    UiCanvasLayout::Placement p;
     if (!isRoot) {
-        in.position = e.node->localPosition();
-        in.rotation = e.node->localRotation();
-        in.scale = e.node->localScale();
+        p.position = n.localPosition();
+        p.rotation = n.localRotation();
+        p.scale = n.localScale();
     }
-    if (e.layout) {
-        in.anchorMin = e.layout->anchorMin;
-        in.anchorMax = e.layout->anchorMax;
-        in.pivot = e.layout->pivot;
-        in.sizeDelta = e.layout->sizeDelta;
-    }
+    return p;
+}
+
+// The groups' and graphics' part of the inputs into `in`.
+void groupInputsOf(const UiCanvasLayout& c, const UiLaidOut& e, UiCanvasLayout::Inputs& in) {
     for (std::uint32_t i = 0; i < e.groupCount; ++i) {
         const CanvasGroup& g = *c.groups[e.firstGroup + i];
         in.groupAlpha *= g.alpha;
@@ -62,12 +61,26 @@ UiCanvasLayout::Inputs inputsOf(const UiCanvasLayout& c, const UiLaidOut& e, boo
     }
     for (std::uint32_t i = 0; i < e.graphicCount && i + kFirstGraphicBit < 32; ++i)
         if (c.graphics[e.firstGraphic + i]->raycastTarget) in.flags |= 1u << (i + kFirstGraphicBit);
+}
+
+UiCanvasLayout::Inputs inputsOf(const UiCanvasLayout& c, const UiLaidOut& e) {
+    UiCanvasLayout::Inputs in;
+    if (e.layout) {
+        in.anchorMin = e.layout->anchorMin;
+        in.anchorMax = e.layout->anchorMax;
+        in.pivot = e.layout->pivot;
+        in.sizeDelta = e.layout->sizeDelta;
+    }
+    groupInputsOf(c, e, in);
     return in;
 }
 
-// Bitwise equality of two input records, compared as words in line (a call to memcmp for
-// each of a few hundred nodes a frame costs more than the comparing).
-bool sameBits(const UiCanvasLayout::Inputs& a, const UiCanvasLayout::Inputs& b) {
+// Bitwise equality of two records of plain floats and flags without padding, compared as words
+// in line (a call to memcmp for each of a few hundred nodes a frame costs more than the
+// comparing). A NaN written into a field compares equal to itself, so it does not lay the canvas
+// out every frame.
+template <class T> bool sameBits(const T& a, const T& b) {
+    static_assert(sizeof a % sizeof(std::uint32_t) == 0);
     constexpr size_t kWords = sizeof a / sizeof(std::uint32_t);
     std::uint32_t x[kWords], y[kWords];
     std::memcpy(x, &a, sizeof a);
@@ -76,6 +89,28 @@ bool sameBits(const UiCanvasLayout::Inputs& a, const UiCanvasLayout::Inputs& b) 
     for (size_t i = 0; i < kWords; ++i)
         diff |= x[i] ^ y[i];
     return diff == 0;
+}
+
+bool differ(const Vector2& a, const Vector2& b) {
+    std::uint64_t x, y;
+    static_assert(sizeof a == sizeof x);
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x != y;
+}
+
+// inputsOf(c, e) is still `was`, bit for bit, read in place (the node's layout, groups and
+// graphics are the ones it was laid out with: changing them changes the tree's version).
+bool inputsHold(const UiCanvasLayout& c, const UiLaidOut& e, const UiCanvasLayout::Inputs& was) {
+    if (const RectLayout* r = e.layout) {
+        if (differ(r->anchorMin, was.anchorMin) | differ(r->anchorMax, was.anchorMax) |
+            differ(r->pivot, was.pivot) | differ(r->sizeDelta, was.sizeDelta))
+            return false;
+    }
+    if (e.groupCount == 0 && e.graphicCount == 0) return true;
+    UiCanvasLayout::Inputs now;
+    groupInputsOf(c, e, now);
+    return now.flags == was.flags && std::memcmp(&now.groupAlpha, &was.groupAlpha, sizeof(float)) == 0;
 }
 
 struct Builder {
@@ -118,7 +153,9 @@ struct Builder {
         }
         v.invertible = v.toOutput.inverse(v.fromOutput);
         out.nodes.push_back(v);
-        out.inputs.push_back(inputsOf(out, v, isRoot));
+        out.placements.push_back(placementOf(n, isRoot));
+        out.inputs.push_back(inputsOf(out, v));
+        out.placementVersions.push_back(n.localVersion());
         for (auto& ch : n.children())
             if (ch->activeInHierarchy()) visit(*ch, v, false, v.shown);
     }
@@ -138,14 +175,17 @@ bool UiLayoutCache::treeUnchanged() const {
     return world_.hierarchyVersion() == seenVersion_;
 }
 
-bool UiLayoutCache::stillHolds(const UiCanvasLayout& c) const {
+bool UiLayoutCache::stillHolds(UiCanvasLayout& c) {
     if (!(canvasInputsOf(c) == c.canvasInputs)) return false;
-    // Bitwise (the inputs are plain floats and flags without padding): a NaN written into a
-    // field compares equal to itself, so it does not lay the canvas out every frame.
-    static_assert(sizeof(UiCanvasLayout::Inputs) == 20 * sizeof(float));
+    static_assert(sizeof(UiCanvasLayout::Placement) == 10 * sizeof(float));
     for (size_t i = 0; i < c.nodes.size(); ++i) {
-        const UiCanvasLayout::Inputs now = inputsOf(c, c.nodes[i], i == 0);
-        if (!sameBits(now, c.inputs[i])) return false;
+        const UiLaidOut& e = c.nodes[i];
+        if (!inputsHold(c, e, c.inputs[i])) return false;
+        // A node whose local transform changed may have been put back as it was.
+        const std::uint64_t version = e.node->localVersion();
+        if (i == 0 || version == c.placementVersions[i]) continue;
+        if (!sameBits(placementOf(*e.node, false), c.placements[i])) return false;
+        c.placementVersions[i] = version;
     }
     return true;
 }
@@ -157,7 +197,9 @@ void UiLayoutCache::layOut(UiCanvasLayout& c) {
     Node& root = canvas.node();
     c.nodes.clear();
     c.graphics.clear();
+    c.placements.clear();
     c.inputs.clear();
+    c.placementVersions.clear();
     c.groups.clear();
     c.ownLayout = root.getComponent<RectLayout>();
     c.scale = canvas.scaleFactor();

@@ -9,8 +9,9 @@
 // components (World::hierarchyVersion), a node's local transform, a RectLayout's anchors, pivot
 // or size, a canvas group's values, a graphic's raycast flag, the canvas's own settings or the
 // screen size. What each node was laid out from is kept beside it and compared when the lists
-// are asked for, so values written straight into public fields are seen too. A frame in which
-// nothing changed does no layout and allocates nothing.
+// are asked for, so values written straight into public fields are seen too (a node's local
+// transform only once its local version moved). A frame in which nothing changed does no layout
+// and allocates nothing.
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
@@ -56,16 +57,22 @@ struct UiCanvasLayout {
     std::vector<UiLaidOut> nodes;
     std::vector<const Graphic*> graphics; // UiLaidOut::firstGraphic indexes here
 
-    // What the layout was built from.
-    struct Inputs {
+    // What the layout was built from: the node's local transform (left out for the root)...
+    struct Placement {
         Vector3 position, scale;
         Quaternion rotation;
+    };
+    // ... and the rest, read from the node's components.
+    struct Inputs {
         Vector2 anchorMin, anchorMax, pivot, sizeDelta;
         float groupAlpha = 1;
         unsigned flags = 0; // group blocks / interactable, a raycast target among the graphics
-        bool operator==(const Inputs&) const = default;
     };
-    std::vector<Inputs> inputs;             // one per node
+    std::vector<Placement> placements; // one per node
+    std::vector<Inputs> inputs;        // one per node
+    // The node's local version when its placement was last seen the same: while it is unchanged,
+    // so is the placement.
+    std::vector<std::uint64_t> placementVersions;
     std::vector<const CanvasGroup*> groups; // UiLaidOut::firstGroup indexes here
     struct CanvasInputs {
         int renderMode = 0, sortingOrder = 0;
@@ -99,7 +106,7 @@ class UiLayoutCache {
     std::uint64_t epoch() const { return epoch_; }
 
   private:
-    bool stillHolds(const UiCanvasLayout& c) const;
+    static bool stillHolds(UiCanvasLayout& c);
     void layOut(UiCanvasLayout& c);
     void rebuild();
     void sort();

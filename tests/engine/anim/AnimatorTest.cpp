@@ -1,7 +1,10 @@
 #include "engine/anim/Animator.hpp"
 #include "AnimScene.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/scene/ActionList.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectLayout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -273,4 +276,109 @@ TEST(Animator, APoseThatHoldsStillIsStillWrittenOverWhatCodeSetsEachFrame) {
     const Quaternion waving = k.hand->localRotation();
     k.w.frames(5);
     EXPECT_NE(k.hand->localRotation(), waving);
+}
+
+namespace {
+
+// A kid holding a pose (its hand placed, turned and scaled, its sign's group at half alpha) and
+// a sign sliding to a held anchored position; both poses hold still after the first frame.
+const char* kHolding = R"({
+  "assets": [
+    {"id": "hold", "class": "AnimatorController", "fields": {"layers": [{"states": [{"name": "Hold", "clip": {"length": 1, "tracks": [
+      {"path": "Hand", "property": "localPosition", "keys": [{"t": 0, "v": [1, 2, 3]}]},
+      {"path": "Hand", "property": "localEulerAngles", "keys": [{"t": 0, "v": [0, 30, 0]}]},
+      {"path": "Hand", "property": "localScale", "keys": [{"t": 0, "v": [2, 2, 2]}]},
+      {"path": "Canvas/Sign", "property": "alpha", "keys": [{"t": 0, "v": 0.5}]}]}}]}]}},
+    {"id": "slide", "class": "AnimatorController", "fields": {"layers": [{"states": [{"name": "Slid", "clip": {"length": 1, "tracks": [
+      {"path": "Sign", "property": "anchoredPosition", "keys": [{"t": 0, "v": [10, 20]}]}]}}]}]}}
+  ],
+  "nodes": [
+    {"name": "Kid", "components": [{"class": "Animator", "fields": {"controller": "#hold"}}],
+     "children": [{"name": "Hand"}, {"name": "Elsewhere", "transform": {"position": [5, 0, 0]}},
+                  {"name": "Canvas", "components": [{"class": "Canvas"}, {"class": "Animator", "fields": {"controller": "#slide"}}],
+                   "children": [{"name": "Sign", "components": [{"class": "RectLayout"}, {"class": "CanvasGroup"}]}]}]}
+  ]
+})";
+
+// Moves the sign's anchors in the update pass, after the user interface was laid out for the
+// frame and before the animators run.
+struct AnchorMover : Behaviour {
+    RectLayout* layout = nullptr;
+    void onUpdate() override {
+        if (layout) layout->anchorMin = layout->anchorMax = {1, 1};
+        layout = nullptr;
+    }
+};
+
+} // namespace
+
+TEST(Animator, AHeldPoseIsWrittenAgainOverEveryWayCodeChangesWhatItAnimates) {
+    struct Scene {
+        TestWorld w;
+        Node* hand = nullptr;
+        Node* sign = nullptr;
+        Scene() {
+            w->input().setScreenSize({800, 600});
+            EXPECT_EQ(candy::test::loadScene(w, kHolding), "");
+            hand = w->find("Hand");
+            sign = w->find("Sign");
+        }
+        CanvasGroup* group() { return sign->getComponent<CanvasGroup>(); }
+        RectLayout* layout() { return sign->getComponent<RectLayout>(); }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    } cases[] = {
+        {"nothing", [](Scene&) {}},
+        {"hand placed",
+         [](Scene& s) {
+             s.hand->setLocalPosition({9, 9, 9});
+         }},
+        {"hand placed in the world",
+         [](Scene& s) {
+             s.hand->setPosition({-4, 0, 7});
+         }},
+        {"hand turned",
+         [](Scene& s) {
+             s.hand->setRotation(Quaternion::euler({45, 0, 0}));
+         }},
+        {"hand scaled",
+         [](Scene& s) {
+             s.hand->setLocalScale({0.5f, 0.5f, 0.5f});
+         }},
+        {"hand moved under another node, keeping its place in the world",
+         [](Scene& s) { s.hand->setParent(s.w->find("Elsewhere"), true); }},
+        {"hand placed and put back",
+         [](Scene& s) {
+             const Vector3 was = s.hand->localPosition();
+             s.hand->setLocalPosition({9, 9, 9});
+             s.hand->setLocalPosition(was);
+         }},
+        {"group alpha written into the field", [](Scene& s) { s.group()->alpha = 1; }},
+        {"sign moved by its node",
+         [](Scene& s) {
+             s.sign->setLocalPosition({300, 300, 0});
+         }},
+        {"sign's anchors moved between the layout and the animators",
+         [](Scene& s) { s.sign->addComponent<AnchorMover>()->layout = s.layout(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        ASSERT_NE(s.hand, nullptr);
+        ASSERT_NE(s.sign, nullptr);
+        s.w.frames(30); // the poses have held still for many frames
+        c.change(s);
+        s.w.frames(1);
+        EXPECT_EQ(s.hand->localPosition(), Vector3(1, 2, 3));
+        EXPECT_EQ(s.hand->localRotation(), Quaternion::euler({0, 30, 0}));
+        EXPECT_EQ(s.hand->localScale(), Vector3(2, 2, 2));
+        EXPECT_EQ(s.group()->alpha, 0.5f);
+        // The sign stands at its anchors plus the held offset, in the frame of the change.
+        const Vector2 at = s.layout()->anchorReference() + Vector2{10, 20};
+        EXPECT_EQ(s.layout()->anchoredPosition(), Vector2(10, 20));
+        EXPECT_NEAR(s.sign->localPosition().x, at.x, 1e-4);
+        EXPECT_NEAR(s.sign->localPosition().y, at.y, 1e-4);
+    }
 }

@@ -104,6 +104,11 @@ TEST(UiLayoutCache, EveryChangeThatMovesARectLaysTheCanvasOutOnceAndIsSeen) {
              t.button->setLocalScale({2, 2, 1});
          },
          {150, 150, 200, 80}},
+        {"turned over about its pivot's horizontal axis",
+         [](auto& t) {
+             t.button->setLocalRotation(Quaternion::euler({180, 0, 0}));
+         },
+         {150, 110, 100, 40}},
         {"screen size",
          [](auto& t) {
              t.w->input().setScreenSize({2560, 1440});
@@ -127,6 +132,25 @@ TEST(UiLayoutCache, EveryChangeThatMovesARectLaysTheCanvasOutOnceAndIsSeen) {
         EXPECT_EQ(uiHitTest(t->w.world(), r.center()), t->button);
         EXPECT_NEAR(t->button->position().x, r.x + layout(*t)->pivot.x * r.width, 1e-3);
     }
+}
+
+TEST_F(UiLayoutCacheTest, ANodeMovedAndPutBackBetweenFramesLaysNothingOutAndIsSeenWhenItMovesAgain) {
+    const Vector3 was = button->localPosition();
+    const std::uint64_t before = counts().layouts;
+    for (int i = 0; i < 3; ++i) {
+        button->setLocalPosition(was + Vector3{30, 0, 0});
+        button->setLocalScale({3, 3, 1});
+        button->setLocalPosition(was);
+        button->setLocalScale({1, 1, 1});
+        w.frames(2);
+    }
+    EXPECT_EQ(counts().layouts, before);
+    EXPECT_EQ(uiHitTest(w.world(), {200, 170}), button);
+    button->setLocalPosition(was + Vector3{0, 200, 0}); // the pointer is on the panel now
+    w.frames(1);
+    EXPECT_EQ(counts().layouts, before + 1);
+    EXPECT_EQ(uiHitTest(w.world(), {200, 170}), panel);
+    EXPECT_EQ(w->input().pointerOverUi(), true);
 }
 
 TEST_F(UiLayoutCacheTest, ActivityGroupsRaycastFlagsAndCanvasOrderChangeWhatIsHit) {
