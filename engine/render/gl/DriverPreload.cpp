@@ -1,5 +1,7 @@
 #include "engine/render/gl/DriverPreload.hpp"
 
+#include "engine/render/gl/DriverAllocations.hpp"
+
 #include <dlfcn.h>
 #include <epoxy/egl.h>
 #include <mutex>
@@ -32,6 +34,7 @@ struct Preload {
     // On the worker: an EGL display that needs no window system, initialised, which loads the
     // driver and its libraries.
     void load() {
+        [[maybe_unused]] DriverAllocations driverAllocations;
         library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!library) return;
         auto getProc = reinterpret_cast<GetProcAddress>(dlsym(library, "eglGetProcAddress"));
