@@ -12,6 +12,7 @@
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
+#include "engine/render/gl/DriverPreload.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
@@ -324,6 +325,8 @@ int Game::runWindowed(const Options& options) {
 // first (to reach a screen by taps); then --after seconds of frames, of which only the last is
 // drawn and written as a PNG file.
 int Game::runScreenshot(const Options& options) {
+    // The GL driver loads on a worker while the world is set up.
+    gl::startDriverPreload();
     if (!setUpHeadless(options)) return kBadInput;
     std::string error;
     Display display;

@@ -4,6 +4,8 @@
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 
+#include <algorithm>
+
 namespace candy {
 
 void Platform::install(Settings settings, const std::string& dataDir) {
@@ -43,6 +45,12 @@ PersistentStore& Platform::store() {
 AppServices& Platform::app() {
     ensure();
     return *app_;
+}
+
+std::size_t cacheBudget(World& world, const char* key) {
+    Platform* platform = world.findService<Platform>();
+    const int mb = platform ? platform->settings().getInt(key) : Settings::defaults().getInt(key);
+    return static_cast<std::size_t>(std::max(mb, 0)) * 1024 * 1024;
 }
 
 } // namespace candy

@@ -9,6 +9,7 @@
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/platform/Settings.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -35,5 +36,9 @@ class Platform : public WorldService {
     std::string dataDir_;
     AppServicesView appView_;
 };
+
+// The budget in bytes of a cache whose size the setting `key` gives in megabytes (the default
+// settings' where the world has no platform service; a negative size keeps nothing).
+std::size_t cacheBudget(World& world, const char* key);
 
 } // namespace candy

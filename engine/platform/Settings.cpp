@@ -37,6 +37,7 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // ads.appId, ads.customNative.*: the app's identifier on the ad network, and the custom native
 // panel's unit path (/network/folder/unit), the template it asks for and the other it can show.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
+// render.shapeCacheMB: built primitive meshes kept for scenes loaded again (megabytes; 0 keeps none).
 // scene.fileCacheMB: parsed scene and prefab files kept for loading again (megabytes of their text;
 // 0 keeps none).
 // app.stats: frame times summed up in the log at exit (--stats).
@@ -59,6 +60,7 @@ constexpr const char* kDefaultTable = R"({
     "window.fullscreen": false,
     "window.shadows": true,
     "render.pictureCacheMB": 64,
+    "render.shapeCacheMB": 8,
     "scene.fileCacheMB": 4,
     "app.stats": false,
     "audio.music": 0.5,

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/MeshShapes.hpp"
+#include "engine/render/ShapeCache.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
@@ -29,7 +30,8 @@ void Mesh::loaded(const std::string& assetRoot) {
         fileProblem_.clear();
         if (!loadObj(path, *this, error)) fileProblem_ = error;
     } else if (primitive != MeshPrimitive::None) {
-        build(primitive, size, segments); // marks the change itself
+        build(primitive, size, segments,
+              world() ? &world()->service<ShapeCache>() : nullptr); // marks the change
         return;
     }
     markChanged();
@@ -74,14 +76,25 @@ void addGrid(Mesh& m, Vector3 corner, Vector3 a, Vector3 b, int cells) {
 
 } // namespace
 
-void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
+void Mesh::build(MeshPrimitive kind, Vector3 s, int cells, ShapeCache* cache) {
+    primitive = kind;
+    size = s;
+    segments = std::max(0, cells);
+    if (!cache || !cache->copyTo(*this)) {
+        fill();
+        if (cache) cache->keep(*this);
+    }
+    markChanged();
+    builtVersion_ = version();
+}
+
+void Mesh::fill() {
     vertices.clear();
     normals.clear();
     uv.clear();
     triangles.clear();
-    primitive = kind;
-    size = s;
-    segments = std::max(0, cells);
+    const MeshPrimitive kind = primitive;
+    const Vector3 s = size;
     const Vector3 h = s * 0.5f;
     switch (kind) {
     case MeshPrimitive::None:
@@ -120,8 +133,6 @@ void Mesh::build(MeshPrimitive kind, Vector3 s, int cells) {
         addLathe(*this, profile, stepsOf(kind));
         break;
     }
-    markChanged();
-    builtVersion_ = version();
 }
 
 int Mesh::stepsOf(MeshPrimitive kind) const {

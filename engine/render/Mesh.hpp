@@ -18,6 +18,7 @@
 namespace candy {
 
 template <class T> class ClassBuilder;
+class ShapeCache;
 
 enum class MeshPrimitive { None, Quad, Plane, Box, Sphere, Cylinder, Capsule, Torus, RoundedBox, Lathe };
 
@@ -62,8 +63,9 @@ class Mesh : public Asset {
     static std::unique_ptr<Mesh> roundedBox(Vector3 size = {1, 1, 1}, float radius = 0.1f, int segments = 0);
     static std::unique_ptr<Mesh> lathe(std::vector<Vector2> profile, int segments = 0);
     // Fills this mesh with a primitive (replacing what it held); a rounded box takes its rounding
-    // from `radius`, a lathe its shape from `profile`.
-    void build(MeshPrimitive primitive, Vector3 size, int segments = 0);
+    // from `radius`, a lathe its shape from `profile`. With a cache, a shape built before is
+    // copied from it (the same arrays, bit for bit) and a new one is kept there.
+    void build(MeshPrimitive primitive, Vector3 size, int segments = 0, ShapeCache* cache = nullptr);
     // The steps that build() uses for the primitive, `segments` or the primitive's own number.
     int stepsOf(MeshPrimitive primitive) const;
 
@@ -80,6 +82,7 @@ class Mesh : public Asset {
     bool holdsBuiltPrimitive() const { return primitive != MeshPrimitive::None && builtVersion_ == version_; }
 
   private:
+    void fill(); // the arrays of the primitive fields' shape
     std::uint32_t version_ = 1;
     std::uint32_t builtVersion_ = 0;
     std::string fileProblem_;

@@ -3,15 +3,10 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/Texture.hpp"
 
-#include <algorithm>
-
 namespace candy {
 
 std::size_t PictureCache::budget() const {
-    Platform* platform = world_.findService<Platform>();
-    const int mb = platform ? platform->settings().getInt("render.pictureCacheMB")
-                            : Settings::defaults().getInt("render.pictureCacheMB");
-    return static_cast<std::size_t>(std::max(mb, 0)) * 1024 * 1024;
+    return cacheBudget(world_, "render.pictureCacheMB");
 }
 
 const PictureCache::Picture* PictureCache::find(const std::string& path, std::string& error) {

@@ -139,14 +139,12 @@ bool decodeRecord(const ClassInfo& info, void* dst, const Json& j, DecodeContext
 
 Json encodeRecord(const ClassInfo& info, const void* src) {
     Json o = Json::object();
-    for (const FieldInfo* f : info.allFields())
-        o[f->name] = f->read(src);
+    info.forEachField([&](const FieldInfo& f) { o[f.name] = f.read(src); });
     return o;
 }
 
 void copyRecord(const ClassInfo& info, void* dst, const void* src, const Remap& remap) {
-    for (const FieldInfo* f : info.allFields())
-        f->copy(dst, src, remap);
+    info.forEachField([&](const FieldInfo& f) { f.copy(dst, src, remap); });
 }
 
 } // namespace candy

@@ -80,6 +80,12 @@ class ClassInfo {
     const OpInfo* op(std::string_view n) const;
     // Fields of the class and its bases, bases first.
     std::vector<const FieldInfo*> allFields() const;
+    // Calls f(const FieldInfo&) for each of them, in the same order, without making the list.
+    template <class F> void forEachField(F&& f) const {
+        if (base) base->forEachField(f);
+        for (const FieldInfo& field : fields)
+            f(field);
+    }
     bool isA(const ClassInfo* other) const;
 };
 
@@ -311,11 +317,13 @@ template <class T> ClassInfo& ClassRegistry::addRecord(std::string name) {
 
 template <class E>
 void ClassRegistry::addEnum(std::string name, std::vector<std::pair<std::string, E>> members) {
-    auto info = std::make_unique<EnumInfo>();
+    // Registering again replaces the members in place: types keep pointers to the description.
+    auto& info = enums_[typeid(E)];
+    if (!info) info = std::make_unique<EnumInfo>();
     info->name = std::move(name);
+    info->members.clear();
     for (auto& [n, v] : members)
         info->members.emplace_back(n, static_cast<int>(v));
-    enums_[typeid(E)] = std::move(info);
 }
 
 template <class T> template <class B> ClassBuilder<T>& ClassBuilder<T>::inherits() {
@@ -334,7 +342,12 @@ void copyRecord(const ClassInfo& info, void* dst, const void* src, const Remap& 
 template <class T> class RecordType final : public TypeInfo {
   public:
     Kind kind() const override { return Kind::Record; }
-    const ClassInfo* record() const override { return findRecordInfo(typeid(T)); }
+    const ClassInfo* record() const override {
+        // Looked up once: a registered class stays as it is for the run.
+        const ClassInfo* info = info_.load(std::memory_order_relaxed);
+        if (!info && (info = findRecordInfo(typeid(T)))) info_.store(info, std::memory_order_relaxed);
+        return info;
+    }
     std::string describe() const override {
         const ClassInfo* r = record();
         return r ? "a " + r->name + " object" : "an object";
@@ -354,6 +367,9 @@ template <class T> class RecordType final : public TypeInfo {
         T tmp{};
         return decode(&tmp, j, ctx);
     }
+
+  private:
+    mutable std::atomic<const ClassInfo*> info_{nullptr};
 };
 
 template <class T> struct TypeOf {

@@ -3,9 +3,23 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <functional>
 
 namespace candy {
+
+Object* CopyMap::copyOf(Object* original) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original, [](const auto& pair, const Object* o) {
+        return std::less<>()(pair.first, o);
+    });
+    return it != pairs_.end() && it->first == original ? it->second : original;
+}
+
+void CopyMap::seal() {
+    std::sort(pairs_.begin(), pairs_.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
 
 std::unique_ptr<Node> NodeCopier::copy(const Node& original) {
     auto root = original.world().createDetachedNode(original.name());
@@ -23,11 +37,12 @@ void NodeCopier::copyInto(const Node& original, Node& target) {
     target.setLocalRotation(original.localRotation());
     target.setLocalScale(original.localScale());
     cloneStructure(original, target);
+    map_.seal();
     copyFields();
 }
 
 void NodeCopier::cloneStructure(const Node& from, Node& to) {
-    map_[&from] = &to;
+    map_.add(&from, &to);
     auto& registry = ClassRegistry::instance();
     for (auto& c : from.components()) {
         const ClassInfo* info = c->classInfo();
@@ -39,7 +54,7 @@ void NodeCopier::cloneStructure(const Node& from, Node& to) {
         Behaviour* raw = made.get();
         // Fields are set before the copy is attached to an active node, so onCreate sees them.
         components_.emplace_back(c.get(), raw);
-        map_[c.get()] = raw;
+        map_.add(c.get(), raw);
         to.addComponent(std::move(made), info->handlerMask, info->executionOrder);
     }
     for (auto& ch : from.children()) {
@@ -56,16 +71,12 @@ void NodeCopier::cloneStructure(const Node& from, Node& to) {
 }
 
 void NodeCopier::copyFields() {
-    Remap remap = [this](Object* o) -> Object* {
-        auto it = map_.find(o);
-        return it == map_.end() ? o : it->second;
-    };
+    Remap remap = [this](Object* o) { return map_.copyOf(o); };
     for (auto& [src, dst] : components_) {
         const ClassInfo* info = src->classInfo();
         void* s = info->fromObject(const_cast<Behaviour*>(src));
         void* d = info->fromObject(dst);
-        for (const FieldInfo* f : info->allFields())
-            f->copy(d, s, remap);
+        info->forEachField([&](const FieldInfo& f) { f.copy(d, s, remap); });
     }
 }
 

@@ -5,11 +5,25 @@
 #include "engine/core/Node.hpp"
 
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace candy {
 
 class Log;
+
+// The objects of a copied tree and their copies.
+class CopyMap {
+  public:
+    // The copy of `original` (itself when it was not copied).
+    Object* copyOf(Object* original) const;
+    void clear() { pairs_.clear(); }
+    void add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
+    void seal(); // after the last add, before the first copyOf
+
+  private:
+    std::vector<std::pair<const Object*, Object*>> pairs_; // sorted by original once sealed
+};
 
 class NodeCopier {
   public:
@@ -19,16 +33,15 @@ class NodeCopier {
     // Copies the components and children of `original` onto an existing node.
     void copyInto(const Node& original, Node& target);
     // The copy made of `original` by the last copy (itself when it was not copied).
-    Object* copyOf(Object* original) const {
-        auto it = map_.find(original);
-        return it == map_.end() ? original : it->second;
-    }
+    Object* copyOf(Object* original) const { return map_.copyOf(original); }
+    // The objects of the last copy and their copies, taken away from the copier.
+    CopyMap takeCopies() { return std::move(map_); }
 
   private:
     void cloneStructure(const Node& from, Node& to);
     void copyFields();
     Log& log_;
-    std::unordered_map<const Object*, Object*> map_;
+    CopyMap map_;
     std::vector<std::pair<const Behaviour*, Behaviour*>> components_;
 };
 

@@ -86,8 +86,8 @@ Node* PrefabLibrary::obtain(const Json& instance, const std::vector<std::string>
         auto* node = dynamic_cast<Node*>(object);
         auto copy = node ? copies_.find(node) : copies_.end();
         if (copy == copies_.end()) continue;
-        for (auto& [innerId, o] : copy->second)
-            b.ids[id + "." + innerId] = o;
+        for (auto& [innerId, o] : copy->second.prefab->ids)
+            b.ids[id + "." + innerId] = copy->second.objects.copyOf(o);
     }
     BuiltScene scene = builder.take();
     b.root = scene.roots.front().get();
@@ -100,19 +100,18 @@ Node* PrefabLibrary::obtain(const Json& instance, const std::vector<std::string>
     return stored.root;
 }
 
-void PrefabLibrary::remember(const Node& instance, const Node& source, const NodeCopier& copier) {
+void PrefabLibrary::remember(const Node& instance, const Node& source, NodeCopier& copier) {
     auto it = sources_.find(&source);
     if (it == sources_.end()) return;
-    auto& ids = copies_[&instance];
-    for (auto& [id, object] : it->second->ids)
-        ids[id] = copier.copyOf(object);
+    copies_[&instance] = Copy{it->second, copier.takeCopies()};
 }
 
 Object* PrefabLibrary::inside(const Node& instance, std::string_view innerId) const {
     auto it = copies_.find(&instance);
     if (it == copies_.end()) return nullptr;
-    auto found = it->second.find(std::string(innerId));
-    return found == it->second.end() ? nullptr : found->second;
+    const auto& ids = it->second.prefab->ids;
+    auto found = ids.find(std::string(innerId));
+    return found == ids.end() ? nullptr : it->second.objects.copyOf(found->second);
 }
 
 } // namespace candy

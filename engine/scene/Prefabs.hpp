@@ -10,6 +10,7 @@
 // Objects inside a copy are reached from the scene as "#instanceId.innerId" (and further
 // ".innerId" for a prefab inside a prefab).
 
+#include "engine/scene/NodeCopy.hpp"
 #include "engine/scene/TypeInfo.hpp"
 
 #include <memory>
@@ -20,7 +21,6 @@
 namespace candy {
 
 class World;
-class NodeCopier;
 
 // Prefabs built for one scene load, shared by the builders of the scene and of its prefabs.
 class PrefabLibrary {
@@ -36,8 +36,9 @@ class PrefabLibrary {
     // (a prefab that instances itself, directly or through others, is refused).
     Node* obtain(const Json& instance, const std::vector<std::string>& chain, DecodeContext& ctx);
 
-    // Records the objects of a fresh copy of `source`, so that "#instance.innerId" finds them.
-    void remember(const Node& instance, const Node& source, const NodeCopier& copier);
+    // Records the objects of a fresh copy of `source` (taking them from the copier), so that
+    // "#instance.innerId" finds them.
+    void remember(const Node& instance, const Node& source, NodeCopier& copier);
     // The object "innerId" names inside the copy at `instance` (null when there is none).
     Object* inside(const Node& instance, std::string_view innerId) const;
 
@@ -55,7 +56,11 @@ class PrefabLibrary {
     std::string assetRoot_;
     std::unordered_map<std::string, Built> built_;          // by prefab name
     std::unordered_map<const Node*, const Built*> sources_; // original root -> its prefab
-    std::unordered_map<const Node*, std::unordered_map<std::string, Object*>> copies_; // instance -> ids
+    struct Copy {
+        const Built* prefab = nullptr;
+        CopyMap objects; // the prefab's objects and their copies in the instance
+    };
+    std::unordered_map<const Node*, Copy> copies_; // by instance
     std::vector<std::unique_ptr<Node>> nodes_;
 };
 

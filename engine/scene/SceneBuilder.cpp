@@ -8,6 +8,7 @@
 #include "engine/scene/SceneKeys.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -17,6 +18,17 @@ namespace {
 
 const char* const kNodeKeys[] = {"id",         "name",     "tag",      "active", "transform",
                                  "components", "children", "instance", "set"};
+
+// "PATH.LIST[i]" ("LIST[i]" at the top), the path of a list's element.
+std::string elementPath(std::string_view path, std::string_view list, size_t i) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    std::string p;
+    p.reserve(path.size() + list.size() + static_cast<size_t>(end - digits) + 3);
+    if (!path.empty()) p.append(path).append(".");
+    p.append(list).append("[").append(digits, end).append("]");
+    return p;
+}
 
 bool oneOf(const std::string& key, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -110,7 +122,7 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
         const Json& assets = doc["assets"];
         if (!assets.is_array()) return failAt("assets", "a list of assets", assets);
         for (size_t i = 0; i < assets.size(); ++i)
-            if (!prepareAsset(assets[i], fmt::format("assets[{}]", i))) return false;
+            if (!prepareAsset(assets[i], elementPath("", "assets", i))) return false;
     }
     // Templates first: instances in the scene copy them once their fields are set.
     for (const char* section : {"templates", "nodes"}) {
@@ -120,7 +132,7 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
         bool isTemplate = std::string_view(section) == "templates";
         for (size_t i = 0; i < list.size(); ++i) {
             auto node = world_.createDetachedNode("Node");
-            if (!prepareNode(list[i], *node, fmt::format("{}[{}]", section, i), isTemplate)) return false;
+            if (!prepareNode(list[i], *node, elementPath("", section, i), isTemplate)) return false;
             (isTemplate ? built_.templates : built_.roots).push_back(std::move(node));
         }
     }
@@ -147,22 +159,29 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
 
 bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
     if (!j.is_object()) return failAt(path, "an asset {\"id\", \"class\", \"fields\"}", j);
-    for (auto& [key, v] : j.items())
-        if (!oneOf(key, {"id", "class", "fields"}))
+    const Json *idValue = nullptr, *classValue = nullptr, *fields = nullptr;
+    for (auto& [key, v] : j.get_ref<const Json::object_t&>()) {
+        if (key == "id")
+            idValue = &v;
+        else if (key == "class")
+            classValue = &v;
+        else if (key == "fields")
+            fields = &v;
+        else
             return failAt(path + "." + key, "unknown key of an asset");
-    if (!j.contains("id") || !j["id"].is_string())
-        return failAt(path + ".id", "a text id", j.value("id", Json()));
-    if (!j.contains("class") || !j["class"].is_string())
-        return failAt(path + ".class", "an asset class name", j.value("class", Json()));
-    std::string id = j["id"].get<std::string>();
-    std::string cls = j["class"].get<std::string>();
-    const ClassInfo* info = ClassRegistry::instance().find(cls);
+    }
+    if (!idValue || !idValue->is_string())
+        return failAt(path + ".id", "a text id", idValue ? *idValue : Json());
+    if (!classValue || !classValue->is_string())
+        return failAt(path + ".class", "an asset class name", classValue ? *classValue : Json());
+    const std::string& id = idValue->get_ref<const std::string&>();
+    const ClassInfo* info = ClassRegistry::instance().find(classValue->get_ref<const std::string&>());
     if (!info || info->kind != ClassInfo::Kind::Asset)
-        return failAt(path + ".class", "a registered asset class", j["class"]);
+        return failAt(path + ".class", "a registered asset class", *classValue);
     if (!claimId(id, path)) return false;
     Asset* asset = world_.service<AssetStore>().obtain(file_ + "#" + id, *info, id);
     ids_[id] = asset;
-    if (j.contains("fields")) work_.push_back({Pending::AssetFields, asset, &j["fields"], path + ".fields"});
+    if (fields) work_.push_back({Pending::AssetFields, asset, fields, path + ".fields"});
     return true;
 }
 
@@ -172,40 +191,45 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
     if (depth > kMaxNodeDepth)
         return failAt(
             path, fmt::format("nodes nested deeper than {} levels (children of children...)", kMaxNodeDepth));
-    for (auto& [key, v] : j.items()) {
-        bool known = false;
-        for (const char* k : kNodeKeys)
-            known = known || key == k;
-        if (!known)
+    // The node's values by key, found in one pass over its keys (in kNodeKeys' order).
+    const Json* values[std::size(kNodeKeys)] = {};
+    for (auto& [key, v] : j.get_ref<const Json::object_t&>()) {
+        size_t k = 0;
+        while (k < std::size(kNodeKeys) && key != kNodeKeys[k])
+            ++k;
+        if (k == std::size(kNodeKeys))
             return failAt(
                 path + "." + key,
                 "unknown key of a node (expected id, name, tag, active, transform, components, children, "
                 "instance, set)");
+        values[k] = &v;
     }
-    auto str = [&](const char* key, std::string& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_string()) return failAt(path + "." + key, "a text", j[key]);
-        out = j[key].get<std::string>();
+    const Json *idValue = values[0], *nameValue = values[1], *tagValue = values[2], *activeValue = values[3],
+               *transform = values[4], *components = values[5], *children = values[6], *instance = values[7],
+               *set = values[8];
+    auto str = [&](const char* key, const Json* value, std::string& out) {
+        if (!value) return true;
+        if (!value->is_string()) return failAt(path + "." + key, "a text", *value);
+        out = value->get_ref<const std::string&>();
         return true;
     };
     std::string id, name = "Node", tag = "Untagged";
-    if (!str("id", id) || !str("name", name) || !str("tag", tag)) return false;
-    node.setName(name);
-    node.setTag(tag);
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) return failAt(path + ".active", "true or false", j["active"]);
-        node.setActive(j["active"].get<bool>());
+    if (!str("id", idValue, id) || !str("name", nameValue, name) || !str("tag", tagValue, tag)) return false;
+    node.setName(std::move(name));
+    node.setTag(std::move(tag));
+    if (activeValue) {
+        if (!activeValue->is_boolean()) return failAt(path + ".active", "true or false", *activeValue);
+        node.setActive(activeValue->get<bool>());
     }
     if (!id.empty()) {
         if (!claimId(id, path)) return false;
         ids_[id] = &node;
     }
-    if (j.contains("transform")) {
-        const Json& t = j["transform"];
-        std::string tp = path + ".transform";
-        if (!t.is_object()) return failAt(tp, "{\"position\", \"rotation\", \"scale\"}", t);
-        for (auto& [key, v] : t.items()) {
-            DecodeContext::Scope s(ctx_, tp + "." + key);
+    if (transform) {
+        const Json& t = *transform;
+        if (!t.is_object()) return failAt(path + ".transform", "{\"position\", \"rotation\", \"scale\"}", t);
+        for (auto& [key, v] : t.get_ref<const Json::object_t&>()) {
+            DecodeContext::Scope s(ctx_, {path, ".transform.", key});
             Vector3 value;
             if (!oneOf(key, {"position", "rotation", "scale"}))
                 return ctx_.failMessage("unknown key of a transform");
@@ -215,42 +239,47 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             if (key == "scale") node.setLocalScale(value);
         }
     }
-    if (j.contains("instance")) {
+    if (instance) {
         if (isTemplate) return failAt(path + ".instance", "templates cannot be instances of other templates");
-        work_.push_back({Pending::Instance, &node, &j["instance"], path + ".instance", &node, false,
-                         j.contains("transform")});
-        if (j.contains("set")) work_.push_back({Pending::Overrides, &node, &j["set"], path + ".set", &node});
-    } else if (j.contains("set")) {
+        work_.push_back(
+            {Pending::Instance, &node, instance, path + ".instance", &node, false, transform != nullptr});
+        if (set) work_.push_back({Pending::Overrides, &node, set, path + ".set", &node});
+    } else if (set) {
         return failAt(path + ".set", "\"set\" needs an \"instance\"");
     }
-    if (j.contains("components")) {
-        const Json& comps = j["components"];
+    if (components) {
+        const Json& comps = *components;
         if (!comps.is_array()) return failAt(path + ".components", "a list of components", comps);
         for (size_t i = 0; i < comps.size(); ++i) {
             const Json& c = comps[i];
-            std::string cp = fmt::format("{}.components[{}]", path, i);
+            std::string cp = elementPath(path, "components", i);
             if (!c.is_object()) return failAt(cp, "a component {\"class\", \"fields\"}", c);
-            for (auto& [key, v] : c.items())
-                if (!oneOf(key, {"class", "fields"}))
+            const Json *cls = nullptr, *fields = nullptr;
+            for (auto& [key, v] : c.get_ref<const Json::object_t&>()) {
+                if (key == "class")
+                    cls = &v;
+                else if (key == "fields")
+                    fields = &v;
+                else
                     return failAt(cp + "." + key, "unknown key of a component (expected class, fields)");
-            if (!c.contains("class") || !c["class"].is_string())
-                return failAt(cp + ".class", "a component class name", c.value("class", Json()));
-            const ClassInfo* info = ClassRegistry::instance().find(c["class"].get<std::string>());
+            }
+            if (!cls || !cls->is_string())
+                return failAt(cp + ".class", "a component class name", cls ? *cls : Json());
+            const ClassInfo* info = ClassRegistry::instance().find(cls->get_ref<const std::string&>());
             if (!info || info->kind != ClassInfo::Kind::Component || !info->createComponent)
-                return failAt(cp + ".class", "a registered component class", c["class"]);
+                return failAt(cp + ".class", "a registered component class", *cls);
             Behaviour* b = ClassRegistry::instance().addComponent(node, *info);
-            work_.push_back(
-                {Pending::Fields, b, c.contains("fields") ? &c["fields"] : nullptr, cp, nullptr, isTemplate});
+            work_.push_back({Pending::Fields, b, fields, std::move(cp), nullptr, isTemplate});
         }
     }
-    if (j.contains("children")) {
-        const Json& kids = j["children"];
+    if (children) {
+        const Json& kids = *children;
         if (!kids.is_array()) return failAt(path + ".children", "a list of nodes", kids);
         for (size_t i = 0; i < kids.size(); ++i) {
             auto child = world_.createDetachedNode("Node");
             Node* raw = child.release();
             raw->setParent(&node, false);
-            if (!prepareNode(kids[i], *raw, fmt::format("{}.children[{}]", path, i), isTemplate, depth + 1))
+            if (!prepareNode(kids[i], *raw, elementPath(path, "children", i), isTemplate, depth + 1))
                 return false;
         }
     }
@@ -279,11 +308,11 @@ bool SceneBuilder::runPending(const Pending& p) {
     case Pending::Fields:
     case Pending::AssetFields: {
         const ClassInfo* info = p.object->classInfo();
-        std::string fieldsPath = p.kind == Pending::Fields ? p.path + ".fields" : p.path;
-        if (!j.is_object()) return failAt(fieldsPath, "an object of field values", j);
+        const std::string_view fields = p.kind == Pending::Fields ? ".fields" : "";
+        if (!j.is_object()) return failAt(p.path + std::string(fields), "an object of field values", j);
         void* self = info->fromObject(p.object);
-        for (auto& [key, value] : j.items()) {
-            DecodeContext::Scope s(ctx_, fieldsPath + "." + key);
+        for (auto& [key, value] : j.get_ref<const Json::object_t&>()) {
+            DecodeContext::Scope s(ctx_, {p.path, fields, ".", key});
             const FieldInfo* f = info->field(key);
             if (!f) return ctx_.failMessage(fmt::format("{} has no field \"{}\"", info->name, key));
             if (!f->write(self, value, ctx_)) return false;
@@ -342,8 +371,8 @@ bool SceneBuilder::runPending(const Pending& p) {
 
 bool SceneBuilder::applyOverrides(Node& node, const Json& set, const std::string& path) {
     if (!set.is_object()) return failAt(path, "an object {\"Class.field\": value}", set);
-    for (auto& [key, value] : set.items()) {
-        DecodeContext::Scope s(ctx_, path + "." + key);
+    for (auto& [key, value] : set.get_ref<const Json::object_t&>()) {
+        DecodeContext::Scope s(ctx_, {path, ".", key});
         size_t dot = key.rfind('.');
         if (dot == std::string::npos) return ctx_.failMessage("expected a key \"[Child/Path/]Class.field\"");
         std::string left = key.substr(0, dot), fieldName = key.substr(dot + 1);

@@ -3,15 +3,14 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
-#include <algorithm>
-
 namespace candy {
 
 std::shared_ptr<const SceneFileCache::File>
 SceneFileCache::read(const std::string& path, const std::shared_ptr<const File>& known, std::string& error) {
     std::string text;
-    if (!readTextFile(path, text, error)) return nullptr;
-    if (known && known->text == text) return known;
+    bool same = false;
+    if (!readTextFileUnless(path, known ? &known->text : nullptr, text, same, error)) return nullptr;
+    if (same) return known;
     Json doc;
     if (!parseJsonFile(path, text, doc, error)) return nullptr;
     auto file = std::make_shared<File>();
@@ -21,10 +20,7 @@ SceneFileCache::read(const std::string& path, const std::shared_ptr<const File>&
 }
 
 std::size_t SceneFileCache::budget() const {
-    Platform* platform = world_.findService<Platform>();
-    const int mb = platform ? platform->settings().getInt("scene.fileCacheMB")
-                            : Settings::defaults().getInt("scene.fileCacheMB");
-    return static_cast<std::size_t>(std::max(mb, 0)) * 1024 * 1024;
+    return cacheBudget(world_, "scene.fileCacheMB");
 }
 
 std::shared_ptr<const SceneFileCache::File> SceneFileCache::kept(const std::string& path) {

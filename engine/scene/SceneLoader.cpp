@@ -3,22 +3,56 @@
 #include "engine/scene/JsonText.hpp"
 #include "engine/scene/SceneKeys.hpp"
 
+#include <cstdio>
+#include <cstring>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 namespace candy {
 
-bool readTextFile(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool readTextFileUnless(const std::string& path, const std::string* known, std::string& out, bool& same,
+                        std::string& error) {
+    same = false;
+    out.clear();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
         error = fmt::format("{}: cannot open the file", path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    std::setvbuf(file.get(), nullptr, _IONBF, 0); // whole blocks straight into the buffer below
+    // While the text read so far is the known one's, `out` stays empty and `matched` counts it.
+    bool matching = known != nullptr;
+    size_t matched = 0;
+    char buffer[32 * 1024];
+    for (;;) {
+        const size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got == 0) break;
+        if (matching) {
+            if (got <= known->size() - matched && std::memcmp(known->data() + matched, buffer, got) == 0) {
+                matched += got;
+                continue;
+            }
+            matching = false;
+            out.assign(*known, 0, matched);
+        }
+        out.append(buffer, got);
+    }
+    if (std::ferror(file.get())) {
+        out.clear();
+        error = fmt::format("{}: cannot read the file", path);
+        return false;
+    }
+    if (matching && matched == known->size()) {
+        same = true;
+        return true;
+    }
+    if (matching) out.assign(*known, 0, matched); // a shorter file, the start of the known text
     return true;
+}
+
+bool readTextFile(const std::string& path, std::string& out, std::string& error) {
+    bool same = false;
+    return readTextFileUnless(path, nullptr, out, same, error);
 }
 
 bool parseJsonFile(const std::string& path, const std::string& text, Json& out, std::string& error) {

@@ -90,6 +90,10 @@ class SceneLoader : public WorldService {
 bool readJsonFile(const std::string& path, Json& out, std::string& error);
 // The two halves of it: the file's text, and the text parsed (errors name `path`).
 bool readTextFile(const std::string& path, std::string& out, std::string& error);
+// Reads `path` into `out` unless its text is `known`'s (when `known` is given): then `same` is set,
+// `out` is left empty and nothing is allocated, the file being compared as it is read.
+bool readTextFileUnless(const std::string& path, const std::string* known, std::string& out, bool& same,
+                        std::string& error);
 bool parseJsonFile(const std::string& path, const std::string& text, Json& out, std::string& error);
 
 } // namespace candy

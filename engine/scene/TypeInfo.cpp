@@ -4,6 +4,7 @@
 #include "engine/scene/JsonText.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
@@ -19,9 +20,32 @@ constexpr size_t kMaxMessageText = 600;
 
 } // namespace
 
+std::string& DecodeContext::nextSegment() {
+    if (depth_ == path_.size()) path_.emplace_back();
+    std::string& segment = path_[depth_++];
+    segment.clear();
+    return segment;
+}
+
+void DecodeContext::push(std::initializer_list<std::string_view> pieces) {
+    std::string& segment = nextSegment();
+    for (std::string_view piece : pieces)
+        segment.append(piece);
+}
+
+void DecodeContext::pushIndex(size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string& segment = nextSegment();
+    segment += '[';
+    segment.append(digits, end);
+    segment += ']';
+}
+
 std::string DecodeContext::path() const {
     std::string p;
-    for (auto& seg : path_) {
+    for (size_t i = 0; i < depth_; ++i) {
+        const std::string& seg = path_[i];
         if (seg.empty()) continue;
         if (!p.empty() && seg.front() != '[') p += '.';
         p += seg;

@@ -8,7 +8,9 @@
 #include "engine/core/Node.hpp"
 #include "engine/core/Object.hpp"
 
+#include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -28,8 +30,13 @@ class DecodeContext {
     std::string file;
     std::function<Object*(std::string_view id)> resolveId; // "#id" without the '#'
 
-    void push(std::string segment) { path_.push_back(std::move(segment)); }
-    void pop() { path_.pop_back(); }
+    // A segment of the path: its pieces joined ("children[2]" from "children", "[2]" is two
+    // segments); the texts are copied into storage kept from earlier segments, so that a path
+    // rebuilt for every field allocates nothing once the context has seen its longest one.
+    void push(std::string_view segment) { push({segment}); }
+    void push(std::initializer_list<std::string_view> pieces);
+    void pushIndex(size_t index); // "[index]"
+    void pop() { --depth_; }
     std::string path() const;
     // Records the first failure: "<file>: <path>: expected <expected>, got <value>".
     bool fail(std::string_view expected, const Json& got);
@@ -38,13 +45,25 @@ class DecodeContext {
     const std::string& error() const { return error_; }
 
     struct Scope {
-        Scope(DecodeContext& c, std::string seg) : ctx(c) { ctx.push(std::move(seg)); }
+        Scope(DecodeContext& c, std::string_view seg) : ctx(c) { ctx.push(seg); }
+        Scope(DecodeContext& c, std::initializer_list<std::string_view> pieces) : ctx(c) { ctx.push(pieces); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
         ~Scope() { ctx.pop(); }
+        DecodeContext& ctx;
+    };
+    struct IndexScope {
+        IndexScope(DecodeContext& c, size_t index) : ctx(c) { ctx.pushIndex(index); }
+        IndexScope(const IndexScope&) = delete;
+        IndexScope& operator=(const IndexScope&) = delete;
+        ~IndexScope() { ctx.pop(); }
         DecodeContext& ctx;
     };
 
   private:
-    std::vector<std::string> path_;
+    std::string& nextSegment();
+    std::vector<std::string> path_; // the first depth_ are the path; the rest keep their storage
+    size_t depth_ = 0;
     std::string error_;
 };
 
@@ -167,7 +186,12 @@ bool decodeEnumValue(const EnumInfo& info, const Json& j, int& out);
 template <class E> class EnumType final : public TypeInfo {
   public:
     Kind kind() const override { return Kind::Enum; }
-    const EnumInfo* enumInfo() const override { return findEnumInfo(typeid(E)); }
+    const EnumInfo* enumInfo() const override {
+        // Looked up once: registering the enumeration again changes the description in place.
+        const EnumInfo* info = info_.load(std::memory_order_relaxed);
+        if (!info && (info = findEnumInfo(typeid(E)))) info_.store(info, std::memory_order_relaxed);
+        return info;
+    }
     std::string describe() const override {
         const EnumInfo* info = enumInfo();
         if (!info) return "an enumeration member";
@@ -198,6 +222,9 @@ template <class E> class EnumType final : public TypeInfo {
         E tmp{};
         return decode(&tmp, j, ctx);
     }
+
+  private:
+    mutable std::atomic<const EnumInfo*> info_{nullptr};
 };
 
 // ---- references ----
@@ -287,7 +314,7 @@ template <class T> class ListType final : public TypeInfo {
         if (!j.is_array()) return ctx.fail(describe(), j);
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            DecodeContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+            DecodeContext::IndexScope s(ctx, i);
             if (!typeOf<T>().decode(&out[i], j[i], ctx)) return false;
         }
         *static_cast<std::vector<T>*>(dst) = std::move(out);

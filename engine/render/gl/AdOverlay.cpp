@@ -41,6 +41,12 @@ void AdOverlay::prepare(FrameContext& frame) {
 
 void AdOverlay::init(const std::string& assetRoot) {
     assetRoot_ = assetRoot;
+}
+
+void AdOverlay::loadPictures() {
+    // Read when the first ad shows rather than at start-up: most runs show none for a while.
+    if (picturesLoaded_) return;
+    picturesLoaded_ = true;
     load(round_, "round.png");
     load(shop_, "shop.png");
     load(panel_, "panel.png");
@@ -147,12 +153,16 @@ const std::vector<UiDrawItem>& AdOverlay::build(World& world) {
         if (!view || !view->visible()) continue;
         const AdRect r = client->viewRect(*view);
         if (r.width < 4 || r.height < 4) continue;
+        loadPictures();
         if (view->format() == AdFormat::Banner)
             banner(r);
         else
             native(r);
     }
-    if (const AdObject* ad = client->fullscreenAd()) fullscreen(world, ad->format() == AdFormat::Rewarded);
+    if (const AdObject* ad = client->fullscreenAd()) {
+        loadPictures();
+        fullscreen(world, ad->format() == AdFormat::Rewarded);
+    }
     return items_;
 }
 

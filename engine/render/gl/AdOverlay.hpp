@@ -26,7 +26,8 @@ namespace candy::gl {
 // The overlay stage's pass: its items go on top of the user interface's.
 class AdOverlay : public RenderPass {
   public:
-    // Reads the pictures it uses from `assetRoot`/sprites (plain colours where they are missing).
+    // The pictures it uses come from `assetRoot`/sprites when the first ad shows (plain colours
+    // where they are missing).
     void init(const std::string& assetRoot);
     // This frame's items, in drawing order (empty when there is no ad client or nothing shows).
     const std::vector<UiDrawItem>& build(World& world);
@@ -48,9 +49,11 @@ class AdOverlay : public RenderPass {
         bool ok = false;
     };
     void load(Picture& p, const std::string& file);
+    void loadPictures();
 
     std::string assetRoot_;
     Picture round_, shop_, panel_;
+    bool picturesLoaded_ = false;
     // The graphics behind this frame's items (stand-alone: they belong to no node).
     std::deque<Image> images_;
     std::deque<Text> texts_;

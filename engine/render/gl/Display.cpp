@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/gl/DriverAllocations.hpp"
+#include "engine/render/gl/DriverPreload.hpp"
 #include "engine/render/gl/RenderTarget.hpp"
 #include "engine/render/gl/Renderer.hpp"
 
@@ -189,6 +190,12 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // A driver being loaded on a worker (see DriverPreload.hpp) is waited for before video starts;
+    // the worker's own display goes when this returns, the context made or not.
+    gl::awaitDriverPreload();
+    struct EndPreload {
+        ~EndPreload() { gl::endDriverPreload(); }
+    } endPreload;
     if (!startVideo(options.hidden, error)) return false;
     d.videoUp = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

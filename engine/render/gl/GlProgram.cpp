@@ -72,6 +72,28 @@ bool Program::build(const char* name, const char* vertexSource, const char* frag
     return true;
 }
 
+FirstUse::Bindings FirstUse::Bindings::now() {
+    Bindings b{};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &b.framebuffer);
+    glGetIntegerv(GL_VIEWPORT, b.viewport);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &b.program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &b.vertexArray);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &b.arrayBuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &b.activeTexture);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &b.texture);
+    return b;
+}
+
+void FirstUse::Bindings::restore() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glUseProgram(static_cast<GLuint>(program));
+    glBindVertexArray(static_cast<GLuint>(vertexArray));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+    glActiveTexture(static_cast<GLenum>(activeTexture));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+}
+
 GLint Program::uniform(const char* name) {
     auto it = uniforms_.find(name);
     if (it != uniforms_.end()) return it->second;

@@ -29,4 +29,31 @@ class Program {
     std::unordered_map<std::string, GLint> uniforms_;
 };
 
+// The programs and GL objects of a part of the renderer that the first frames may not need (the
+// main menu draws no meshes, sky or particles), made at the part's first use instead of at
+// start-up. A part that could not make them draws nothing from then on; `error` says why. The
+// bindings a frame relies on are as they were before, whatever the making bound.
+class FirstUse {
+  public:
+    template <class Make> bool ready(Make&& make) {
+        if (state_ == State::NotYet) {
+            const Bindings kept = Bindings::now();
+            state_ = make(error_) ? State::Ready : State::Failed;
+            kept.restore();
+        }
+        return state_ == State::Ready;
+    }
+    const std::string& error() const { return error_; }
+
+  private:
+    struct Bindings {
+        GLint framebuffer, viewport[4], program, vertexArray, arrayBuffer, activeTexture, texture;
+        static Bindings now();
+        void restore() const;
+    };
+    enum class State { NotYet, Ready, Failed };
+    State state_ = State::NotYet;
+    std::string error_;
+};
+
 } // namespace candy::gl

@@ -52,10 +52,12 @@ MeshPass::~MeshPass() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
-bool MeshPass::init(std::string& error) {
+MeshPass::MeshPass() : fallback_(std::make_unique<Material>()) {
     // Renderers without a material show a light grey.
-    fallback_ = std::make_unique<Material>();
     fallback_->color = {0.85f, 0.85f, 0.85f, 1};
+}
+
+bool MeshPass::init(std::string& error) {
     for (int v = 0; v < kVariants; ++v) {
         if ((v & (kShadowBit | kToonBit)) && !(v & kLitBit)) continue;
         std::string defines;
@@ -239,6 +241,12 @@ void MeshPass::prepare(World& world, const FrameView& view, const LightSetup& li
     }
     drawn_ = opaque_.size() + transparent_.size();
     if (drawn_ == 0) return;
+    if (!firstUse_.ready([this](std::string& error) { return init(error); })) {
+        opaque_.clear();
+        transparent_.clear();
+        drawn_ = 0;
+        return;
+    }
 
     const bool useShadows = shadows && light.shadows && shadowFbo_;
     shadowsOn_ = useShadows;

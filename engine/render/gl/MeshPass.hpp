@@ -33,12 +33,15 @@ struct LightSetup {
 
 class MeshPass {
   public:
-    MeshPass() = default;
+    MeshPass();
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
+    // Compiles the programs and makes the shadow map (done by prepare() when it first finds
+    // something to draw); false with the reason.
     bool init(std::string& error);
+    const FirstUse& firstUse() const { return firstUse_; }
     // Walks the world, keeps the renderers the view sees, and draws the light's shadow map
     // (unless `shadows` is off); the framebuffer bound on entry is bound again afterwards.
     void prepare(World& world, const FrameView& view, const LightSetup& light, MeshCache& meshes,
@@ -92,6 +95,7 @@ class MeshPass {
     std::vector<const Item*> opaque_, transparent_;
     size_t drawn_ = 0;
     bool shadowsOn_ = false;
+    FirstUse firstUse_;
 };
 
 } // namespace candy::gl

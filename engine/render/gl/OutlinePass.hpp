@@ -15,7 +15,9 @@ namespace candy::gl {
 class OutlinePass : public RenderPass {
   public:
     explicit OutlinePass(const MeshPass& meshes) : meshes_(meshes) {}
+    // Compiles the program (done at the first outline drawn); false with the reason.
     bool init(std::string& error);
+    const FirstUse& firstUse() const { return firstUse_; }
     void render(FrameContext& frame) override;
     // Renderers outlined in the last frame, for tests and the benchmark.
     size_t drawnCount() const { return drawn_; }
@@ -24,6 +26,7 @@ class OutlinePass : public RenderPass {
     const MeshPass& meshes_;
     Program program_;
     size_t drawn_ = 0;
+    FirstUse firstUse_;
 };
 
 } // namespace candy::gl

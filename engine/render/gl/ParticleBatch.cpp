@@ -58,7 +58,7 @@ void ParticleBatch::draw(World& world, const FrameView& view, bool overInterface
                     {corners[i].x, corners[i].y, corners[i].z, cu[i], cv[i], c.r, c.g, c.b, c.a});
         }
     }
-    if (vertices_.empty()) return;
+    if (vertices_.empty() || !firstUse_.ready([this](std::string& error) { return init(error); })) return;
     const size_t quads = vertices_.size() / 4;
     glBindVertexArray(vao_);
     if (quads * 6 > indexCapacity_) {

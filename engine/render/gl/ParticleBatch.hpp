@@ -21,7 +21,10 @@ class ParticleBatch {
     ParticleBatch(const ParticleBatch&) = delete;
     ParticleBatch& operator=(const ParticleBatch&) = delete;
 
+    // Compiles the program and makes the buffers (done by the first draw with particles to show);
+    // false with the reason.
     bool init(std::string& error);
+    const FirstUse& firstUse() const { return firstUse_; }
     void draw(World& world, const FrameView& view, bool overInterface = false);
 
   private:
@@ -35,6 +38,7 @@ class ParticleBatch {
     size_t indexCapacity_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<unsigned> indices_;
+    FirstUse firstUse_;
 };
 
 } // namespace candy::gl

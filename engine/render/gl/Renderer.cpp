@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
@@ -17,6 +18,7 @@
 #include "engine/render/gl/SkyPass.hpp"
 #include "engine/render/gl/TextureCache.hpp"
 #include "engine/render/gl/UiPass.hpp"
+#include "engine/render/gl/WarmUpScene.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
@@ -116,15 +118,20 @@ struct Renderer::Parts {
         RenderStage stage;
         RenderPass* pass;
         std::unique_ptr<RenderPass> owned; // null for the parts above
+        bool builtIn = true;               // not one added by addPass
     };
     std::vector<Entry> passes; // in stage order, then in the order added
     std::vector<UiDrawItem> screenItems;
     std::uint64_t frame = 0;
     std::uint64_t assetsSeen = ~std::uint64_t(0); // the asset store's version last uploaded
     Material skyLook;                             // scratch for the skies of scenes being loaded
-    // The view drawn small and unseen while a cover hides it (see warmHiddenView).
+    // The view drawn small and unseen while a cover hides it (see warmHiddenView), and the
+    // stand-in shapes drawn there in the frames after the first (see warmStandIns).
     RenderTarget warmTarget;
     std::uint64_t warmedFor = ~std::uint64_t(0);
+    std::unique_ptr<WarmUpScene> standIns;
+    bool standInsShown = false;
+    unsigned failuresReported = 0; // parts whose FirstUse failure went to the log
     bool shadows = true;
 
     void add(RenderStage stage, RenderPass* pass, std::unique_ptr<RenderPass> owned) {
@@ -157,6 +164,25 @@ Renderer::~Renderer() = default;
 void Renderer::addPass(RenderStage stage, std::unique_ptr<RenderPass> pass) {
     RenderPass* raw = pass.get();
     parts_->add(stage, raw, std::move(pass));
+    for (auto& e : parts_->passes)
+        if (e.pass == raw) e.builtIn = false;
+}
+
+// A part that could not make its programs at its first use says so once, in the log.
+void Renderer::reportFailures(World& world) {
+    Parts& p = *parts_;
+    const FirstUse* parts[] = {&p.meshPass.firstUse(), &p.outlines.firstUse(), &p.sky.firstUse(),
+                               &p.particles.firstUse()};
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        if (parts[i]->error().empty() || (p.failuresReported & (1u << i))) continue;
+        p.failuresReported |= 1u << i;
+        world.log().error("the GL driver could not make a part of the picture, which is left out: " +
+                          parts[i]->error());
+    }
+}
+
+bool Renderer::warmingUp() const {
+    return !parts_->standInsShown;
 }
 
 void Renderer::setShadows(bool on) {
@@ -168,8 +194,8 @@ bool Renderer::init(const std::string& assetRoot, std::string& error) {
     p.assetRoot = assetRoot;
     p.textures.init();
     p.ads.init(assetRoot);
-    return p.sky.init(error) && p.meshPass.init(error) && p.outlines.init(error) && p.particles.init(error) &&
-           p.ui.init(assetRoot, error);
+    // The view's parts make their programs at their first use (see FirstUse).
+    return p.ui.init(assetRoot, error);
 }
 
 namespace {
@@ -220,10 +246,11 @@ LightSetup lightOf(World& world) {
 // were built (the loading screen's frames, for a background load), rather than when they are first
 // drawn: a level that opens under a full-screen fade would otherwise upload everything at once in
 // the frame the fade first lets it through. Sky materials get their panoramas baked then too.
-void uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Material& look,
+// True when there were some.
+bool uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Material& look,
                          std::uint64_t& seen) {
     const AssetStore* store = world.findService<AssetStore>();
-    if (!store || store->version() == seen) return;
+    if (!store || store->version() == seen) return false;
     seen = store->version();
     store->forEach([&](const std::string&, Asset& asset) {
         if (auto* m = dynamic_cast<Material*>(&asset); m && m->shader == ShaderKind::Sky) {
@@ -238,6 +265,7 @@ void uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Mat
                 textures.get(own, TextureCache::Sampling::Plain);
         }
     });
+    return true;
 }
 
 // A cover this opaque hides what lies under it in an 8-bit picture.
@@ -253,46 +281,74 @@ bool inView(RenderStage stage) {
 
 } // namespace
 
-// While a full-screen cover hides a scene that was just switched in (a level opening under its
-// fade), its view is drawn once into a small target nobody sees, with every pass of the view's
-// stages. The driver then compiles each program for the states and textures that pass draws it
-// with (a software rasteriser compiles a shader variant at its first draw: tens of milliseconds),
-// in a frame that shows nothing of the view, instead of in the first frame that shows it.
-void Renderer::warmHiddenView(FrameContext& f, unsigned target) {
+// Draws the view of `world`'s main camera into the small target nobody sees, with the view's
+// passes (the built-in ones alone when `builtInOnly`), and binds the frame's target again.
+bool Renderer::drawUnseen(World& world, FrameContext& f, unsigned target, bool builtInOnly) {
     Parts& p = *parts_;
-    const SceneLoader* loader = f.world.findService<SceneLoader>();
-    const AssetStore* store = f.world.findService<AssetStore>();
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(loader ? loader->activeSceneIndex() + 1 : 0) << 40) ^
-        (store ? store->version() : 0);
-    if (key == p.warmedFor) return;
-    Camera* cam = Camera::main(f.world);
-    if (!cam) return;
-    p.warmedFor = key;
+    Camera* cam = Camera::main(world);
+    if (!cam) return false;
     // A twentieth of the picture each way: the drawing is cheap, the compiling the same.
     const int w = std::max(16, f.width / 20), h = std::max(16, f.height / 20);
-    if (!p.warmTarget.resize(w, h)) return;
-    FrameContext warm{f.world,    w,        h,    p.warmTarget.id(), viewOf(*cam, w, h), true, f.shadows,
+    if (!p.warmTarget.resize(w, h)) return false;
+    FrameContext warm{world,      w,        h,    p.warmTarget.id(), viewOf(*cam, w, h), true, f.shadows,
                       f.textures, f.meshes, f.ui, f.screenItems};
     warm.coverIndex = f.coverIndex;
     p.warmTarget.bind();
     glViewport(0, 0, w, h);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    auto drawn = [&](const Parts::Entry& e) { return inView(e.stage) && (e.builtIn || !builtInOnly); };
     for (auto& e : p.passes)
-        if (inView(e.stage)) e.pass->prepare(warm);
+        if (drawn(e)) e.pass->prepare(warm);
     for (auto& e : p.passes) {
-        if (!inView(e.stage)) continue;
+        if (!drawn(e)) continue;
         glBindFramebuffer(GL_FRAMEBUFFER, warm.target);
         glViewport(0, 0, w, h);
         e.pass->render(warm);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, f.width, f.height);
+    return true;
+}
+
+// While a full-screen cover hides a scene that was just switched in (a level opening under its
+// fade), its view is drawn once into a small target nobody sees, with every pass of the view's
+// stages. The driver then compiles each program for the states and textures that pass draws it
+// with (a software rasteriser compiles a shader variant at its first draw: tens of milliseconds),
+// in a frame that shows nothing of the view, instead of in the first frame that shows it.
+bool Renderer::warmHiddenView(FrameContext& f, unsigned target) {
+    Parts& p = *parts_;
+    const SceneLoader* loader = f.world.findService<SceneLoader>();
+    const AssetStore* store = f.world.findService<AssetStore>();
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(loader ? loader->activeSceneIndex() + 1 : 0) << 40) ^
+        (store ? store->version() : 0);
+    if (key == p.warmedFor || !Camera::main(f.world)) return false;
+    p.warmedFor = key;
+    return drawUnseen(f.world, f, target, false);
+}
+
+// Most of those variants are known before any scene shows them: the stand-in shapes of every kind
+// the built-in passes draw differently are drawn unseen the same way, one kind a frame from the
+// second frame on (the first frame drawn is left as light as it can be), so that a hidden view or
+// a scene opening without a cover finds them compiled.
+void Renderer::warmStandIns(FrameContext& f, unsigned target) {
+    Parts& p = *parts_;
+    if (p.standInsShown) return;
+    if (!p.standIns) p.standIns = std::make_unique<WarmUpScene>();
+    if (!p.standIns->showNext()) {
+        p.standIns.reset(); // its textures and meshes go with the next sweep
+        p.standInsShown = true;
+        return;
+    }
+    World& world = p.standIns->world();
+    world.input().setScreenSize(
+        {static_cast<float>(std::max(16, f.width / 20)), static_cast<float>(std::max(16, f.height / 20))});
+    drawUnseen(world, f, target, true);
 }
 
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
-    uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen);
+    const bool uploaded = uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
@@ -308,7 +364,10 @@ void Renderer::draw(World& world, int width, int height) {
         if (!inView(e.stage)) e.pass->prepare(f);
     f.coverIndex = p.ui.findScreenCover(p.screenItems, width, height, f.cover);
     f.covered = f.cover.a >= kOpaqueCover;
-    if (f.covered && width > 0 && height > 0) warmHiddenView(f, static_cast<unsigned>(target));
+    // One warm-up at most a frame, and none in a frame that uploaded a scene's pictures.
+    if (width > 0 && height > 0 && !(f.covered && warmHiddenView(f, static_cast<unsigned>(target))) &&
+        !uploaded && p.frame > 0)
+        warmStandIns(f, static_cast<unsigned>(target));
     Camera* cam = width > 0 && height > 0 && !f.covered ? Camera::main(world) : nullptr;
     if (cam) f.view = viewOf(*cam, width, height);
     f.view.tint = f.cover;
@@ -346,6 +405,7 @@ void Renderer::draw(World& world, int width, int height) {
     glViewport(0, 0, width, height);
 
     p.ui.endFrame();
+    reportFailures(world);
     // Now and then, free the GL copies of textures and meshes that are gone.
     if (++p.frame % 60 == 0) {
         p.textures.sweep();

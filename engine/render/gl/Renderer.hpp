@@ -22,15 +22,21 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the programs; false with the reason.
+    // Compiles the programs the user interface draws with (the view's are made at their first
+    // use); false with the reason.
     bool init(const std::string& assetRoot, std::string& error);
     void draw(World& world, int width, int height);
     void setShadows(bool on);
+    // Whether stand-in shapes are still to be drawn unseen in coming frames (see warmStandIns).
+    bool warmingUp() const;
     // Adds a pass at a stage, after the passes already there.
     void addPass(RenderStage stage, std::unique_ptr<RenderPass> pass);
 
   private:
-    void warmHiddenView(FrameContext& f, unsigned target);
+    bool drawUnseen(World& world, FrameContext& f, unsigned target, bool builtInOnly);
+    bool warmHiddenView(FrameContext& f, unsigned target);
+    void warmStandIns(FrameContext& f, unsigned target);
+    void reportFailures(World& world);
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

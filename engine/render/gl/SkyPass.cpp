@@ -26,6 +26,7 @@ SkyPass::~SkyPass() {
 }
 
 bool SkyPass::init(std::string& error) {
+    if (bake_.id()) return true; // made already
     if (!bake_.build("sky bake", shaders::kSkyBakeVertex, shaders::kSkyBakeFragment, error)) return false;
     if (!draw_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &bakeVao_);
@@ -102,6 +103,7 @@ SkyPass::Panorama& SkyPass::panoramaFor(const Material& sky, TextureCache& textu
 }
 
 void SkyPass::prebake(const Material& sky, TextureCache& textures) {
+    if (!firstUse_.ready([this](std::string& error) { return init(error); })) return;
     panoramaFor(sky, textures);
 }
 
@@ -139,6 +141,7 @@ void SkyPass::bake(const Material& sky, TextureCache& textures, Panorama& into) 
 }
 
 void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& textures) {
+    if (!firstUse_.ready([this](std::string& error) { return init(error); })) return;
     Panorama& shown = panoramaFor(sky, textures);
     shown.used = ++draws_;
     draw_.use();

@@ -27,7 +27,10 @@ class SkyPass {
     SkyPass(const SkyPass&) = delete;
     SkyPass& operator=(const SkyPass&) = delete;
 
+    // Compiles the programs and makes the panoramas (done by the first draw or prebake); false
+    // with the reason.
     bool init(std::string& error);
+    const FirstUse& firstUse() const { return firstUse_; }
     // Call with the depth of the opaque geometry in place: the sky fills what is left.
     void draw(const Material& sky, const FrameView& view, TextureCache& textures);
     // Bakes the panorama of a sky that is about to be shown (a scene being loaded), so that its
@@ -57,6 +60,7 @@ class SkyPass {
     std::array<Panorama, 2> panoramas_; // the one shown and the next scene's
     std::uint64_t draws_ = 0;
     int bakes_ = 0;
+    FirstUse firstUse_;
 };
 
 } // namespace candy::gl

@@ -177,6 +177,15 @@ TEST(SceneBuild, BadDataIsRefusedWithFileJsonPathAndExpectation) {
         {R"({"assets": [{"id": "a", "class": "AnimatorController"}, {"id": "a", "class": "AnimatorController"}]})",
          "test.json: assets[1].id: expected an id used once in this file, got \"a\" again (assets[0] has "
          "it)"},
+        // A path met after longer and deeper ones that were read without fault holds nothing of theirs.
+        {R"({"nodes": [{"components": [{"class": "Sweets", "fields": {"steps": [{"time": 1}, {"flavour": "Berry", "time": 2}], "tint": 5}}]}]})",
+         "test.json: nodes[0].components[0].fields.tint: expected a colour"},
+        {R"({"nodes": [{"children": [{"components": [{"class": "Sweets", "fields": {"steps": [{"time": 1}]}}]}]}, {"components": [{"class": "Sweets", "fields": {"count": "x"}}]}]})",
+         "test.json: nodes[1].components[0].fields.count: expected a whole number, got \"x\""},
+        {R"({"nodes": [{"transform": {"position": [1, 2, 3], "spin": [0, 0, 0]}}]})",
+         "test.json: nodes[0].transform.spin: unknown key of a transform"},
+        {R"({"nodes": [{"transform": {"rotation": [1, 2]}}]})",
+         "test.json: nodes[0].transform.rotation: expected a vector [x, y, z], got [1,2]"},
     };
     for (auto& c : cases) {
         TestWorld w;
@@ -185,4 +194,22 @@ TEST(SceneBuild, BadDataIsRefusedWithFileJsonPathAndExpectation) {
         EXPECT_EQ(b.error.rfind(c.message, 0), 0u) << "got: " << b.error;
         EXPECT_TRUE(w->sceneRoot()->children().empty());
     }
+}
+
+// An enumeration registered again is read with its new members, also by a field type that has
+// read it before (types keep the description they found).
+TEST(SceneBuildTest, AnEnumerationRegisteredAgainIsReadWithItsNewMembers) {
+    enum class Topping { Sprinkles, Nuts };
+    auto& r = ClassRegistry::instance();
+    const TypeInfo& type = typeOf<Topping>();
+    DecodeContext ctx;
+    Topping t{};
+    r.addEnum<Topping>("Topping", {{"Sprinkles", Topping::Sprinkles}});
+    EXPECT_TRUE(type.decode(&t, Json("Sprinkles"), ctx));
+    EXPECT_FALSE(type.check(Json("Nuts"), ctx));
+    r.addEnum<Topping>("Topping", {{"Sprinkles", Topping::Sprinkles}, {"Nuts", Topping::Nuts}});
+    DecodeContext again;
+    EXPECT_TRUE(type.decode(&t, Json("Nuts"), again)) << again.error();
+    EXPECT_EQ(t, Topping::Nuts);
+    EXPECT_EQ(type.describe(), "one of Topping (Sprinkles, Nuts)");
 }

@@ -192,3 +192,47 @@ TEST(SceneFileCache, KeepsTheMostRecentlyUsedFilesWithinItsBudget) {
     EXPECT_EQ(load("z"), "z");
     EXPECT_EQ(files.parses(), 6u) << "with no budget nothing new is kept";
 }
+
+// A kept file's text counts as unchanged only when every byte read is the same, however the file
+// changed: in its first or a later block, by a byte, cut short or grown.
+TEST(SceneFileCache, AFileIsTakenAsUnchangedOnlyWhenEveryByteIsTheSame) {
+    const auto dir = test::scratchDir();
+    const std::string path = (dir / "f.json").string();
+    std::string known;
+    for (int i = 0; known.size() < 100 * 1024; ++i) // several read blocks
+        known += "line " + std::to_string(i) + "\n";
+    auto changedAt = [&](size_t at) {
+        std::string t = known;
+        t[at] = t[at] == 'x' ? 'y' : 'x';
+        return t;
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"the same", known},
+        {"first byte", changedAt(0)},
+        {"a later block", changedAt(70 * 1024 + 5)},
+        {"last byte", changedAt(known.size() - 1)},
+        {"a byte short", known.substr(0, known.size() - 1)},
+        {"cut at a block's end", known.substr(0, 32 * 1024)},
+        {"a byte more", known + " "},
+        {"empty", ""},
+    };
+    for (auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        std::string out = "left from before", error;
+        bool same = false;
+        ASSERT_TRUE(readTextFileUnless(path, &known, out, same, error)) << error;
+        EXPECT_EQ(same, text == known);
+        EXPECT_EQ(out, same ? std::string() : text);
+        ASSERT_TRUE(readTextFile(path, out, error)) << error;
+        EXPECT_EQ(out, text);
+    }
+    std::string out, error;
+    bool same = true;
+    EXPECT_FALSE(readTextFileUnless((dir / "none.json").string(), &known, out, same, error));
+    EXPECT_FALSE(same);
+    EXPECT_EQ(error, (dir / "none.json").string() + ": cannot open the file");
+    // A folder opens but cannot be read: refused as such, not taken for an empty file.
+    EXPECT_FALSE(readTextFile(dir.string(), out, error));
+    EXPECT_EQ(error, dir.string() + ": cannot read the file");
+}
