@@ -112,11 +112,14 @@ void Animator::bindTargets() {
             continue;
         }
         if (!b.writesTransform()) rewritable_ = false;
-        for (const Written& w : written_)
-            if (bindings_[w.binding].target() == b.target() &&
-                bindings_[w.binding].property() == b.property())
-                rewritable_ = false;
-        written_.push_back({i, 0});
+        bool nodeSeen = false;
+        for (size_t j = 0; j < i; ++j) {
+            const PropertyBinding& o = bindings_[j];
+            if (o.target() != b.target() || o.writesPlainField()) continue;
+            nodeSeen = true;
+            if (o.property() == b.property()) rewritable_ = false;
+        }
+        if (!nodeSeen) written_.push_back({i, 0}); // one entry per node
     }
 }
 

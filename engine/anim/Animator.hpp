@@ -130,9 +130,9 @@ class Animator : public Behaviour {
     std::vector<Sampled> sampled_;
     bool poseKept_ = false;
     bool poseStillHolds();
-    // The pose as last written in full: each transform binding with its node's local version
-    // after the writes. While the pose holds and no such node moved since, writing the
-    // transforms again would change nothing, so only the plain fields are written. Left out for
+    // The pose as last written in full: each node that transform bindings write (by the first
+    // of them) with its local version after the writes. While the pose holds and no such node moved since,
+    // writing the transforms again would change nothing, so only the plain fields are written. Left out for
     // machines whose writes run code (activity, fields with setters) or write one node property
     // twice.
     struct Written {

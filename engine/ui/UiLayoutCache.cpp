@@ -54,6 +54,26 @@ UiCanvasLayout::KeptGroups groupsOf(const UiCanvasLayout& c, std::uint32_t first
     return k;
 }
 
+// canvasInputsOf(c) == c.canvasInputs, read in place.
+bool canvasHolds(const UiCanvasLayout& c) {
+    const Canvas& cv = *c.canvas;
+    const UiCanvasLayout::CanvasInputs& k = c.canvasInputs;
+    if (static_cast<int>(cv.renderMode) != k.renderMode || cv.sortingOrder != k.sortingOrder ||
+        !(cv.referenceResolution == k.reference) || !(cv.matchWidthOrHeight == k.match))
+        return false;
+    if (cv.isScreenSpace()) {
+        const Node& n = cv.node();
+        if (!(cv.world().input().screenSize() == k.screen) || !(n.localPosition() == k.position) ||
+            !(n.localRotation() == k.rotation) || !(n.localScale() == k.scale))
+            return false;
+    } else if (!(Vector2() == k.screen) || !(Vector3() == k.position) || !(Quaternion() == k.rotation) ||
+               !(Vector3() == k.scale)) {
+        return false;
+    }
+    if (c.ownLayout) return c.ownLayout->sizeDelta == k.ownSize && c.ownLayout->pivot == k.ownPivot;
+    return Vector2() == k.ownSize && Vector2() == k.ownPivot;
+}
+
 template <class T> std::uint64_t bits64(const T& v) {
     static_assert(sizeof v == sizeof(std::uint64_t));
     std::uint64_t x;
@@ -195,8 +215,8 @@ bool UiLayoutCache::treeUnchanged() const {
 }
 
 bool UiLayoutCache::stillHolds(UiCanvasLayout& c) {
-    return canvasInputsOf(c) == c.canvasInputs && layoutsHold(c.keptLayouts) && groupsHold(c) &&
-           raycastsHold(c.keptRaycasts) && placementsHold(c.keptPlacements);
+    return canvasHolds(c) && layoutsHold(c.keptLayouts) && groupsHold(c) && raycastsHold(c.keptRaycasts) &&
+           placementsHold(c.keptPlacements);
 }
 
 void UiLayoutCache::layOut(UiCanvasLayout& c) {
