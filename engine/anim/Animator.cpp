@@ -120,6 +120,7 @@ void Animator::bindTargets() {
             if (o.property() == b.property()) rewritable_ = false;
         }
         if (!nodeSeen) written_.push_back({i, 0}); // one entry per node
+        b.target()->watchLocalChanges();
     }
 }
 
@@ -434,14 +435,22 @@ void Animator::writePose() {
     if (!rewritable_) return;
     for (Written& w : written_)
         if (const Node* n = bindings_[w.binding].target()) w.version = n->localVersion();
+    noteHeld();
 }
 
-bool Animator::writtenPoseHolds() const {
+void Animator::noteHeld() {
+    heldWatched_ = world().watchedLocalChanges();
+    heldTree_ = world().hierarchyVersion();
+}
+
+bool Animator::writtenPoseHolds() {
     if (!writtenKept_) return false;
+    if (world().watchedLocalChanges() == heldWatched_ && world().hierarchyVersion() == heldTree_) return true;
     for (const Written& w : written_) {
         const Node* n = bindings_[w.binding].target();
         if (n && n->localVersion() != w.version) return false; // moved since (a gone node is left alone)
     }
+    noteHeld(); // what moved since was not ours
     return true;
 }
 

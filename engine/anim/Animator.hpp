@@ -131,10 +131,11 @@ class Animator : public Behaviour {
     bool poseKept_ = false;
     bool poseStillHolds();
     // The pose as last written in full: each node that transform bindings write (by the first
-    // of them) with its local version after the writes. While the pose holds and no such node moved since,
-    // writing the transforms again would change nothing, so only the plain fields are written. Left out for
-    // machines whose writes run code (activity, fields with setters) or write one node property
-    // twice.
+    // of them) with its local version after the writes. While the pose holds and no such node
+    // moved since, writing the transforms again would change nothing, so only the plain fields
+    // are written. The nodes are watched: while no watched node moved and the tree is the same
+    // (no node gone), none of them needs looking at. Left out for machines whose writes run
+    // code (activity, fields with setters) or write one node property twice.
     struct Written {
         size_t binding = 0;
         std::uint64_t version = 0;
@@ -143,9 +144,12 @@ class Animator : public Behaviour {
     std::vector<size_t> plainFields_;
     bool rewritable_ = false;  // the writes may be left out as above
     bool writtenKept_ = false; // written_ holds the versions after the last full write
+    // The world's watched changes and tree version when written_ was last found to hold.
+    std::uint64_t heldWatched_ = 0, heldTree_ = 0;
     void writePose();
     void writePlainFields();
-    bool writtenPoseHolds() const;
+    bool writtenPoseHolds();
+    void noteHeld();
     size_t slot_ = SIZE_MAX; // place in the Animators service
 };
 

@@ -147,6 +147,10 @@ void Node::markStale() {
         ch->transformChanged();
 }
 
+void Node::noteWatchedChange() {
+    world_->watchedLocalChanged();
+}
+
 void Node::setPosition(Vector3 p) {
     changeLocal(localPosition_, parent_ ? parent_->inverseTransformPoint(p) : p);
 }

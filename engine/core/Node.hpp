@@ -69,6 +69,9 @@ class Node : public Object {
     // Goes up whenever the node's own local position, rotation or scale changes (not when a
     // parent moves): what saw the same number before sees the same local transform.
     std::uint64_t localVersion() const { return localVersion_; }
+    // From now on every change of the local transform also bumps the world's
+    // watchedLocalChanges() (animators watch the nodes they write; a node stays watched).
+    void watchLocalChanges() { watched_ = true; }
     void setPosition(Vector3 p);
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -114,6 +117,7 @@ class Node : public Object {
         if (std::memcmp(&local, &value, sizeof(V)) == 0) return;
         local = value;
         ++localVersion_;
+        if (watched_) noteWatchedChange();
         transformChanged();
     }
     // The node and everything under it must work out their world poses again. A stale node's
@@ -123,6 +127,7 @@ class Node : public Object {
         if (!worldStale_) markStale();
     }
     void markStale();
+    void noteWatchedChange();
 
     World* world_;
     std::string name_;
@@ -131,6 +136,7 @@ class Node : public Object {
     bool activeInHierarchy_ = false;
     bool isRoot_ = false; // one of the world's roots, always active unless it is the template root
     bool destroyQueued_ = false;
+    bool watched_ = false;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;

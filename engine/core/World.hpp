@@ -160,6 +160,11 @@ class World {
     // tell whether it still holds.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void hierarchyChanged() { ++hierarchyVersion_; }
+    // Bumped whenever the local transform of a node that an animator writes changes (see
+    // Node::watchLocalChanges), so that animators holding still can tell at once that none of
+    // theirs moved.
+    std::uint64_t watchedLocalChanges() const { return watchedLocalChanges_; }
+    void watchedLocalChanged() { ++watchedLocalChanges_; }
     size_t liveUpdateCount() const { return updates_.size(); }
 
   private:
@@ -183,6 +188,7 @@ class World {
     std::uint64_t sequence_ = 0;
     std::uint64_t transformVersions_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t watchedLocalChanges_ = 0;
     double fixedAccumulator_ = 0;
     bool held_ = false;
     int activationDepth_ = 0;
