@@ -21,6 +21,12 @@ void Mesh::bind(ClassBuilder<Mesh>& c) {
     c.field("radius", &Mesh::radius);
     c.field("profile", &Mesh::profile);
     c.field("file", &Mesh::file);
+    // More steps than this would build millions of triangles (or run out of memory) at load.
+    c.check([](const Mesh& m) -> std::string {
+        if (m.segments <= kMaxSegments) return "";
+        return "segments: expected at most " + std::to_string(kMaxSegments) + " steps, got " +
+               std::to_string(m.segments);
+    });
 }
 
 void Mesh::loaded(const std::string& assetRoot) {

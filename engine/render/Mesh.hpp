@@ -33,8 +33,9 @@ class Mesh : public Asset {
     MeshPrimitive primitive = MeshPrimitive::None;
     Vector3 size{1, 1, 1}; // of the primitive: quad x-y, plane x-z, box x-y-z (a lathe has its profile)
     // Steps: of a plane, per side (1); of a rounded box, per rounded edge (3); of a lathe, around
-    // its axis (20); 0 takes the number in brackets.
+    // its axis (20); 0 takes the number in brackets. Level data gives at most kMaxSegments.
     int segments = 0;
+    static constexpr int kMaxSegments = 256;
     float radius = 0.1f;          // of a rounded box's edges
     std::vector<Vector2> profile; // of a lathe: (radius, height) points, see addLathe
     // Or a Wavefront OBJ file under the asset root ("meshes/candy.obj"), read at load.

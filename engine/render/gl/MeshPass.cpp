@@ -241,7 +241,7 @@ void MeshPass::prepare(World& world, const FrameView& view, const LightSetup& li
     }
     drawn_ = opaque_.size() + transparent_.size();
     if (drawn_ == 0) return;
-    if (!firstUse_.ready([this](std::string& error) { return init(error); })) {
+    if (!ready()) {
         opaque_.clear();
         transparent_.clear();
         drawn_ = 0;
@@ -315,6 +315,10 @@ void MeshPass::drawTransparent(TextureCache& textures) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+bool MeshPass::ready() {
+    return firstUse_.ready([this](std::string& error) { return init(error); });
 }
 
 } // namespace candy::gl

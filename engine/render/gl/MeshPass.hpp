@@ -41,6 +41,8 @@ class MeshPass {
     // Compiles the programs and makes the shadow map (done by prepare() when it first finds
     // something to draw); false with the reason.
     bool init(std::string& error);
+    // Makes them now if they are not made yet (once); false if they could not be.
+    bool ready();
     const FirstUse& firstUse() const { return firstUse_; }
     // Walks the world, keeps the renderers the view sees, and draws the light's shadow map
     // (unless `shadows` is off); the framebuffer bound on entry is bound again afterwards.

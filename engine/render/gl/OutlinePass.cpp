@@ -28,7 +28,7 @@ void OutlinePass::render(FrameContext& f) {
         const MaterialOutline& outline = it->material->outline;
         if (!(outline.width > 0) || it->material->shader == ShaderKind::Sky) continue;
         if (!begun) {
-            if (!firstUse_.ready([this](std::string& error) { return init(error); })) return;
+            if (!ready()) return;
             begun = true;
             program_.use();
             glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
@@ -58,6 +58,10 @@ void OutlinePass::render(FrameContext& f) {
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+bool OutlinePass::ready() {
+    return firstUse_.ready([this](std::string& error) { return init(error); });
 }
 
 } // namespace candy::gl

@@ -17,6 +17,8 @@ class OutlinePass : public RenderPass {
     explicit OutlinePass(const MeshPass& meshes) : meshes_(meshes) {}
     // Compiles the program (done at the first outline drawn); false with the reason.
     bool init(std::string& error);
+    // Makes them now if they are not made yet (once); false if they could not be.
+    bool ready();
     const FirstUse& firstUse() const { return firstUse_; }
     void render(FrameContext& frame) override;
     // Renderers outlined in the last frame, for tests and the benchmark.

@@ -58,7 +58,7 @@ void ParticleBatch::draw(World& world, const FrameView& view, bool overInterface
                     {corners[i].x, corners[i].y, corners[i].z, cu[i], cv[i], c.r, c.g, c.b, c.a});
         }
     }
-    if (vertices_.empty() || !firstUse_.ready([this](std::string& error) { return init(error); })) return;
+    if (vertices_.empty() || !ready()) return;
     const size_t quads = vertices_.size() / 4;
     glBindVertexArray(vao_);
     if (quads * 6 > indexCapacity_) {
@@ -89,6 +89,10 @@ void ParticleBatch::draw(World& world, const FrameView& view, bool overInterface
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+bool ParticleBatch::ready() {
+    return firstUse_.ready([this](std::string& error) { return init(error); });
 }
 
 } // namespace candy::gl

@@ -24,6 +24,8 @@ class ParticleBatch {
     // Compiles the program and makes the buffers (done by the first draw with particles to show);
     // false with the reason.
     bool init(std::string& error);
+    // Makes them now if they are not made yet (once); false if they could not be.
+    bool ready();
     const FirstUse& firstUse() const { return firstUse_; }
     void draw(World& world, const FrameView& view, bool overInterface = false);
 

@@ -131,6 +131,7 @@ struct Renderer::Parts {
     std::uint64_t warmedFor = ~std::uint64_t(0);
     std::unique_ptr<WarmUpScene> standIns;
     bool standInsShown = false;
+    int partsMade = 0;             // of the view's, by the warm-up
     unsigned failuresReported = 0; // parts whose FirstUse failure went to the log
     bool shadows = true;
 
@@ -334,12 +335,28 @@ bool Renderer::warmHiddenView(FrameContext& f, unsigned target) {
 void Renderer::warmStandIns(FrameContext& f, unsigned target) {
     Parts& p = *parts_;
     if (p.standInsShown) return;
-    if (!p.standIns) p.standIns = std::make_unique<WarmUpScene>();
+    // First the view's parts make their programs, a frame each, then the kinds are shown.
+    switch (p.partsMade++) {
+    case 0:
+        p.meshPass.ready();
+        return;
+    case 1:
+        p.sky.ready();
+        return;
+    case 2:
+        p.outlines.ready();
+        p.particles.ready();
+        p.standIns = std::make_unique<WarmUpScene>();
+        return;
+    default:
+        break;
+    }
     if (!p.standIns->showNext()) {
         p.standIns.reset(); // its textures and meshes go with the next sweep
         p.standInsShown = true;
         return;
     }
+    if (const Texture* t = p.standIns->shownTexture()) f.textures.getOneColour(t);
     World& world = p.standIns->world();
     world.input().setScreenSize(
         {static_cast<float>(std::max(16, f.width / 20)), static_cast<float>(std::max(16, f.height / 20))});

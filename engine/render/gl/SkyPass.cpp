@@ -103,7 +103,7 @@ SkyPass::Panorama& SkyPass::panoramaFor(const Material& sky, TextureCache& textu
 }
 
 void SkyPass::prebake(const Material& sky, TextureCache& textures) {
-    if (!firstUse_.ready([this](std::string& error) { return init(error); })) return;
+    if (!ready()) return;
     panoramaFor(sky, textures);
 }
 
@@ -141,7 +141,7 @@ void SkyPass::bake(const Material& sky, TextureCache& textures, Panorama& into) 
 }
 
 void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& textures) {
-    if (!firstUse_.ready([this](std::string& error) { return init(error); })) return;
+    if (!ready()) return;
     Panorama& shown = panoramaFor(sky, textures);
     shown.used = ++draws_;
     draw_.use();
@@ -168,6 +168,10 @@ void SkyPass::draw(const Material& sky, const FrameView& view, TextureCache& tex
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+}
+
+bool SkyPass::ready() {
+    return firstUse_.ready([this](std::string& error) { return init(error); });
 }
 
 } // namespace candy::gl

@@ -30,6 +30,8 @@ class SkyPass {
     // Compiles the programs and makes the panoramas (done by the first draw or prebake); false
     // with the reason.
     bool init(std::string& error);
+    // Makes them now if they are not made yet (once); false if they could not be.
+    bool ready();
     const FirstUse& firstUse() const { return firstUse_; }
     // Call with the depth of the opaque geometry in place: the sky fills what is left.
     void draw(const Material& sky, const FrameView& view, TextureCache& textures);

@@ -1,6 +1,8 @@
 #include "engine/render/gl/TextureCache.hpp"
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace candy::gl {
 
@@ -79,6 +81,31 @@ GLuint TextureCache::get(const Texture* t, Sampling sampling) {
         e.mipmaps = true;
         ++mipmapsMade_;
     }
+    return e.id;
+}
+
+GLuint TextureCache::getOneColour(const Texture* t) {
+    if (!t || t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return white_;
+    Entry& e = entries_[t->id()];
+    if (!e.texture) e.texture = const_cast<Texture*>(t);
+    if (e.id && e.version == t->version() && e.mipmaps) return e.id;
+    if (!e.id) glGenTextures(1, &e.id);
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::uint8_t* colour = t->pixels().data();
+    std::vector<std::uint8_t> level;
+    // Each level half the one before, rounded down, to 1 x 1: the chain glGenerateMipmap makes.
+    for (int w = t->width(), h = t->height(), l = 0;; w = std::max(1, w / 2), h = std::max(1, h / 2), ++l) {
+        level.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (size_t i = 0; i < level.size(); i += 4)
+            std::copy(colour, colour + 4, level.begin() + static_cast<std::ptrdiff_t>(i));
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+    }
+    e.mipmaps = true;
+    e.width = t->width();
+    e.height = t->height();
+    e.version = t->version();
     return e.id;
 }
 

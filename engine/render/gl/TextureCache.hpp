@@ -26,6 +26,10 @@ class TextureCache {
     // use, and kept current from then on): the user interface samples level 0 alone.
     enum class Sampling { Mipmapped, Plain };
     GLuint get(const Texture* t, Sampling sampling = Sampling::Mipmapped);
+    // The same for a texture whose pixels are all of its first pixel's colour, its smaller levels
+    // filled in directly: glGenerateMipmap makes a software rasteriser compile code for each new
+    // kind of texture size, a stall of tens of milliseconds (the renderer's warm-up uses this).
+    GLuint getOneColour(const Texture* t);
     GLuint white() const { return white_; }
     // Samplers: repeating and mipmapped for meshes, clamped and bilinear for the user interface.
     GLuint repeatSampler() const { return repeat_; }

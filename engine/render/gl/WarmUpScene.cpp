@@ -14,7 +14,8 @@ namespace candy::gl {
 namespace {
 
 // Texture sides: none, both powers of two, either one not, neither (the rasteriser's sampling
-// code differs with each); all have mipmaps, as mesh textures do.
+// code differs with each); all have mipmaps, as mesh textures do, made without drawing (see
+// TextureCache::getOneColour).
 constexpr std::pair<int, int> kTextureSizes[] = {{0, 0}, {4, 4}, {6, 4}, {4, 6}, {6, 6}};
 
 } // namespace
@@ -47,25 +48,42 @@ WarmUpScene::WarmUpScene() {
                     t->create(w, h, Color::white());
                     m->adoptMainTexture(std::move(t));
                 }
-                // One outline is enough: its program draws every shape the same way.
-                if (materials_.empty()) m->outline.width = 2;
-                // A box a few metres ahead, in the view and in the light's shadow map.
-                Node* shape = world_.createNode("Shape");
-                shape->setLocalPosition({0, 0, 4});
-                auto* r = shape->addComponent<MeshRenderer>();
-                r->setPrimitive("box");
-                r->setSharedMaterial(m.get());
-                shape->setActive(false);
-                materials_.push_back(std::move(m));
-                // Unlit surfaces take no light: once is enough for them.
-                steps_.push_back({shape, true});
+                // Unlit surfaces take no light: once is enough for them. Without shadows first,
+                // so that no kind brings more than two new variants (the shadow map's and its own).
+                Node* shape = addShape(std::move(m));
                 if (look.shader == ShaderKind::Lit) steps_.push_back({shape, false});
+                steps_.push_back({shape, true});
+                if (steps_.size() == 2) {
+                    // One outline is enough: its program draws every shape the same way.
+                    auto outlined = std::make_unique<Material>();
+                    outlined->outline.width = 2;
+                    steps_.push_back({addShape(std::move(outlined)), true});
+                }
             }
         }
     }
 }
 
 WarmUpScene::~WarmUpScene() = default;
+
+// A box a few metres ahead, in the view and in the light's shadow map; hidden until its step.
+Node* WarmUpScene::addShape(std::unique_ptr<Material> look) {
+    Node* shape = world_.createNode("Shape");
+    shape->setLocalPosition({0, 0, 4});
+    auto* r = shape->addComponent<MeshRenderer>();
+    r->setPrimitive("box");
+    r->setSharedMaterial(look.get());
+    shape->setActive(false);
+    materials_.push_back(std::move(look));
+    return shape;
+}
+
+const Texture* WarmUpScene::shownTexture() const {
+    if (next_ == 0) return nullptr;
+    const MeshRenderer* r = steps_[next_ - 1].shape->getComponent<MeshRenderer>();
+    const Material* m = r ? r->sharedMaterial() : nullptr;
+    return m ? m->texture() : nullptr;
+}
 
 bool WarmUpScene::showNext() {
     if (next_ > 0) steps_[next_ - 1].shape->setActive(false);

@@ -16,6 +16,7 @@ namespace candy {
 class Light;
 class Material;
 class Node;
+class Texture;
 } // namespace candy
 
 namespace candy::gl {
@@ -30,11 +31,14 @@ class WarmUpScene {
     // Makes the next kind the only one shown; false once every kind has been shown.
     bool showNext();
     World& world() { return world_; }
+    // The texture of the kind shown now (null for none); all of one colour.
+    const Texture* shownTexture() const;
     // The kinds shown so far, and in all.
     std::size_t shown() const { return next_; }
     std::size_t kinds() const { return steps_.size(); }
 
   private:
+    Node* addShape(std::unique_ptr<Material> look);
     struct Step {
         Node* shape;
         bool shadows; // the light's

@@ -1,6 +1,8 @@
 #include "engine/render/MeshShapes.hpp"
 #include "engine/platform/ScratchDir.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/scene/SceneBuilder.hpp"
+#include "support/TestWorld.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -231,6 +233,38 @@ TEST(MeshShapes, LatheSpinsItsProfileWithCreasesAndInsides) {
         auto m = Mesh::lathe(bad);
         EXPECT_TRUE(m->valid());
         EXPECT_EQ(m->triangleCount(), 0u);
+    }
+}
+
+// Level data asking for more steps than a mesh can sensibly have is refused at load, naming the
+// asset, instead of building (or running out of memory building) millions of triangles.
+TEST(MeshShapes, LevelDataGivesAtMostTheLargestNumberOfSteps) {
+    struct Case {
+        const char* primitive;
+        long long segments;
+        bool accepted;
+    } cases[] = {
+        {"RoundedBox", 3, true},
+        {"Plane", Mesh::kMaxSegments, true},
+        {"Lathe", Mesh::kMaxSegments + 1, false},
+        {"RoundedBox", 2147483647, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", c.primitive, c.segments));
+        TestWorld w;
+        SceneBuilder builder(w.world(), "test.json", "");
+        const std::string scene = fmt::format(
+            R"({{"assets": [{{"id": "m", "class": "Mesh", "fields": {{"primitive": "{}", "segments": {},
+                "profile": [[0, 0], [0.5, 0.5], [0, 1]]}}}}]}})",
+            c.primitive, c.segments);
+        const bool built = builder.prepare(Json::parse(scene)) && builder.buildAll() && !builder.failed();
+        EXPECT_EQ(built, c.accepted) << builder.error();
+        if (!c.accepted) {
+            EXPECT_EQ(builder.error(),
+                      fmt::format("test.json: assets[0].fields: Mesh: segments: expected at most "
+                                  "{} steps, got {}",
+                                  Mesh::kMaxSegments, c.segments));
+        }
     }
 }
 

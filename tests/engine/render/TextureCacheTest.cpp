@@ -101,4 +101,37 @@ TEST_F(TextureCacheTest, APaintedTextureSendsOnlyTheRectThatChanged) {
 
 } // namespace
 
+// Every level of a texture as GL holds it, largest first.
+std::vector<std::vector<std::uint8_t>> glLevels(GLuint id) {
+    std::vector<std::vector<std::uint8_t>> levels;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0) return levels;
+        levels.emplace_back(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+}
+
+TEST_F(TextureCacheTest, AOneColourTextureGetsTheSameLevelsAsGlWouldMakeWithoutDrawingThem) {
+    using S = gl::TextureCache::Sampling;
+    for (const auto& [w, h] : {std::pair{4, 4}, {6, 4}, {5, 3}, {1, 7}, {16, 2}}) {
+        Texture made, byHand;
+        for (Texture* t : {&made, &byHand})
+            t->create(w, h, Color(0.2f, 0.6f, 1, 0.5f));
+        const auto expected = glLevels(cache.get(&made, S::Mipmapped));
+        const std::uint64_t mipmaps = cache.mipmapsMade();
+        EXPECT_EQ(glLevels(cache.getOneColour(&byHand)), expected) << w << " x " << h;
+        EXPECT_EQ(cache.mipmapsMade(), mipmaps) << "no mipmaps drawn for " << w << " x " << h;
+        // It counts as uploaded with its mipmaps: a mesh drawing it sends nothing again.
+        const std::uint64_t uploads = cache.uploads();
+        cache.get(&byHand, S::Mipmapped);
+        EXPECT_EQ(cache.uploads(), uploads);
+        EXPECT_EQ(cache.mipmapsMade(), mipmaps);
+    }
+}
+
 } // namespace candy::test
