@@ -18,6 +18,18 @@ class AskerFacesCamera : public Behaviour {
 
     static void bind(ClassBuilder<AskerFacesCamera>& c);
     void onLateUpdate() override;
+
+  private:
+    // Everything a turn is worked out from. When a turn left the customer as it was, the same
+    // values again would leave it so again, and the turn is not worked out.
+    struct TurnInputs {
+        Vector3 camera, asker;
+        Quaternion rotation, localRotation, parentRotation;
+        float deltaTime = 0, turnSpeed = 0;
+        std::uint32_t hasParent = 0; // no padding: the inputs are compared as bytes
+    };
+    TurnInputs still_;
+    bool stillKnown_ = false;
 };
 
 } // namespace candy

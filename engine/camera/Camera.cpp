@@ -6,6 +6,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>
+#include <cstring>
 
 namespace candy {
 
@@ -46,11 +47,20 @@ float Camera::aspect() const {
     return h > 0 ? w / h : 1.0f;
 }
 
+float Camera::tanHalfFov() const {
+    if (!tanKnown_ || std::memcmp(&tanFov_, &fieldOfView, sizeof(float)) != 0) {
+        tanFov_ = fieldOfView;
+        tanHalfFov_ = std::tan(fieldOfView * 0.5f * kDegToRad);
+        tanKnown_ = true;
+    }
+    return tanHalfFov_;
+}
+
 Vector3 Camera::worldToScreenPoint(Vector3 p) const {
     float x, y, w, h;
     pixelRect(x, y, w, h);
     Vector3 c = node().rotation().inverse() * (p - node().position());
-    float t = std::tan(fieldOfView * 0.5f * kDegToRad);
+    const float t = tanHalfFov();
     if (std::abs(c.z) < 1e-6f) c.z = 1e-6f;
     float nx = c.x / (c.z * t * aspect());
     float ny = c.y / (c.z * t);
@@ -60,7 +70,7 @@ Vector3 Camera::worldToScreenPoint(Vector3 p) const {
 Vector3 Camera::screenToWorldPoint(Vector3 s) const {
     float x, y, w, h;
     pixelRect(x, y, w, h);
-    float t = std::tan(fieldOfView * 0.5f * kDegToRad);
+    const float t = tanHalfFov();
     float nx = ((s.x - x) / w - 0.5f) * 2.0f;
     float ny = (0.5f - (s.y - y) / h) * 2.0f;
     Vector3 c{nx * s.z * t * aspect(), ny * s.z * t, s.z};

@@ -42,6 +42,13 @@ class Camera : public Behaviour {
     float aspect() const;
     // Pixel rectangle of the viewport: x, y, width, height.
     void pixelRect(float& x, float& y, float& w, float& h) const;
+
+  private:
+    // The tangent of half the field of view, worked out again only when the field changes.
+    float tanHalfFov() const;
+    mutable float tanFov_ = 0; // the field of view it was worked out for
+    mutable float tanHalfFov_ = 0;
+    mutable bool tanKnown_ = false;
 };
 
 } // namespace candy

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace candy;
 using candy::test::TestWorld;
 
@@ -30,4 +32,22 @@ TEST(Camera, WorldAndScreenPointsRoundTrip) {
     EXPECT_LT(cam->worldToScreenPoint(ahead + n->up()).y, s.y);
     n->setActive(false);
     EXPECT_EQ(Camera::main(w.world()), nullptr);
+}
+
+TEST(Camera, AChangedFieldOfViewTakesEffectInTheNextProjection) {
+    TestWorld w;
+    Node* n = w.node("Cam");
+    auto* cam = n->addComponent<Camera>();
+    const Vector3 p{2, 1, 10};
+    for (float fov : {60.0f, 30.0f, 90.0f, 60.0f}) {
+        SCOPED_TRACE(fov);
+        cam->fieldOfView = fov;
+        const Vector3 s = cam->worldToScreenPoint(p);
+        // What the projection must give: the point's offset over the frustum's half height.
+        const float t = std::tan(fov * 0.5f * kDegToRad);
+        EXPECT_FLOAT_EQ(s.y, 360 - (1 / (10 * t)) * 360);
+        const Vector3 back = cam->screenToWorldPoint(s);
+        EXPECT_NEAR(back.x, p.x, 1e-3);
+        EXPECT_NEAR(back.y, p.y, 1e-3);
+    }
 }
