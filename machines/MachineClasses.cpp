@@ -11,6 +11,7 @@
 #include "machines/ExcavatorCutterControl.hpp"
 #include "machines/FollowCamera.hpp"
 #include "machines/Hook.hpp"
+#include "machines/LoadDropGuide.hpp"
 #include "machines/Loader.hpp"
 #include "machines/LoadingObjects.hpp"
 #include "machines/MachinePicker.hpp"
@@ -72,6 +73,8 @@ void registerMachineClasses() {
     r.add<VehicleReset>("VehicleReset");
     r.add<BobbingArrow>("BobbingArrow");
     r.add<RolledRoad>("RolledRoad");
+    r.addRecord<LoadDropTarget>("LoadDropTarget");
+    r.add<LoadDropGuide>("LoadDropGuide");
 }
 
 } // namespace candy
