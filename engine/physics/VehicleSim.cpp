@@ -148,6 +148,9 @@ void PhysicsImpl::updateVehicleControls() {
             throttle = input.axis(v.throttleAxis);
             brake = std::max(0.0f, input.axis(v.brakeAxis));
             steer = input.axis(v.steerAxis);
+            // Free-rolling wheels under a chassis that leans the least bit on its springs creep
+            // and gather speed; a parked vehicle holds instead.
+            if (std::abs(throttle) < 0.01f && brake <= 0) brake = std::clamp(v.holdBrake, 0.0f, 1.0f);
         }
         throttle = capSpeed(v, *vp->chassis->body, throttle);
         btRaycastVehicle& sim = *vp->sim;

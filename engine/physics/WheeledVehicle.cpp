@@ -36,6 +36,7 @@ void WheeledVehicle::bind(ClassBuilder<WheeledVehicle>& c) {
     c.field("rollInfluence", &WheeledVehicle::rollInfluence);
     c.field("canControl", &WheeledVehicle::canControl);
     c.field("maxSpeed", &WheeledVehicle::maxSpeed);
+    c.field("holdBrake", &WheeledVehicle::holdBrake);
     c.op("setCanControl", &WheeledVehicle::setCanControl, {"on"});
 }
 

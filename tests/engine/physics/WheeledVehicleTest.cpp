@@ -114,3 +114,25 @@ TEST(WheeledVehicle, ACappedVehiclePushedPastItsCapIsHeldBack) {
     s.w.frames();
     EXPECT_LE(s.vehicle->currentSpeed(), 10.3f);
 }
+
+TEST(WheeledVehicle, LeftAloneOnAGentleSlopeItRollsFreeUnlessItsHoldBrakeIsOn) {
+    for (float hold : {0.0f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "hold brake " << hold);
+        BusScene s;
+        s.vehicle->holdBrake = hold;
+        // tip the ground under it by half a degree, as a chassis that leans on its springs does
+        s.w->find("Ground")->setEulerAngles({0.5f, 0, 0});
+        s.w.seconds(1);
+        const Vector3 parked = s.bus->position();
+        s.w.seconds(60);
+        if (hold == 0) {
+            EXPECT_GT(distance(s.bus->position(), parked), 20); // rolling off, faster and faster
+        } else {
+            EXPECT_LT(distance(s.bus->position(), parked), 0.2f); // the tyres' slip alone
+            // and the throttle still takes it away
+            s.w->input().setAxis("Vertical", 1);
+            s.w.seconds(2);
+            EXPECT_GT(distance(s.bus->position(), parked), 1);
+        }
+    }
+}
