@@ -20,8 +20,9 @@ bool within(const Node& root, const Node* n) {
     return n == &root || root.isAncestorOf(n);
 }
 
-// Whether `p` lies over (or under) the footprint of `area`'s box volume, in the area's own axes.
-bool over(const Node& area, Vector3 p) {
+// Whether `p` lies over (or under) the footprint of `area`'s box volume grown by `margin`, in the
+// area's own axes.
+bool over(const Node& area, Vector3 p, float margin) {
     Vector3 centre;
     Vector3 size{1, 1, 1};
     if (auto* box = area.getComponent<BoxCollider>()) {
@@ -29,7 +30,10 @@ bool over(const Node& area, Vector3 p) {
         size = box->size;
     }
     Vector3 local = area.inverseTransformPoint(p) - centre;
-    return std::abs(local.x) <= size.x * 0.5f && std::abs(local.z) <= size.z * 0.5f;
+    const Vector3 scale = area.lossyScale();
+    const float mx = scale.x != 0 ? margin / std::abs(scale.x) : 0,
+                mz = scale.z != 0 ? margin / std::abs(scale.z) : 0;
+    return std::abs(local.x) <= size.x * 0.5f + mx && std::abs(local.z) <= size.z * 0.5f + mz;
 }
 
 // A rotation that turns a node's up to `normal`.
@@ -44,6 +48,7 @@ Quaternion facing(Vector3 normal) {
 void LoadDropTarget::bind(ClassBuilder<LoadDropTarget>& c) {
     c.field("area", &LoadDropTarget::area);
     c.field("glow", &LoadDropTarget::glow);
+    c.field("margin", &LoadDropTarget::margin);
 }
 
 void LoadDropGuide::bind(ClassBuilder<LoadDropGuide>& c) {
@@ -159,8 +164,8 @@ void LoadDropGuide::glowTargets(const Node* load) {
     overTarget = -1;
     for (size_t i = 0; i < targets.size(); ++i) {
         const Node* area = targets[i].area.get();
-        const bool on =
-            load && overTarget < 0 && area && area->activeInHierarchy() && over(*area, load->position());
+        const bool on = load && overTarget < 0 && area && area->activeInHierarchy() &&
+                        over(*area, load->position(), targets[i].margin);
         if (on) overTarget = static_cast<int>(i);
         Node* g = targets[i].glow.get();
         if (!g) continue;

@@ -9,8 +9,8 @@
 // level-data scale the size it has when the load is about to touch down. Both are
 // best kept at the scene root, apart from the guide's own node: they are hidden while nothing is
 // held. A target's `glow` is shown (and pulses gently) only while a held load is over its
-// `area`, the footprint of the area's box volume; a Sound on the glow that plays on enable
-// chimes as the load comes over.
+// `area`, the footprint of the area's box volume grown by `margin`; a Sound on the glow that
+// plays on enable chimes as the load comes over.
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
@@ -22,8 +22,9 @@ namespace candy {
 template <class T> class ClassBuilder;
 
 struct LoadDropTarget {
-    Ref<Node> area; // where a load belongs: a node with a box volume (a trigger, usually)
-    Ref<Node> glow; // shown while a held load is over the area
+    Ref<Node> area;   // where a load belongs: a node with a box volume (a trigger, usually)
+    Ref<Node> glow;   // shown while a held load is over the area
+    float margin = 0; // metres added round the footprint, so the glow can come before the touch
     static void bind(ClassBuilder<LoadDropTarget>& c);
 };
 

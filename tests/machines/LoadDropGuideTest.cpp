@@ -91,6 +91,12 @@ TEST(LoadDropGuide, LineAndShadowRunFromTheHookedLoadToTheSurfaceBelow) {
         EXPECT_EQ(y.glow->activeSelf(), c.glows);
         EXPECT_EQ(y.guide->overTarget, c.glows ? 0 : -1);
     }
+    // A margin round the footprint lets the glow come before the load touches the outline.
+    y.hookAt({2.8f, 5, 5});
+    EXPECT_FALSE(y.glow->activeSelf());
+    y.guide->targets[0].margin = 1;
+    y.w.frames(1);
+    EXPECT_TRUE(y.glow->activeSelf());
 }
 
 TEST(LoadDropGuide, NothingShowsOnceTheLoadIsLetGoOrPutAway) {
