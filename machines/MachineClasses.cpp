@@ -30,6 +30,7 @@
 #include "machines/PointerActions.hpp"
 #include "machines/RoadRoller.hpp"
 #include "machines/RolledRoad.hpp"
+#include "machines/RopeGroundStop.hpp"
 #include "machines/VehicleReset.hpp"
 
 namespace candy {
@@ -75,6 +76,7 @@ void registerMachineClasses() {
     r.add<RolledRoad>("RolledRoad");
     r.addRecord<LoadDropTarget>("LoadDropTarget");
     r.add<LoadDropGuide>("LoadDropGuide");
+    r.add<RopeGroundStop>("RopeGroundStop");
 }
 
 } // namespace candy
