@@ -15,6 +15,7 @@ The recipes run in the order below, each into the same staging folder (passed as
 later one may read what an earlier one wrote in this run, but never a committed output.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -44,12 +45,14 @@ STAGES = [
 
 
 def snapshot(folder):
+    """{path: (contents, time written)}: a stage that writes a file again unchanged still counts
+    among its sources."""
     files = {}
     for base, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(base, name)
             with open(path, "rb") as f:
-                files[os.path.relpath(path, folder)] = f.read()
+                files[os.path.relpath(path, folder)] = (f.read(), os.stat(path).st_mtime_ns)
     return files
 
 
@@ -66,9 +69,21 @@ def hand_written():
     return found
 
 
+def with_note(rel, data, sources):
+    """Heads an output with the note of where it comes from, as its first key ("generated"; the
+    game's loaders read past it). Every file is written with one key per line, so the rest of it
+    stays byte for byte what its recipe wrote."""
+    if not data.startswith(b"{\n "):
+        sys.exit("%s: expected a JSON object written with one key per line" % rel)
+    what = "the source" if len(sources) == 1 else "the sources"
+    note = "by tools/build_levels.py from %s \u2014 edit %s, then run python3 tools/build_levels.py" % (
+        ", ".join(sources), what)
+    return b"{\n " + json.dumps({"generated": note}, ensure_ascii=False)[1:-1].encode() + b",\n" + data[2:]
+
+
 def build(stage):
     """Builds everything into stage/levels and stage/tests/play/level8_cake. Returns the outputs,
-    {path relative to the repository: (bytes, [sources])}."""
+    {path relative to the repository: (bytes, [sources])}, each headed with its note."""
     levels, cake = os.path.join(stage, LEVELS), os.path.join(stage, CAKE)
     os.makedirs(os.path.join(levels, "prefabs"))
     os.makedirs(cake)
@@ -91,7 +106,8 @@ def build(stage):
             if before.get(rel) != data:
                 have = sources.setdefault(rel, [])
                 have += [m for m in made if m not in have]
-    return {rel: (data, sources[rel]) for rel, data in sorted(snapshot(stage).items())}
+    return {rel: (with_note(rel, data, sources[rel]), sources[rel])
+            for rel, (data, _) in sorted(snapshot(stage).items())}
 
 
 def committed_outputs():
