@@ -23,7 +23,7 @@ import os
 
 from level_paths import CAKE_OUT, out, src
 
-L1 = src("parts/common.json")
+COMMON = src("parts/common.json")
 PARTS = src("parts/level_08.json")
 OLD_CAKE = PARTS["people"]
 OLD_CAKE_ASSETS = {a["id"]: a for a in OLD_CAKE["assets"]}
@@ -448,8 +448,8 @@ def extra_assets(model=True):
     else:
         people = MATERIALS + [copy.deepcopy(OLD_CAKE_ASSETS[i]) for i in ("walker", "keeperWalk", "bubbleCtl")]
     a = [{"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}] + people + [{"id": "hintRing", "class": "Mesh", "fields": {"primitive": "Torus", "size": [1, 0.07, 1]}}] + [blender_ctl(), oven_ctl()] + HINT_CTLS
-    a += [copy.deepcopy(x) for x in L1["assets"] if x["id"] == "sky"]
-    panel = copy.deepcopy(next(x for x in L1["assets"] if x["id"] == "panelCtl"))
+    a += [copy.deepcopy(x) for x in COMMON["assets"] if x["id"] == "sky"]
+    panel = copy.deepcopy(next(x for x in COMMON["assets"] if x["id"] == "panelCtl"))
     panel["id"] = "shopPanelCtl"
     text = json.dumps(panel).replace("[0, 120]", "[0, -24]").replace("[0, -200]", "[0, 200]")
     a.append(json.loads(text))
