@@ -49,8 +49,9 @@ def marker(pos):
             "components": [{"class": "Rotate", "fields": {"angle": [0, 1, 0]}}],
             "children": [box("Ball", [0, 0.6, 0], [0.6, 0.6, 0.6], "marker", prim="sphere"),
                          box("Point", [0, 0, 0], [0.25, 0.5, 0.25], "marker", prim="cylinder")]}
-def instruction_panel(icons):
-    # pictures only: what to take, an arrow, where to bring it
+def instruction_panel(icons, top=False):
+    # pictures only: what to take, an arrow, where to bring it; at the bottom left, or along the
+    # top between the title and the pause button where the controls need the bottom
     kids = [{"name": "Back", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                            {"class": "Image", "fields": {"sprite": "#panel", "raycastTarget": False}}]}]
     x = 20
@@ -60,7 +61,9 @@ def instruction_panel(icons):
         x += 100
     return {"name": "Instructions", "id": "instructions", "active": False,
             "components": [{"class": "Canvas", "fields": {"sortingOrder": 2}}],
-            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
+            "children": [{"name": "Panel", "components": [
+                rect([0.5, 0], [0.5, 0], [0.5, 0], [70, 16], [x + 10, 110]) if top else
+                rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
                           "children": kids}]}
 
 # The builder's story camera rides behind his shoulder, so it follows the walk.

@@ -30,8 +30,9 @@ nodes = [
         box("Heap2", [0.6, 0, 0.9], [1.4, 0.9, 1.4], "dirt", prim="sphere")]},
     {"name": "Excavator", "id": "excavator", "transform": {"position": EX, "rotation": [0, 0, 0]},
      "instance": "prefabs/excavator.json", "set": {"ExcavatorControl.projector": "#scoop"}},
+    # parked: it holds where it stands until it is driven
     {"name": "Loader", "id": "loader", "transform": {"position": TRUCK, "rotation": [0, 90, 0]},
-     "instance": "prefabs/loader.json"},
+     "instance": "prefabs/loader.json", "set": {"WheeledVehicle.holdBrake": 1}},
     # the bucket lifted over the truck's bed fills it: the truck's controls take over (the volume
     # stays above the truck's own colliders)
     {"name": "BedFill", "transform": {"position": [TRUCK[0], 3.0, TRUCK[2]]},
@@ -65,14 +66,17 @@ nodes = [
     {"name": "ControlsRig", "id": "rig", "active": False,
      "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
      "children": [{"name": "ExcavatorControls", "id": "excavatorControls", "instance": "prefabs/excavator_controls.json"},
+                  # the tip button tips the truck's bed (the sand pours out), the return button brings it back
                   {"name": "LoaderControls", "id": "loaderControls", "instance": "prefabs/loader_controls.json",
-                   "active": False},
+                   "active": False, "set": {
+                       "TipButton/Button.onClick": [{"target": "#loader/Loader", "set": "StateBody", "value": 1}],
+                       "ReturnButton/Button.onClick": [{"target": "#loader/Loader", "set": "StateBody", "value": 0}]}},
                   reset_button([("#truckReset/VehicleReset", "ResetVehicle")])]},
     # stands the truck back on its wheels if the bucket knocked it over
     {"name": "TruckReset", "id": "truckReset",
      "components": [{"class": "VehicleReset", "fields": {"vehicle": "#loader"}}]},
     instruction_panel(["machine_excavator", ("dirt_pile", "#9b6a3c"), ("arrow_right", "#ff8fc8"), "machine_loader",
-                       ("arrow_right", "#ff8fc8"), "shop"]),
+                       ("arrow_right", "#ff8fc8"), "shop"], top=True),
     {"name": "Director", "id": "director", "components": [{"class": "LevelDirector2", "fields": {
         "proActors": ["#b0/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
         "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig", "freeCamera": "#freeCam"}}]},

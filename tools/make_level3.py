@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Builds Level 3's scene, level_03.json: the plot with the shop's foundation, the mobile
-crane, a wall piece and then two windows to lift (tagged "PickAble") onto their outlines, the
-building whose stages the director advances, the play camera and the closing camera ride that
-circles the finished shop, the controls rig, the instruction panel and the director.
+"""Builds Level 3's scene, level_03.json: the plot with the shop's foundation and its
+painted outline with flags, the mobile crane, a wall piece and then two windows to lift (tagged
+"PickAble") onto the outline, the drop guide that shows where a lifted piece will come down, the
+building whose stages the director advances (the candy shop of Level 1 seen from outside), the
+play camera and the closing camera ride round the finished shop, the controls rig, the
+instruction panel and the director.
 
 A stage of tools/build_levels.py.
 """
@@ -17,33 +19,89 @@ CRANE = [0, 0, 0]
 PICK = [0, 0.35, 2.65]      # under the hook with the boom out: the wall piece waits here
 SHOP = [3.6, 0, 0.2]        # the foundation, a quarter turn round with the boom out
 WINDOWS = [[-0.3, 0.3, 2.65], [0.3, 0.3, 2.65]]  # under the hook with the boom out
+OUTLINE = "#4a2a48"         # the outline colour of Level 1's shop
 
 
-def piece(name, id, pos, scale, m, active=True):
+def toon(id, color, outline=2.0, **extra):
+    f = {"color": color, "shader": "Lit", "shading": "Toon"}
+    if outline:
+        f["outline"] = {"width": outline, "color": OUTLINE}
+    f.update(extra)
+    return {"id": id, "class": "Material", "fields": f}
+
+
+def flat(id, color):
+    return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Unlit"}}
+
+
+def piece(name, id, pos, scale, m, active=True, framed=False):
     n = {"name": name, "id": id, "tag": "PickAble", "transform": {"position": pos},
          "components": [{"class": "BoxCollider", "fields": {"size": scale}},
                         {"class": "Rigidbody", "fields": {"mass": 1, "angularDrag": 0.5}},
                         {"class": "PutBack"}],
          "children": [box("Look", [0, 0, 0], scale, m)]}
+    if framed:
+        # a window pane in the white frame that it will have in the shop's wall
+        w, h, d = scale
+        n["children"] += [box("Top", [0, h / 2, 0], [w + 0.06, 0.07, d + 0.02], "frame"),
+                          box("Bottom", [0, -h / 2, 0], [w + 0.06, 0.07, d + 0.02], "frame"),
+                          box("Left", [-w / 2, 0, 0], [0.07, h, d + 0.02], "frame"),
+                          box("Right", [w / 2, 0, 0], [0.07, h, d + 0.02], "frame"),
+                          box("Bar", [0, 0, 0], [0.04, h, d + 0.01], "frame")]
     if not active:
         n["active"] = False
     return n
 
 
-def outline(name, id, pos, size, move, actions):
+def frame(name, y, size, width, m, extra=None):
+    """A flat rectangular frame of four strips on the ground, `size` across its outer edges."""
+    w, d = size
+    n = {"name": name, "children": [
+        box("Near", [0, y, -(d - width) / 2], [w, 0.02, width], m),
+        box("Far", [0, y, (d - width) / 2], [w, 0.02, width], m),
+        box("Left", [-(w - width) / 2, y, 0], [width, 0.02, d - 2 * width], m),
+        box("Right", [(w - width) / 2, y, 0], [width, 0.02, d - 2 * width], m)]}
+    if extra:
+        n.update(extra)
+    return n
+
+
+def flag(name, pos, cloth, phase):
+    # a white pole with a pennant that flutters on it
+    wave = {"id": name + "Wave", "class": "AnimatorController", "fields": {
+        "layers": [{"name": "Base", "entry": "Flutter", "states": [
+            {"name": "Flutter", "clip": {"length": 1.6, "loop": True, "tracks": [
+                {"path": "Cloth", "property": "localEulerAngles", "keys": [
+                    {"t": 0.4 * k, "v": [0, 18 * math.sin(phase + k * math.pi / 2), 0]} for k in range(5)]}]}}]}]}}
+    n = {"name": name, "transform": {"position": pos},
+         "components": [{"class": "Animator", "fields": {"controller": "#" + name + "Wave"}}],
+         "children": [box("Pole", [0, 0.6, 0], [0.07, 0.6, 0.07], "pole", prim="cylinder"),
+                      box("Knob", [0, 1.22, 0], [0.13, 0.13, 0.13], "pennant1", prim="sphere"),
+                      {"name": "Cloth", "transform": {"position": [0, 1.02, 0]}, "children": [
+                          box("Pennant", [0.26, 0, 0], [0.48, 0.3, 0.03], cloth)]}]}
+    return n, wave
+
+
+def outline(name, id, pos, size, move, actions, glow_id):
     # MoveAnimation finds its piece by name: the outline's name holds the names of the pieces
     # that belong there. It lifts the prepared object and glides it into the outline's pose.
+    # On the ground, a frame painted round the foundation; a brighter frame over it shines (and
+    # chimes) while a lifted piece is over the outline (LoadDropGuide).
+    glow = frame("Glow", 0.05, [3.1, 2.7], 0.36, "glow", {"id": glow_id, "active": False})
+    glow["components"] = [{"class": "Sound", "fields": {"clip": "sounds/chime.wav", "volume": 0.5,
+                                                        "playOnEnable": True}}]
     return {"name": name, "id": id, "transform": {"position": pos},
             "components": [{"class": "BoxCollider", "fields": {"size": size, "isTrigger": True}},
                            {"class": "MoveAnimation", "fields": {"ObjectToMove": move, "CallBackOnComplete": actions}}],
-            "children": [box("Line", [0, -pos[1] + 0.23, 0], [size[0] - 0.4, 0.03, size[2] - 0.4], "marker")]}
+            "children": [frame("Line", 0.03, [2.9, 2.5], 0.22, "paint"), glow]}
 
 
 def stage_clip(roof, sign):
     s = lambda on: [1, 1, 1] if on else [0.001, 0.001, 0.001]
     return {"length": 0.6, "tracks": [
         {"path": "Roof", "property": "localScale", "keys": [{"t": 0, "v": s(roof)}]},
-        {"path": "Sign", "property": "localScale", "keys": [{"t": 0, "v": s(sign)}]}]}
+        {"path": "Sign", "property": "localScale", "keys": [{"t": 0, "v": s(sign)}]},
+        {"path": "Awning", "property": "localScale", "keys": [{"t": 0, "v": s(sign)}]}]}
 
 
 building_ctl = {"id": "buildingCtl", "class": "AnimatorController", "fields": {
@@ -56,33 +114,80 @@ building_ctl = {"id": "buildingCtl", "class": "AnimatorController", "fields": {
             {"from": "Foundation", "to": "Walls", "duration": 0.5, "conditions": [{"parameter": "next", "mode": "If"}]},
             {"from": "Walls", "to": "Windows", "duration": 0.5, "conditions": [{"parameter": "next", "mode": "If"}]}]}]}}
 
-# The closing ride: the pivot over the shop turns once round in 28 s, its camera looking in.
+# The closing ride: the pivot over the shop swings its camera from the plot's far side round the
+# shop's front to its near side and back part of the way, never round behind the crane, so that
+# nothing comes between the camera and the shop and the camera passes through nothing.
+RIDE = [(0, 160), (10, 230), (19, 300), (28, 195)]
 ride_ctl = {"id": "rideCtl", "class": "AnimatorController", "fields": {
     "parameters": [{"name": "walls", "type": "Trigger"}],
     "layers": [{"name": "Base", "entry": "Still", "states": [
         {"name": "Still", "clip": {"length": 1, "tracks": [
-            {"path": "", "property": "localEulerAngles", "keys": [{"t": 0, "v": [0, 0, 0]}]}]}},
+            {"path": "", "property": "localEulerAngles", "keys": [{"t": 0, "v": [0, RIDE[0][1], 0]}]}]}},
         {"name": "Ride", "clip": {"length": 28, "tracks": [
             {"path": "", "property": "localEulerAngles",
-             "keys": [{"t": 7 * k, "v": [0, 90 * k, 0]} for k in range(5)]}]}}],
+             "keys": [{"t": t, "v": [0, a, 0]} for t, a in RIDE]}]}}],
         "transitions": [{"from": "Still", "to": "Ride", "conditions": [{"parameter": "walls", "mode": "If"}]}]}]}}
 
-# The building's stages: the roof comes with the walls, the sign with the windows. The walls and
-# the windows themselves glide in from above when their piece reaches its outline.
-shop = {"name": "Shop", "id": "building", "transform": {"position": SHOP},
+
+def window(name, x):
+    # a pane in a white frame, on the front wall
+    return {"name": name, "transform": {"position": [x, 1.02, -1.03]}, "children": [
+        box("Glass", [0, 0, 0], [0.5, 0.44, 0.04], "glass"),
+        box("Top", [0, 0.24, -0.01], [0.6, 0.07, 0.06], "frame"),
+        box("Bottom", [0, -0.24, -0.01], [0.64, 0.08, 0.08], "frame"),
+        box("Left", [-0.27, 0, -0.01], [0.07, 0.44, 0.06], "frame"),
+        box("Right", [0.27, 0, -0.01], [0.07, 0.44, 0.06], "frame"),
+        box("Bar", [0, 0, -0.01], [0.04, 0.44, 0.05], "frame")]}
+
+
+def awning(name, width, y, z, depth, slope):
+    # the striped canopy of Level 1's shop, sloping down towards the street, with its valance
+    rad = math.radians(slope)
+    edge_z = z - depth / 2 * math.cos(rad)
+    edge_y = y - depth / 2 * math.sin(rad)
+    return {"name": name, "transform": {"position": [0, 0, 0], "scale": [0.001, 0.001, 0.001]}, "children": [
+        box("Canopy", [0, y, z], [width, 0.04, depth], "awning",
+            {"transform": {"position": [0, y, z], "rotation": [-slope, 0, 0], "scale": [width, 0.04, depth]}}),
+        box("Valance", [0, round(edge_y - 0.08, 3), round(edge_z, 3)], [width, 0.16, 0.03], "awning")]}
+
+
+# The building's stages: the roof comes with the walls, the sign and the awning with the windows.
+# The walls and the windows themselves glide in from above when their piece reaches its outline.
+# Seen from outside it is Level 1's candy shop: pale pink walls, a door under a striped awning,
+# windows either side, a roof, and the shop's sign of sweets.
+shop = {"name": "Shop", "id": "building", "transform": {"position": SHOP, "rotation": [0, 180, 0]},
         "components": [{"class": "Animator", "fields": {"controller": "#buildingCtl"}}],
         "children": [
-            box("Foundation", [0, 0.1, 0], [2.4, 0.2, 2.0], "sand"),
+            dict(box("Foundation", [0, 0.1, 0], [2.4, 0.2, 2.0], "sand"),
+                 components=[{"class": "MeshRenderer", "fields": {"primitive": "box", "material": "#foundation"}},
+                             {"class": "BoxCollider"}]),
             {"name": "Walls", "id": "walls", "active": False, "children": [
-                box("Back", [0, 1.0, 0.9], [2.4, 1.6, 0.2], "pink"),
-                box("Left", [-1.1, 1.0, 0], [0.2, 1.6, 2.0], "pink"),
-                box("Right", [1.1, 1.0, 0], [0.2, 1.6, 2.0], "pink"),
-                box("Front", [0, 1.0, -0.9], [2.4, 1.6, 0.2], "pink")]},
+                box("Back", [0, 1.0, 0.9], [2.4, 1.6, 0.2], "shopWall"),
+                box("Left", [-1.1, 1.0, 0], [0.2, 1.6, 1.6], "shopWall"),
+                box("Right", [1.1, 1.0, 0], [0.2, 1.6, 1.6], "shopWall"),
+                box("FrontLeft", [-0.76, 1.0, -0.9], [0.88, 1.6, 0.2], "shopWall"),
+                box("FrontRight", [0.76, 1.0, -0.9], [0.88, 1.6, 0.2], "shopWall"),
+                box("Lintel", [0, 1.55, -0.9], [0.64, 0.5, 0.2], "shopWall"),
+                box("Floor", [0, 0.21, 0], [2.0, 0.02, 1.6], "shopFloor"),
+                box("Door", [0, 0.75, -0.86], [0.66, 1.1, 0.06], "door"),
+                box("Knob", [0.2, 0.75, -0.9], [0.08, 0.08, 0.06], "sign", prim="sphere"),
+                box("Step", [0, 0.22, -1.12], [0.8, 0.06, 0.3], "frame")]},
             {"name": "Windows", "id": "windows", "active": False, "children": [
-                box("Window1", [-0.55, 1.1, -1.02], [0.6, 0.55, 0.06], "glass"),
-                box("Window2", [0.55, 1.1, -1.02], [0.6, 0.55, 0.06], "glass")]},
-            box("Roof", [0, 1.9, 0], [2.8, 0.2, 2.4], "white", {"transform": {"position": [0, 1.9, 0], "scale": [0.001, 0.001, 0.001]}}),
-            box("Sign", [0, 2.3, -1.0], [1.4, 0.5, 0.1], "marker", {"transform": {"position": [0, 2.3, -1.0], "scale": [0.001, 0.001, 0.001]}}),
+                window("Window1", -0.68), window("Window2", 0.68)]},
+            # the roof: a square beam turned on its edge, its ridge running from the front to the back;
+            # its lower half lies inside the walls, and its ends show over the front and back walls
+            # as gables
+            {"name": "Roof", "transform": {"position": [0, 1.8, 0], "scale": [0.001, 0.001, 0.001]}, "children": [
+                box("Beam", [0, 0, 0], [1.84, 1.84, 1.96], "roof", {"transform": {
+                    "position": [0, 0, 0], "rotation": [0, 0, 45], "scale": [1.84, 1.84, 1.96]},
+                    "components": [{"class": "MeshRenderer", "fields": {"primitive": "box", "material": "#roof"}},
+                                   {"class": "BoxCollider"}]})]},
+            {"name": "Sign", "transform": {"position": [0, 2.16, -1.1], "rotation": [-8, 0, 0],
+                                           "scale": [0.001, 0.001, 0.001]}, "children": [
+                box("Board", [0, 0, 0], [1.7, 0.56, 0.08], "sign", prim="roundedBox"),
+                box("Picture", [0, 0, -0.045], [1.6, 0.5, 1], "signPicture",
+                    {"transform": {"position": [0, 0, -0.045], "scale": [1.6, 0.5, 1]}}, prim="quad")]},
+            awning("Awning", 2.5, 1.63, -1.16, 0.42, 24),
         ]}
 
 wall_actions = [{"target": "#wallPiece", "call": "SetActive", "args": [False]},
@@ -92,33 +197,64 @@ window_actions = [{"target": "#director/levelDirector3", "call": "placedWindow",
                   {"target": "#window1", "call": "SetActive", "args": [False]},
                   {"target": "#window2", "call": "SetActive", "args": [False]},
                   {"target": "#rig", "call": "SetActive", "args": [False]},
-                  {"target": "#instructions", "call": "SetActive", "args": [False]}]
+                  {"target": "#instructions", "call": "SetActive", "args": [False]},
+                  {"target": "#flags", "call": "SetActive", "args": [False]}]
 
 shop["children"] += [
-    outline("WallPieceOutline", "wallOutline", [0, 0, 0], [3.0, 6, 3.0], "#walls", wall_actions),
+    outline("WallPieceOutline", "wallOutline", [0, 0, 0], [3.0, 6, 3.0], "#walls", wall_actions, "wallGlow"),
     dict(outline("WindowPiece1WindowPiece2Outline", "winOutline", [0, 0, 0], [3.0, 6, 3.0], "#windows",
-                 window_actions), active=False)]
+                 window_actions, "winGlow"), active=False)]
+
+# The goal: flags at the corners of the painted outline, fluttering, till the shop is finished.
+flags, waves = [], []
+for i, (x, z) in enumerate([(-1.4, -1.2), (1.4, -1.2), (-1.4, 1.2), (1.4, 1.2)]):
+    f, wv = flag("Flag%d" % i, [SHOP[0] + x, 0, SHOP[2] + z], "pennant%d" % (i % 2), i * 1.3)
+    flags.append(f)
+    waves.append(wv)
+
+# While a piece hangs on the hook: a line straight down from it and its soft shadow below. And the
+# hook, with what it carries, comes down onto the ground and no further.
+guide = {"name": "DropGuide", "components": [
+    {"class": "RopeGroundStop", "fields": {"rope": "#mobile_crane.rope/CraneHandleUpandDown"}},
+    {"class": "LoadDropGuide", "fields": {
+    "carrier": "#mobile_crane.hook", "loads": ["#wallPiece", "#window1", "#window2"],
+    "line": "#dropLine", "shadow": "#dropShadow", "highShadowScale": 0.55, "fadeHeight": 4,
+    "targets": [{"area": "#wallOutline", "glow": "#wallGlow", "margin": 0.5},
+                {"area": "#winOutline", "glow": "#winGlow", "margin": 0.5}]}}]}
+drop_line = box("DropLine", [0, 0, 0], [0.035, 1, 0.035], "dropLineMat", {"id": "dropLine", "active": False},
+                prim="cylinder")
+drop_line["components"][0]["fields"]["castShadows"] = False
+drop_shadow = box("DropShadow", [0, 0, 0], [0.13, 1, 0.13], "dropShadowMat", {"id": "dropShadow", "active": False},
+                  prim="plane")
+drop_shadow["components"][0]["fields"]["castShadows"] = False
 
 center = [SHOP[0], 0, SHOP[2]]
 nodes = [
     sun(), ground(),
     {"name": "Plot", "transform": {"position": [SHOP[0], 0, SHOP[2]]},
      "children": [box("Sand", [0, 0.01, 0], [4, 0.02, 4], "sand")]},
+    # The boom luffs a little only, so that the rope, which hangs from it, stays near upright, and
+    # the hook goes down no further than the ground under its highest reach: the hook and what it
+    # carries stay in the camera's view, above the buttons.
     {"name": "MobileCrane", "id": "mobile_crane", "transform": {"position": CRANE},
-     "instance": "prefabs/mobile_crane.json"},
-    piece("WallPiece", "wallPiece", PICK, [1.4, 0.7, 0.3], "pink"),
-    piece("WindowPiece1", "window1", WINDOWS[0], [0.5, 0.5, 0.1], "glass", active=False),
-    piece("WindowPiece2", "window2", WINDOWS[1], [0.5, 0.5, 0.1], "glass", active=False),
+     "instance": "prefabs/mobile_crane.json",
+     "set": {"MobileCrane.maxLBow": -35,
+             "Superstructure/Boom/Section1/Section2/RopeHolder/Rope/CraneHandleUpandDown.lowPoint": 0.36}},
+    piece("WallPiece", "wallPiece", PICK, [1.4, 0.7, 0.3], "shopWall"),
+    piece("WindowPiece1", "window1", WINDOWS[0], [0.5, 0.5, 0.1], "glass", active=False, framed=True),
+    piece("WindowPiece2", "window2", WINDOWS[1], [0.5, 0.5, 0.1], "glass", active=False, framed=True),
     shop,
-    marker([SHOP[0], 3.6, SHOP[2]]),
+    {"name": "GoalFlags", "id": "flags", "children": flags},
+    guide, drop_line, drop_shadow,
     {"name": "PlayCamera", "id": "playCam", "tag": "MainCamera",
-     "transform": {"position": [-2.5, 6, 8], "rotation": [35, 150, 0]},
-     "components": [{"class": "Camera", "fields": {"fieldOfView": 60, "backgroundColor": "#9fdcff"}}]},
-    {"name": "ClosingRide", "id": "ride", "active": False, "transform": {"position": center},
+     "transform": {"position": [8.5, 12.0, 11.9], "rotation": [48, 214, 0]},
+     "components": [{"class": "Camera", "fields": {"fieldOfView": 45, "backgroundColor": "#9fdcff"}}]},
+    {"name": "ClosingRide", "id": "ride", "active": False,
+     "transform": {"position": center, "rotation": [0, RIDE[0][1], 0]},
      "components": [{"class": "Animator", "fields": {"controller": "#rideCtl"}}],
      "children": [{"name": "RideCamera", "tag": "MainCamera",
-                   "transform": {"position": [0, 4, -8], "rotation": [22, 0, 0]},
-                   "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]}]},
+                   "transform": {"position": [0, 3.6, -7.5], "rotation": [20, 0, 0]},
+                   "components": [{"class": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": "#9fdcff"}}]}]},
     {"name": "ControlsRig", "id": "rig",
      "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
      "children": [{"name": "MobileCraneControls", "id": "mobile_craneControls",
@@ -131,8 +267,23 @@ nodes = [
         "cam1": "#ride", "cam2": "#playCam", "buildAnim": "#building/Animator"}}]},
     level_ui("Level 3"),
 ]
+materials = [
+    {"id": "glass", "class": "Material", "fields": {"color": "#a8e4ff", "shader": "Lit"}},
+    toon("shopWall", "#ffcfe6"), toon("shopFloor", "#dba3bb", 0), toon("roof", "#ff6fae", 2.5),
+    toon("door", "#b47ad6", 2.0), toon("frame", "#ffffff", 1.5), toon("sign", "#ffd23f", 2.5),
+    {"id": "signPicture", "class": "Material", "fields": {"color": "#ffffff", "shader": "Unlit",
+                                                          "mainTexture": "#signTex"}},
+    toon("awning", "#ffffff", 0, mainTexture="#awningTex", mainTextureScale=[3, 1], rim=0.2),
+    toon("pole", "#ffffff", 1.5), toon("pennant0", "#ff5fa8", 1.5), toon("pennant1", "#ffd23f", 1.5),
+    flat("glow", "#fff27a"), toon("paint", "#ff5fa8", 0), toon("foundation", "#c9a27a", 2.0), flat("dropLineMat", "#c2409a"),
+    {"id": "dropShadowMat", "class": "Material", "fields": {"color": [1, 1, 1, 0.98], "shader": "Unlit",
+                                                         "mainTexture": "#dropShadowTex"}},
+    {"id": "signTex", "class": "Texture", "fields": {"file": "textures/shop_sign.png"}},
+    {"id": "awningTex", "class": "Texture", "fields": {"file": "textures/shop_awning.png"}},
+    {"id": "dropShadowTex", "class": "Texture", "fields": {"file": "textures/drop_shadow.png"}},
+]
 d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png", "round": "round.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png", **RESET_SPRITES})
-     + [building_ctl, ride_ctl, {"id": "glass", "class": "Material", "fields": {"color": "#a8e4ff", "shader": "Lit"}}],
+     + [building_ctl, ride_ctl] + waves + materials,
      "nodes": nodes}
 write('level_03.json', d)
