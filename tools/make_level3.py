@@ -169,8 +169,8 @@ shop = {"name": "Shop", "id": "building", "transform": {"position": SHOP, "rotat
                 box("FrontRight", [0.76, 1.0, -0.9], [0.88, 1.6, 0.2], "shopWall"),
                 box("Lintel", [0, 1.55, -0.9], [0.64, 0.5, 0.2], "shopWall"),
                 box("Floor", [0, 0.21, 0], [2.0, 0.02, 1.6], "shopFloor"),
-                box("Door", [0, 0.75, -0.86], [0.66, 1.1, 0.06], "door"),
-                box("Knob", [0.2, 0.75, -0.9], [0.08, 0.08, 0.06], "sign", prim="sphere"),
+                box("Door", [0, 0.75, -1.0], [0.66, 1.1, 0.06], "door"),
+                box("Knob", [0.2, 0.75, -1.05], [0.08, 0.08, 0.06], "sign", prim="sphere"),
                 box("Step", [0, 0.22, -1.12], [0.8, 0.06, 0.3], "frame")]},
             {"name": "Windows", "id": "windows", "active": False, "children": [
                 window("Window1", -0.68), window("Window2", 0.68)]},
