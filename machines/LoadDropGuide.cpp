@@ -13,8 +13,7 @@ namespace candy {
 
 namespace {
 
-constexpr float kLift = 0.02f; // the shadow floats this far over its surface, so it never flickers
-constexpr int kMaxSkips = 8;   // parts of the load and its carrier that a ray may pass through
+constexpr int kMaxSkips = 8; // parts of the load and its carrier that a ray may pass through
 
 bool within(const Node& root, const Node* n) {
     return n == &root || root.isAncestorOf(n);
@@ -59,6 +58,7 @@ void LoadDropGuide::bind(ClassBuilder<LoadDropGuide>& c) {
     c.field("shadow", &LoadDropGuide::shadow);
     c.field("highShadowScale", &LoadDropGuide::highShadowScale);
     c.field("fadeHeight", &LoadDropGuide::fadeHeight);
+    c.field("lift", &LoadDropGuide::lift);
     c.field("maxDrop", &LoadDropGuide::maxDrop);
     c.field("targets", &LoadDropGuide::targets);
     c.field("pulseSpeed", &LoadDropGuide::pulseSpeed);
@@ -149,7 +149,7 @@ void LoadDropGuide::place(const Node& load, Vector3 point, Vector3 normal) {
     if (Node* s = shadow.get()) {
         const float t = fadeHeight > 0 ? std::clamp(height / fadeHeight, 0.0f, 1.0f) : 1.0f;
         const float k = 1 + (highShadowScale - 1) * t;
-        s->setPosition(point + normal * kLift);
+        s->setPosition(point + normal * lift);
         s->setRotation(facing(normal));
         s->setLocalScale({shadowRest_.x * k, shadowRest_.y, shadowRest_.z * k});
     }

@@ -37,6 +37,7 @@ class LoadDropGuide : public Behaviour {
     Ref<Node> shadow;
     float highShadowScale = 0.5f; // the shadow's size at `fadeHeight` and above, as a share of
     float fadeHeight = 6;         // its level-data size (which it has just above the surface)
+    float lift = 0.02f;           // how far the shadow floats over its surface (over painted lines)
     float maxDrop = 60;           // how far down the ray looks
     std::vector<LoadDropTarget> targets;
     float pulseSpeed = 6; // radians per second of the glow's pulse

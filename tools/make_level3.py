@@ -218,7 +218,7 @@ guide = {"name": "DropGuide", "components": [
     {"class": "RopeGroundStop", "fields": {"rope": "#mobile_crane.rope/CraneHandleUpandDown"}},
     {"class": "LoadDropGuide", "fields": {
     "carrier": "#mobile_crane.hook", "loads": ["#wallPiece", "#window1", "#window2"],
-    "line": "#dropLine", "shadow": "#dropShadow", "highShadowScale": 0.55, "fadeHeight": 4,
+    "line": "#dropLine", "shadow": "#dropShadow", "highShadowScale": 0.55, "fadeHeight": 4, "lift": 0.07,
     "targets": [{"area": "#wallOutline", "glow": "#wallGlow", "margin": 0.5},
                 {"area": "#winOutline", "glow": "#winGlow", "margin": 0.5}]}}]}
 drop_line = box("DropLine", [0, 0, 0], [0.035, 1, 0.035], "dropLineMat", {"id": "dropLine", "active": False},
@@ -232,7 +232,9 @@ center = [SHOP[0], 0, SHOP[2]]
 nodes = [
     sun(), ground(),
     {"name": "Plot", "transform": {"position": [SHOP[0], 0, SHOP[2]]},
-     "children": [box("Sand", [0, 0.01, 0], [4, 0.02, 4], "sand")]},
+     "children": [dict(box("Sand", [0, 0.01, 0], [4, 0.02, 4], "sand"),
+                       components=[{"class": "MeshRenderer", "fields": {"primitive": "box", "material": "#sand"}},
+                                   {"class": "BoxCollider"}])]},
     # The boom luffs a little only, so that the rope, which hangs from it, stays near upright, and
     # the hook goes down no further than the ground under its highest reach: the hook and what it
     # carries stay in the camera's view, above the buttons.
