@@ -60,7 +60,7 @@ def instruction_panel(icons, top=False):
         kids.append(image("Picture%d" % i, sprite, [0, 0.5], [0, 0.5], [0, 0.5], [x, 0], [90, 90], color))
         x += 100
     return {"name": "Instructions", "id": "instructions", "active": False,
-            "components": [{"class": "Canvas", "fields": {"sortingOrder": 2}}],
+            "components": [{"class": "Canvas", "fields": {"sortingOrder": -1}}],  # over the controls, under the pause menu
             "children": [{"name": "Panel", "components": [
                 rect([0.5, 0], [0.5, 0], [0.5, 0], [70, 16], [x + 10, 110]) if top else
                 rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],

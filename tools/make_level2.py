@@ -64,7 +64,8 @@ nodes = [
      "transform": {"position": [4, 9, -15], "rotation": [36, 0, 0]},
      "components": [{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}]},
     {"name": "ControlsRig", "id": "rig", "active": False,
-     "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
+     # under the level's own interface (its pause menu and complete screen), over the scene
+     "components": [{"class": "Canvas", "fields": {"sortingOrder": -2}}],
      "children": [{"name": "ExcavatorControls", "id": "excavatorControls", "instance": "prefabs/excavator_controls.json"},
                   # the tip button tips the truck's bed (the sand pours out), the return button brings it back
                   {"name": "LoaderControls", "id": "loaderControls", "instance": "prefabs/loader_controls.json",

@@ -258,7 +258,8 @@ nodes = [
                    "transform": {"position": [0, 3.6, -7.5], "rotation": [20, 0, 0]},
                    "components": [{"class": "Camera", "fields": {"fieldOfView": 50, "backgroundColor": "#9fdcff"}}]}]},
     {"name": "ControlsRig", "id": "rig",
-     "components": [{"class": "Canvas", "fields": {"sortingOrder": 1}}],
+     # under the level's own interface (its pause menu and complete screen), over the scene
+     "components": [{"class": "Canvas", "fields": {"sortingOrder": -2}}],
      "children": [{"name": "MobileCraneControls", "id": "mobile_craneControls",
                    "instance": "prefabs/mobile_crane_controls.json"},
                   reset_button([("#%s/PutBack" % p, "Reset") for p in ("wallPiece", "window1", "window2")])]},
