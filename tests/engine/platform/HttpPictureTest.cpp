@@ -49,6 +49,15 @@ std::string bytes(std::initializer_list<int> list) {
     return out;
 }
 
+// A GIF whose screen is 16 x 16 and whose one frame claims w x h: 42 bytes in all, with a
+// two-colour table, a graphic control extension and a tiny image block.
+std::string gifWithFrame(int w, int h) {
+    return "GIF89a" + bytes({16,  0,    16,       0,      0x80,     0,      0, 0, 0, 0,    255, 255,
+                             255, 0x21, 0xF9,     4,      0,        0,      0, 0, 0, 0x2C, 0,   0,
+                             0,   0,    w & 0xFF, w >> 8, h & 0xFF, h >> 8, 0, 2, 1, 0x44, 0}) +
+           ";";
+}
+
 bool isFailedPicture(const Texture& t) {
     Texture failed;
     makeFailedPicture(failed);
@@ -104,6 +113,9 @@ TEST(HttpPicture, HostilePicturesEndInAFailedPictureAndALoggedError) {
                              11,   8,    0xEA, 0x60, 0xEA, 0x60, 3, 0, 0,    0}),
          "60000x60000 pixels is larger"},
         {"/gif.gif", "GIF89a" + bytes({0x88, 0x13, 1, 0, 0, 0, 0}), "5000x1 pixels is larger"},
+        // A small screen does not hide a huge frame: refused before the decoder reserves it.
+        {"/gif-frame.gif", gifWithFrame(16000, 16000), "16000x16000 pixels is larger"},
+        {"/gif-wide-frame.gif", gifWithFrame(30000, 1), "30000x16 pixels is larger"},
         {"/bmp.bmp", "BM" + std::string(12, '\0') + bytes({40, 0, 0, 0, 2, 0, 0, 0, 0x90, 0xEE, 0xFE, 0xFF}),
          "2x70000 pixels is larger"},
         {"/garbage.png", "<html>not a picture at all</html>", "not a picture"},
@@ -173,6 +185,10 @@ TEST(PictureHeader, ReadsTheSizeOfEachFormatOrSaysWhatIsWrong) {
         {"jpeg with a zero length", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0xFF, 0xC0}), "JPG", 0, 0, "broken"},
         {"jpeg cut inside a marker", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 40, 1}), "JPG", 0, 0, "ends before"},
         {"gif", "GIF87a" + bytes({10, 0, 20, 0}), "GIF", 10, 20, ""},
+        {"gif whose frame is larger than its screen", gifWithFrame(300, 7), "GIF", 300, 16, ""},
+        {"gif with a frame after another", gifWithFrame(8, 8).substr(0, 41) + gifWithFrame(9, 500).substr(19),
+         "GIF", 16, 500, ""},
+        {"gif cut inside its frame", gifWithFrame(900, 900).substr(0, 32), "GIF", 16, 16, ""},
         {"bmp", "BM" + std::string(12, '\0') + bytes({40, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0}), "BMP", 3, 5, ""},
         {"bmp with the old header", "BM" + std::string(12, '\0') + bytes({12, 0, 0, 0, 7, 0, 9, 0}) + "pad",
          "BMP", 7, 9, ""},
