@@ -142,7 +142,8 @@ TEST(HostileFeed, ThePicturesOfOnePassShareAByteBudget) {
 }
 
 // A feed whose every position is this app, with the largest count it can claim: the kit's own
-// bound stops the fetches, and each fetch after the second waits longer than the one before.
+// bound stops the fetches, and each fetch after the second waits longer than the one before
+// (a second, then two).
 TEST(HostileFeed, AListOfOnlyThisAppStopsWithinTheKitsBoundWithGrowingPauses) {
     HostileServer s;
     std::string feed = "<games><count id=\"32767\"/>";
@@ -163,9 +164,9 @@ TEST(HostileFeed, AListOfOnlyThisAppStopsWithinTheKitsBoundWithGrowingPauses) {
     s.w.seconds(120); // and nothing more comes
     EXPECT_EQ(s.requests(path), PromoRotation::kMaxSelfPicks);
     ASSERT_EQ(requestFrames.size(), static_cast<size_t>(PromoRotation::kMaxSelfPicks));
+    // The pauses come on top of the network's own time: a second, then two (in frames of 1/60 s).
     for (size_t i = 2; i < requestFrames.size(); ++i)
-        EXPECT_GT(requestFrames[i] - requestFrames[i - 1], requestFrames[i - 1] - requestFrames[i - 2])
-            << "fetch " << i;
+        EXPECT_GE(requestFrames[i] - requestFrames[i - 1], 60L << (i - 2)) << "fetch " << i;
     EXPECT_EQ(s.requests("/pictures/self.png"), 0);
     EXPECT_EQ(o.promo->rotation(s.w.world()).selfPicksInARow, 0);
 }
