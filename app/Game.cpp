@@ -328,8 +328,12 @@ int Game::runWindowed(const Options& options) {
 // first (to reach a screen by taps); then --after seconds of frames, of which only the last is
 // drawn and written as a PNG file.
 int Game::runScreenshot(const Options& options) {
-    // The GL driver loads on a worker while the world is set up.
+    // The GL driver loads on a worker while the world is set up; the worker is ended on every
+    // way out of here, a refused run's included, so that none outlives the run.
     gl::startDriverPreload();
+    struct EndPreload {
+        ~EndPreload() { gl::endDriverPreload(); }
+    } endPreload;
     if (!setUpHeadless(options)) return kBadInput;
     std::string error;
     Display display;

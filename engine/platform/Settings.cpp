@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.hpp"
 
+#include "engine/core/InputFile.hpp"
 #include "engine/scene/JsonText.hpp"
 
 #include <fmt/format.h>
@@ -196,6 +197,12 @@ std::string typeError(const std::string& key, const json& defaultValue, const js
 
 bool inRange(const std::string& key, const json& value, std::string& error) {
     if (!value.is_number()) return true;
+    if (key.rfind("input.keys.", 0) == 0) {
+        if (std::abs(value.get<double>()) <= 1) return true;
+        error = fmt::format("\"{}\" should be a number from -1 to 1, not {}", clipText(key, 80),
+                            jsonExcerpt(value, 40));
+        return false;
+    }
     for (const Range& r : kRanges) {
         if (key != r.key) continue;
         const double v = value.get<double>();
@@ -330,14 +337,9 @@ const json& Settings::defaultTable() {
 }
 
 bool Settings::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("Cannot read settings file {}", path);
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = fmt::format("Cannot read settings file {}", path);
+    std::string text, unread;
+    if (!readInputFile(path, text, unread)) {
+        error = fmt::format("Cannot read settings file {}: {}", path, unread);
         return false;
     }
 
