@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 using namespace candy;
 using candy::test::LoopbackServer;
@@ -210,4 +213,43 @@ TEST(PictureHeader, ReadsTheSizeOfEachFormatOrSaysWhatIsWrong) {
             EXPECT_EQ(h.height, c.height);
         }
     }
+}
+
+// However many pictures a page of entries asks for at once: one fetch an address, no more
+// transfers running than the limit (the rest wait their turn), and one picture decoded a frame.
+TEST(HttpPicture, FetchesAreSharedQueuedAndDecodedOneAFrame) {
+    LoopbackServer server;
+    for (int i = 0; i < 6; ++i)
+        server.put("/p" + std::to_string(i) + ".png", pngBytes(4, 4));
+    TestWorld w;
+    auto& http = w->service<Http>();
+    HttpLimits limits = candy::test::loopbackLimits();
+    limits.maxTransfers = 2;
+    http.setLimits(limits);
+    std::vector<std::shared_ptr<HttpFetch>> fetches;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 6; ++i)
+            fetches.push_back(http.fetchPicture(server.url("/p" + std::to_string(i) + ".png")));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(fetches[i], fetches[i + 6]) << "the same address is the same fetch";
+        EXPECT_EQ(fetches[i], fetches[i + 12]);
+    }
+    size_t mostRunning = 0, doneBefore = 0;
+    candy::test::stepUntil(w, [&] {
+        mostRunning = std::max(mostRunning, http.runningCount());
+        size_t done = 0;
+        for (int i = 0; i < 6; ++i)
+            done += fetches[i]->isDone ? 1 : 0;
+        EXPECT_LE(done - doneBefore, 1u) << "at most one picture decoded a frame";
+        doneBefore = done;
+        return done == 6;
+    });
+    EXPECT_LE(mostRunning, 2u);
+    EXPECT_EQ(http.transfersStarted(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(fetches[i]->error, "");
+        EXPECT_EQ(server.requests("/p" + std::to_string(i) + ".png"), 1);
+    }
+    // Once done, the address may be fetched again (a later pass wants a fresh picture).
+    EXPECT_NE(http.fetchPicture(server.url("/p0.png")), fetches[0]);
 }
