@@ -11,6 +11,7 @@
 #include "machines/Driller.hpp"
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
+#include "machines/FollowCamera.hpp"
 #include "machines/MobileCran.hpp"
 #include "machines/MobileCrane.hpp"
 #include "machines/PalletJack.hpp"
@@ -30,6 +31,7 @@ void PickableMachine::bind(ClassBuilder<PickableMachine>& c) {
 
 void MachinePicker::bind(ClassBuilder<MachinePicker>& c) {
     c.field("machines", &MachinePicker::machines);
+    c.field("follow", &MachinePicker::follow);
     c.field("selected", &MachinePicker::selected);
     c.field("beckoned", &MachinePicker::beckoned);
     c.field("pulse", &MachinePicker::pulse);
@@ -82,6 +84,12 @@ void MachinePicker::Select(int index) {
         if (Node* c = m.controls.get()) c->setActive(i == index);
     }
     const PickableMachine& m = machines[static_cast<size_t>(index)];
+    if (FollowCamera* chase = follow.get()) {
+        chase->target = m.machine;
+        if (index < static_cast<int>(chase->offsets.size()))
+            chase->offset = chase->offsets[static_cast<size_t>(index)];
+        return;
+    }
     Camera* camera = Camera::main(world());
     if (Node* view = m.view.get(); view && camera) {
         camera->node().setPosition(view->position());

@@ -1,8 +1,8 @@
 #pragma once
 // Chooses which machine the player works: the chosen machine's controls run and its on-screen
 // controls show, every other machine stands still with its controls hidden, and the main
-// camera moves to the chosen machine's viewpoint. A machine whose turn has come can be
-// beckoned: its picture swells and shrinks until it is chosen.
+// camera moves to the chosen machine's viewpoint, or, with a chase camera, follows the machine. A machine
+// whose turn has come can be beckoned: its picture swells and shrinks until it is chosen.
 
 #include "engine/core/Behaviour.hpp"
 
@@ -20,9 +20,14 @@ struct PickableMachine {
     static void bind(ClassBuilder<PickableMachine>& c);
 };
 
+class FollowCamera;
+
 class MachinePicker : public Behaviour {
   public:
     std::vector<PickableMachine> machines;
+    // Follows the chosen machine, with the offset of the same index in its `offsets`; the
+    // machines' views are then not used.
+    Ref<FollowCamera> follow;
     int selected = 0;
     int beckoned = -1;   // the machine whose picture pulses; -1: none
     float pulse = 0.15f; // how much the beckoning picture swells

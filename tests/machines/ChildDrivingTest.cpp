@@ -304,3 +304,30 @@ TEST(FollowCamera, FollowTakesTheChosenTargetsOwnOffset) {
     w.frames();
     EXPECT_NEAR(flatDistance(chase->node().position(), {-6, 0, -4}), 0, 1e-3f);
 }
+
+TEST(MachinePicker, WithAChaseCameraThePickedMachineIsFollowedFromItsOwnOffset) {
+    TestWorld w;
+    Node* jack = w.node("Jack");
+    Node* crane = w.node("Crane");
+    crane->setPosition({10, 0, 0});
+    crane->setEulerAngles({0, 90, 0}); // facing +x: its offset turns with it
+    Node* view = w.node("CraneView", crane);
+    view->setLocalPosition({0, 30, 0});
+    auto* chase = w.node("Camera")->addComponent<FollowCamera>();
+    chase->offsets = {{0, 5, -8}, {-2, 6, -7}};
+    chase->smoothing = 0;
+    auto* picker = w.node("Picker")->addComponent<MachinePicker>();
+    for (Node* n : {jack, crane}) {
+        PickableMachine m;
+        m.machine = n;
+        m.view = view; // not used while the picker has a chase camera
+        picker->machines.push_back(m);
+    }
+    picker->follow = chase;
+    w.frames(); // the picker's start chooses machine 0
+    EXPECT_NEAR(flatDistance(chase->node().position(), {0, 0, -8}), 0, 1e-3f);
+    picker->Select(1);
+    w.frames();
+    EXPECT_NEAR(flatDistance(chase->node().position(), {3, 0, 2}), 0, 1e-3f);
+    EXPECT_NEAR(chase->node().position().y, 6, 1e-3f);
+}
