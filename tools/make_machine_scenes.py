@@ -468,14 +468,17 @@ def control_button(name, picture, pos, colour, axis=None, value=None, down=None,
         {"class": "Image", "fields": {"sprite": "#" + picture, "raycastTarget": False}}])])
 
 
-def joint_pairs(pairs):
+def joint_pairs(pairs, minus_above=()):
     """Columns from the bottom right (user-interface y runs down): each (axis, picture for +1,
-    picture for -1, colour), +1 above -1."""
+    picture for -1, colour), +1 above -1, or -1 above +1 for the axes in `minus_above` (where -1
+    raises the joint, so that the button that lifts it is always the upper one)."""
     out = []
+    above, below = -85 - BUTTON - 12, -85
     for i, (axis, plus, minus, colour) in enumerate(pairs):
         x = -85 - i * (BUTTON + 12)
-        out.append(control_button(axis + "Plus", plus, [x, -85 - BUTTON - 12], colour, axis, 1))
-        out.append(control_button(axis + "Minus", minus, [x, -85], colour, axis, -1))
+        up, down = (below, above) if axis in minus_above else (above, below)
+        out.append(control_button(axis + "Plus", plus, [x, up], colour, axis, 1))
+        out.append(control_button(axis + "Minus", minus, [x, down], colour, axis, -1))
     return out
 
 
@@ -496,7 +499,9 @@ EXCAVATOR_AXES = [("ExcvatorBody", "joint_swing_right", "joint_swing_left", "ui_
 
 CONTROLS = {
     "excavator": joint_pairs(EXCAVATOR_AXES),
-    "compact_excavator": joint_pairs(EXCAVATOR_AXES[1:]),
+    # The compact excavator's boom comes down at +1 and goes up at -1.
+    "compact_excavator": joint_pairs([("ExcvatorArm", "joint_boom_down", "joint_boom_up", "ui_button_orange")]
+                                     + EXCAVATOR_AXES[2:], minus_above=("ExcvatorArm",)),
     "excavator_cutter": joint_pairs(EXCAVATOR_AXES[:3]),
     "mobile_crane": joint_pairs([("CraneSwing", "joint_swing_right", "joint_swing_left", "ui_button_blue"),
                                  ("CraneBoom", "joint_boom_down", "joint_boom_up", "ui_button_orange"),
