@@ -99,7 +99,6 @@ void KeepApart::onFixedUpdate() {
         // Eased back out, gently: a sudden shove sideways would tip it over its wheels.
         const float want = inside * push;
         if (out < want) v = v + n * std::min(want - out, kEaseOut * world().clock().fixedDeltaTime);
-        v.y = std::min(v.y, 0.0f); // no climbing onto it
     }
     if (!(v == before)) body->setVelocity(v);
 }

@@ -58,6 +58,22 @@ float flatDistance(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// How far apart two machines' rooms are (negative: one is inside the other's), sampled along
+// the first one's footprint.
+float roomGap(const KeepApart& a, const KeepApart& b) {
+    Vector3 a0, a1, b0, b1;
+    a.footprint(a0, a1);
+    b.footprint(b0, b1);
+    const Vector3 along = b1 - b0;
+    float gap = 1e9f;
+    for (int i = 0; i <= 20; ++i) {
+        const Vector3 p = a0 + (a1 - a0) * (i / 20.0f);
+        const float t = std::clamp(dot(p - b0, along) / std::max(dot(along, along), 1e-6f), 0.0f, 1.0f);
+        gap = std::min(gap, flatDistance(p, b0 + along * t) - a.radius - b.radius);
+    }
+    return gap;
+}
+
 } // namespace
 
 TEST(KeepApart, ADrivenMachineNeitherMountsNorShovesAParkedOneAndCanBackAway) {
@@ -77,21 +93,23 @@ TEST(KeepApart, ADrivenMachineNeitherMountsNorShovesAParkedOneAndCanBackAway) {
         WheeledVehicle* parked = y.car("Parked", c.parkedAt, c.parkedHeading);
         parked->canControl = false;
         driven->maxSpeed = 12; // a child's speed
+        KeepApart* rooms[2] = {};
         if (c.room) {
-            for (WheeledVehicle* v : {driven, parked}) {
-                auto* k = v->node().addComponent<KeepApart>();
-                k->radius = 1.2f;
-                k->length = 2.6f;
+            for (int i = 0; i < 2; ++i) {
+                rooms[i] = (i ? parked : driven)->node().addComponent<KeepApart>();
+                rooms[i]->radius = 1.2f;
+                rooms[i]->length = 2.6f;
             }
         }
         y.w.seconds(1);
         const Vector3 parkedStart = parked->node().position();
         y.w->input().setAxis("Vertical", 1); // full throttle, straight at it
-        float highest = 0, tipped = 0;
+        float highest = 0, tipped = 0, gap = 1e9f;
         for (int frame = 0; frame < 60 * 10; ++frame) {
             y.w.frames();
             highest = std::max(highest, driven->node().position().y);
             tipped = std::max(tipped, 1 - driven->node().up().y);
+            if (c.room) gap = std::min(gap, roomGap(*rooms[0], *rooms[1]));
         }
         const float shoved = flatDistance(parked->node().position(), parkedStart);
         if (!c.room) {
@@ -99,14 +117,16 @@ TEST(KeepApart, ADrivenMachineNeitherMountsNorShovesAParkedOneAndCanBackAway) {
             continue;
         }
         EXPECT_LT(shoved, 0.2f);
+        EXPECT_GT(gap, -0.2f) << "it kept out of the parked machine's room";
         EXPECT_LT(highest, 1.3f) << "it did not climb";
         EXPECT_LT(tipped, 0.02f);
         if (c.parkedAt.x > 3) {
             EXPECT_GT(driven->node().position().z, 20) << "eased aside, it drives on by";
             continue;
         }
-        EXPECT_LT(driven->node().position().z, c.parkedAt.z - 2.2f);
-        EXPECT_GT(driven->node().position().z, c.parkedAt.z - 5.5f) << "held near it, not far off";
+        if (c.parkedAt.x == 0) {
+            EXPECT_LT(gap, 0.3f) << "held at the edge of the room, not far off";
+        }
         // And it is never stuck there: reverse drives it away.
         const float z = driven->node().position().z;
         y.w->input().setAxis("Vertical", -1);
