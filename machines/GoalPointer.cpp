@@ -82,7 +82,7 @@ void GoalPointer::onLateUpdate() {
         placed_ = true;
     } else {
         const float turn = std::remainder(want - yaw_, 360.0f);
-        yaw_ += turn * (1 - std::exp(-turnSpeed * world().clock().deltaTime));
+        yaw_ = std::remainder(yaw_ + turn * (1 - std::exp(-turnSpeed * world().clock().deltaTime)), 360.0f);
     }
     node().setRotation(Quaternion::euler({0, yaw_, 0}));
 }
