@@ -32,7 +32,7 @@ nodes = [
      "instance": "prefabs/excavator.json", "set": {"ExcavatorControl.projector": "#scoop"}},
     # parked: it holds where it stands until it is driven
     {"name": "Loader", "id": "loader", "transform": {"position": TRUCK, "rotation": [0, 90, 0]},
-     "instance": "prefabs/loader.json", "set": {"WheeledVehicle.holdBrake": 1}},
+     "instance": "prefabs/loader.json", "set": {"WheeledVehicle.coastBrake": 1}},
     # the bucket lifted over the truck's bed fills it: the truck's controls take over (the volume
     # stays above the truck's own colliders)
     {"name": "BedFill", "transform": {"position": [TRUCK[0], 3.0, TRUCK[2]]},

@@ -36,7 +36,8 @@ void WheeledVehicle::bind(ClassBuilder<WheeledVehicle>& c) {
     c.field("rollInfluence", &WheeledVehicle::rollInfluence);
     c.field("canControl", &WheeledVehicle::canControl);
     c.field("maxSpeed", &WheeledVehicle::maxSpeed);
-    c.field("holdBrake", &WheeledVehicle::holdBrake);
+    c.field("steerCreep", &WheeledVehicle::steerCreep);
+    c.field("coastBrake", &WheeledVehicle::coastBrake);
     c.op("setCanControl", &WheeledVehicle::setCanControl, {"on"});
 }
 

@@ -42,13 +42,16 @@ class WheeledVehicle : public Behaviour {
     float friction = 10;        // tyre grip
     float rollInfluence = 0.1f; // 0 keeps the chassis from rolling in turns, 1 is physical
     bool canControl = true;     // off: input ignored, brakes on
-    // The brake (0 to 1 of full) held while neither throttle nor brake is given, so that a
-    // vehicle left alone stays where it is parked; 0 lets it roll free.
-    float holdBrake = 0;
     // Top speed along the chassis' forward axis in km/h, both ways; 0 leaves it uncapped. The
     // motor eases off as the cap nears, and a chassis that got faster (downhill, pushed) is held
     // back to it.
     float maxSpeed = 0;
+    // One finger is enough: steering with no throttle also drives forward at this share of full
+    // throttle (0: steering alone only turns the wheels).
+    float steerCreep = 0;
+    // Brake, as a share of full brake, while neither throttle nor steering is given, so the
+    // vehicle stops where the finger lets go instead of rolling on (0: it coasts).
+    float coastBrake = 0;
 
     ~WheeledVehicle() override;
     static void bind(ClassBuilder<WheeledVehicle>& c);
