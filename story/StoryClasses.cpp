@@ -18,6 +18,7 @@
 #include "story/NPCActions.hpp"
 #include "story/NPCActionsManger.hpp"
 #include "story/ProcessNode.hpp"
+#include "story/StationGuide.hpp"
 #include "story/PutBack.hpp"
 #include "story/RequestPicture.hpp"
 #include "story/WrongCandyShake.hpp"
@@ -73,6 +74,7 @@ void registerStoryClasses() {
     r.add<FKMYIK>("FKMYIK");
     r.add<LD8>("LD8");
     r.add<ProcessNode>("ProcessNode");
+    r.add<StationGuide>("StationGuide");
     r.add<ld10>("ld10");
     r.add<giveCandytoCustomers>("giveCandytoCustomers");
     r.add<ld6>("ld6");
