@@ -1,6 +1,7 @@
 #include "story/StationGuide.hpp"
 
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/ui/Text.hpp"
 #include "flow/NotificationSystem.hpp"
 #include "story/LD8.hpp"
 
@@ -13,6 +14,9 @@ void StationGuide::bind(ClassBuilder<StationGuide>& c) {
 void StationGuide::onLateUpdate() {
     LD8* d = ld.get();
     if (!d) return;
+    Text* panelText = d->notificationText.get();
+    if (d->ordering && !ordering_ && panelText) orderLine_ = panelText->text;
+    ordering_ = d->ordering;
     // The register waits for a customer before it waits for the child.
     const bool waiting = d->paused && (d->expected != DonutProcess::TakeOder || d->ordering);
     const int step = waiting ? static_cast<int>(d->expected) : kNone;
@@ -34,8 +38,10 @@ void StationGuide::onLateUpdate() {
         }
     }
     // The first service's waits are announced by the director itself.
-    if (step != kNone && d->index > 1)
-        if (NotificationSystem* n = NotificationSystem::Instance(world())) n->Show();
+    if (step == kNone || d->index <= 1) return;
+    if (step == static_cast<int>(DonutProcess::TakeOder) && panelText && !orderLine_.empty())
+        panelText->text = orderLine_;
+    if (NotificationSystem* n = NotificationSystem::Instance(world())) n->Show();
 }
 
 } // namespace candy

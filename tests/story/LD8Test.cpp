@@ -305,6 +305,10 @@ TEST(LD8, WithItsGuideEveryServiceShowsTheArrowOfTheStationToPress) {
         SCOPED_TRACE(fmt::format("service {}", service));
         for (size_t i = 0; i < steps.size(); ++i) {
             ASSERT_TRUE(s.waitFor(steps[i]));
+            s.w.frames(1);
+            if (i == 0) { // the panel never names a step that is over
+                EXPECT_EQ(s.message(), "Take Order from customer by selecting at cash register.");
+            }
             std::string only(5, '0');
             only[i] = '1';
             EXPECT_EQ(arrowsUp(), only);
