@@ -287,7 +287,8 @@ def stations():
         shelf_kids.append(mesh(f"Board{k}", "box", "wood", (0, y, 0), (0.8, 0.08, 1.7)))
     for k, z in enumerate([-0.5, 0, 0.5]):
         shelf_kids.append(mesh(f"Dough{k}", "sphere", "dough", (0.05, 0.9, z), (0.34, 0.24, 0.34)))
-        shelf_kids.append(mesh(f"Bag{k}", "capsule", "bag", (0.05, 1.68, z), (0.3, 0.42, 0.24)))
+        # a flour bag standing on the third board, under the top one
+        shelf_kids.append(mesh(f"Bag{k}", "capsule", "bag", (0.05, 1.72, z), (0.3, 0.28, 0.24)))
     shelf = station("Shelf", "station_shelf", "PickDough", (-3.2, 0, -3.0), (0.9, 2.2, 1.8), (0, 1.1, 0), shelf_kids)
     blender = station("Blender", "station_blender", "Blender", (-1.0, 0, -4.0), (0.9, 1.9, 0.8), (0, 0.95, 0), [
         mesh("Table", "box", "wood", (0, 0.5, 0), (1.0, 1.0, 0.8)),
