@@ -38,6 +38,12 @@ void Input::setAxis(AxisId id, float value, Source source) {
     feeds.push_back({source, value});
 }
 
+bool Input::anyAxisHeld() const {
+    for (AxisId id = 0; id < axes_.size(); ++id)
+        if (axis(id) != 0) return true;
+    return false;
+}
+
 void Input::clearSource(Source source) {
     for (Axis& a : axes_)
         std::erase_if(a.feeds, [&](const Feed& f) { return f.source == source; });

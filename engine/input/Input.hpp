@@ -38,6 +38,8 @@ class Input {
         setAxis(axisId(name), value, source);
     }
     void clearSource(Source source);
+    // Whether any axis reads other than 0 this frame (a button held, a key, a script's feed).
+    bool anyAxisHeld() const;
 
     // Pointer in screen pixels, origin top-left, y down.
     Vector2 pointerPosition() const { return pointer_; }
