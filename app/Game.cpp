@@ -154,6 +154,9 @@ bool Game::quitRequested() {
 int Game::run(const Options& options) {
     world_->log().addSink(memory_);
     int code = kOk;
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(options);
+#endif
     if (!options.screenshot.empty())
         code = runScreenshot(options);
     else if (options.headless || !options.script.empty())

@@ -1,12 +1,16 @@
 #include "engine/audio/EspeakVoice.hpp"
 
+#if __has_include(<espeak-ng/speak_lib.h>)
 #include <espeak-ng/speak_lib.h>
+#define CANDY_HAS_ESPEAK 1
+#endif
 
 #include <cstdlib>
 #include <mutex>
 
 namespace candy {
 
+#ifdef CANDY_HAS_ESPEAK
 namespace {
 
 std::mutex espeakMutex;
@@ -33,6 +37,7 @@ bool start(std::string& error) {
 }
 
 } // namespace
+#endif
 
 std::string spokenText(const std::string& text) {
     std::string out;
@@ -48,6 +53,12 @@ std::string spokenText(const std::string& text) {
 
 bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std::vector<float>& out,
                           std::string& error) {
+#ifndef CANDY_HAS_ESPEAK
+    // A build without espeak-ng (the browser's, for now) plays without speech.
+    (void)text, (void)voice, (void)out;
+    error = "speech is off: this build has no espeak-ng";
+    return false;
+#else
     std::lock_guard lock(espeakMutex);
     if (!start(error)) return false;
     espeak_SetParameter(espeakPITCH, static_cast<int>(voice.pitch), 0);
@@ -73,6 +84,7 @@ bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std
         }
     }
     return true;
+#endif
 }
 
 } // namespace candy

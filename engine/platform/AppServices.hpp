@@ -28,13 +28,24 @@ class AppServices {
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // False where the program cannot end itself: a page in a browser would only stop on its last
+    // frame, so the game offers no way out there.
+    static constexpr bool canQuit() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
+#endif
+    }
 
     // Opens http, https and store addresses (market, amzn, itms-apps) in the system's handler,
     // never through a shell. Any other address, or one holding a space or control character, is
     // refused with an error line. Allowed addresses are recorded in openedURLs() and handed on only
     // when app.openUrlInBrowser is set. False when refused or when the system could not open it.
     bool openURL(std::string_view url);
-    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    const std::vector<std::string>& openedURLs() const {
+        return openedURLs_;
+    }
 
     std::string bundleIdentifier() const;
     std::string platformName() const;
@@ -47,7 +58,9 @@ class AppServices {
 
     // Seconds of idleness before the screen sleeps, or kSleepNever / kSleepSystem.
     void setScreenSleepTimeout(int timeout);
-    int screenSleepTimeout() const { return screenSleepTimeout_; }
+    int screenSleepTimeout() const {
+        return screenSleepTimeout_;
+    }
 
   private:
     const Settings& settings_;

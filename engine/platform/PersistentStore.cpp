@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sqlite3.h>
 
 #include <climits>
@@ -240,6 +243,12 @@ bool PersistentStore::save() {
     } else if (writePending(why)) {
         changedKeys_.clear();
         clearPending_ = false;
+#ifdef __EMSCRIPTEN__
+        // In the browser the file lives in memory: the page writes it through to IndexedDB.
+        EM_ASM({
+            if (Module.candySyncStore) Module.candySyncStore();
+        });
+#endif
         return true;
     }
     log_.error(fmt::format("Cannot save persistent store {}: {}", path_, why));
