@@ -49,6 +49,19 @@ cmake --build --preset web --target candyshop
 
 case "$mode" in
 build) echo "The browser build is in build/web/app (serve it with tools/web.sh)." ;;
-test) exec /usr/bin/python3 tools/web/browser_test.py build/web/app ;;
+test)
+  # The desktop build's picture of the main menu, when there is one, for the browser's to match.
+  out="$(mktemp -d)"
+  reference=()
+  for desktop in build/dev/app/candyshop build/release/app/candyshop; do
+    if [[ -x "$desktop" ]] &&
+      "$desktop" --scene 0 --screenshot "$out/desktop_main_menu.png" --after 3 --window 1280x720 \
+        --data-dir "$out/desktop-data" >/dev/null 2>&1; then
+      reference=(--reference "$out/desktop_main_menu.png")
+      break
+    fi
+  done
+  exec /usr/bin/python3 tools/web/browser_test.py build/web/app --out "$out" "${reference[@]}"
+  ;;
 serve) exec /usr/bin/python3 tools/web/serve.py build/web/app --port "$port" ;;
 esac

@@ -83,7 +83,7 @@ def main():
     parser.add_argument("folder", help="the browser build (index.html, candyshop.js, ...)")
     parser.add_argument("--out", default=os.environ.get("TMPDIR", "/tmp"), help="where screenshots go")
     parser.add_argument("--reference", help="the desktop build's screenshot of the main menu")
-    parser.add_argument("--tolerance", type=float, default=6.0)
+    parser.add_argument("--tolerance", type=float, default=4.0)
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.folder, "candyshop.wasm")):
         print(f"no browser build in {args.folder} (tools/web.sh --build makes one)")

@@ -17,7 +17,7 @@ prefix="$cache/prefix"
 mkdir -p "$src" "$build" "$prefix/lib" "$prefix/include" "$prefix/stamps"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
-jobs="$(nproc)"
+jobs="${CANDY_WEB_JOBS:-$(nproc)}"
 
 # The unpacked folder of a source package, fetched the first time.
 source_dir() {
