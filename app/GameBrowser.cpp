@@ -86,7 +86,9 @@ int Game::runInBrowser(const Options& options) {
         // where it left the game; the page's test hook reads how it ended.
         Options scriptOnly = options;
         scriptOnly.seconds = 0.0;
+        EM_ASM({ Module.candyQuiet = true; }); // its lines are not read out all at once after it
         const int code = runHeadless(scriptOnly);
+        EM_ASM({ Module.candyQuiet = false; });
         std::printf("play script %s: %s (exit code %d)\n", options.script.c_str(),
                     code == kOk ? "passed" : "failed", code);
         EM_ASM({ Module.candyScriptResult = $0; }, code);

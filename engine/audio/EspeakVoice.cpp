@@ -5,10 +5,20 @@
 #define CANDY_HAS_ESPEAK 1
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdlib>
 #include <mutex>
 
 namespace candy {
+
+#ifdef __EMSCRIPTEN__
+[[maybe_unused]] constexpr bool kInBrowser = true;
+#else
+[[maybe_unused]] constexpr bool kInBrowser = false;
+#endif
 
 #ifdef CANDY_HAS_ESPEAK
 namespace {
@@ -39,6 +49,24 @@ bool start(std::string& error) {
 } // namespace
 #endif
 
+#ifdef __EMSCRIPTEN__
+void speakWithBrowser(const std::string& text, const SpeechVoice& voice, float volume) {
+    // espeak-ng's pitch runs 0 to 99 around 50 and its speed is words a minute around 175; the
+    // browser's pitch runs 0 to 2 and its rate is a factor, both around 1.
+    EM_ASM(
+        {
+            if (!window.speechSynthesis || document.hidden || Module.candyQuiet) return;
+            var line = new SpeechSynthesisUtterance(UTF8ToString($0));
+            line.lang = "en";
+            line.pitch = Math.max(0, Math.min(2, $1 / 50));
+            line.rate = Math.max(0.1, Math.min(10, $2 / 175));
+            line.volume = Math.max(0, Math.min(1, $3));
+            window.speechSynthesis.speak(line);
+        },
+        spokenText(text).c_str(), voice.pitch, voice.speed, volume);
+}
+#endif
+
 std::string spokenText(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 8);
@@ -54,9 +82,14 @@ std::string spokenText(const std::string& text) {
 bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std::vector<float>& out,
                           std::string& error) {
 #ifndef CANDY_HAS_ESPEAK
-    // A build without espeak-ng (the browser's, for now) plays without speech.
+    // A build without espeak-ng gives no samples: in the browser its own voice speaks the lines
+    // (speakWithBrowser); elsewhere the game plays without speech.
     (void)text, (void)voice, (void)out;
-    error = "speech is off: this build has no espeak-ng";
+    static bool told = false;
+    if (!told)
+        error = kInBrowser ? "speech: the browser's own voice speaks the lines"
+                           : "speech is off: this build has no espeak-ng";
+    told = true;
     return false;
 #else
     std::lock_guard lock(espeakMutex);
