@@ -43,6 +43,12 @@ struct Display::Impl {
     std::set<std::string> keysPressedThisPoll;
     std::vector<std::string> keyReleasesDue;
     bool pointerEdge = false; // given this poll
+    // Touch in the browser: SDL makes the first finger down the mouse (the pointer); the others
+    // are fingers of their own, each for an on-screen control.
+    std::set<SDL_FingerID> fingersDown;
+    SDL_FingerID pointerFinger = 0;
+    bool pointerFingerDown = false;
+    void finger(Input& input, const SDL_TouchFingerEvent& f, bool down);
 
     void pointerButton(Input& input, Vector2 at, bool down);
     std::unique_ptr<gl::RenderTarget> target;
@@ -298,6 +304,25 @@ void Display::Impl::pointerButton(Input& input, Vector2 at, bool down) {
     }
 }
 
+void Display::Impl::finger(Input& input, const SDL_TouchFingerEvent& f, bool down) {
+    const bool wasDown = fingersDown.count(f.fingerId) > 0;
+    if (down)
+        fingersDown.insert(f.fingerId);
+    else
+        fingersDown.erase(f.fingerId);
+    // As SDL does: a new finger while none is the mouse becomes the mouse.
+    if (down && !wasDown && !pointerFingerDown) {
+        pointerFingerDown = true;
+        pointerFinger = f.fingerId;
+    }
+    if (pointerFingerDown && f.fingerId == pointerFinger) {
+        if (!down) pointerFingerDown = false;
+        return; // the mouse events tell of this one
+    }
+    const Vector2 size = drawableSize();
+    input.setFinger(static_cast<std::int64_t>(f.fingerId), {f.x * size.x, f.y * size.y}, down);
+}
+
 bool Display::pollEvents(World& world) {
     Impl& d = *impl_;
     if (!d.window) return false;
@@ -363,6 +388,11 @@ bool Display::pollEvents(World& world) {
                 input.movePointer(d.toPixels(e.motion.x, e.motion.y));
             else
                 d.pointerQueue.back().first = d.toPixels(e.motion.x, e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (kInBrowser) d.finger(input, e.tfinger, e.type != SDL_FINGERUP);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
