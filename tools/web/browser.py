@@ -105,7 +105,13 @@ class Browser:
         self.call("Page.reload", ignoreCache=True)
 
     def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        """The expression's value; None when it threw, or when the page navigated meanwhile."""
+        try:
+            result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        except BrowserError as e:
+            if "navigated or closed" in str(e) or "context" in str(e).lower():
+                return None
+            raise
         if "exceptionDetails" in result:
             return None
         return result.get("result", {}).get("value")

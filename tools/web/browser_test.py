@@ -5,7 +5,8 @@
    desktop build's picture of the same screen);
 2. a finger on Play reaches the level selection;
 3. Level 1's play script runs in the page (?script=tests/play/level1.play) and passes;
-4. after a reload of the page the store (IndexedDB) still holds level 2.
+4. after a reload of the page the store (IndexedDB) still holds level 2;
+5. a lost WebGL context brings the page back on the same screen.
 
     /usr/bin/python3 tools/web/browser_test.py build/web/app [--out DIR] [--reference main_menu.png]
 
@@ -129,10 +130,23 @@ def main():
                 b.pump(1)
                 b.screenshot(os.path.join(args.out, "web_level_selection_after_level1.png"))
 
+            def context_loss():
+                b.evaluate("""(function () {
+                    window.candyBeforeLoss = true;
+                    const lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+                    lose.loseContext();
+                    setTimeout(function () { lose.restoreContext(); }, 300);
+                })()""")
+                b.wait_for("window.candyBeforeLoss === undefined && window.Module && Module.candyScene === 1",
+                           90, "the page to come back on the level selection")
+                b.pump(1)
+                b.screenshot(os.path.join(args.out, "web_after_context_loss.png"))
+
             checks.run("the main menu renders", main_menu)
             checks.run("a finger on Play reaches the level selection", touch_play)
             checks.run("Level 1's play script passes in the page", level1_script)
             checks.run("the store holds level 2 after a reload", store_after_reload)
+            checks.run("a lost WebGL context brings the page back on the same screen", context_loss)
             errors = [line for line in b.console if line.startswith("EXCEPTION")]
             if errors:
                 print("page errors:\n  " + "\n  ".join(errors[:10]))
