@@ -37,7 +37,7 @@ class Game {
 #ifdef __EMSCRIPTEN__
     // In the browser (GameBrowser.cpp): the page drives the frames; this returns at once and
     // the game goes on in the browser's frame callbacks.
-    int runInBrowser(const Options& options);
+    int runInBrowser(const Options& pageOptions);
     void browserFrame();
     struct Browser;
     Browser* browser_ = nullptr; // lives as long as the page

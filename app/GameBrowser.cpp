@@ -54,7 +54,11 @@ struct Game::Browser {
     int shownScene = -2;    // the build index the page was last told of
 };
 
-int Game::runInBrowser(const Options& options) {
+int Game::runInBrowser(const Options& pageOptions) {
+    // The diagnostic log stays in memory: the data folder is kept in IndexedDB, where a log that
+    // grows with every visit has no place (the page's console shows it).
+    Options options = pageOptions;
+    if (options.logFile.empty()) options.logFile = "/tmp/candyshop.log";
     std::string error;
     browser_ = new Browser();
     pageGame = this;
