@@ -29,16 +29,17 @@ inline const char* kTimelineAssets = R"(
                         {"from": "Shown", "to": "Hidden", "hasExitTime": true, "exitTime": 1}]}]}})";
 
 // A character node with id `id` and name `name`: its animation machine, its action queue and its
-// bubble (Bubble/Line).
-inline std::string timelineCharacter(const std::string& id, const std::string& name) {
+// bubble (Bubble/Line), then `components` and `children` of its own (each ", " first).
+inline std::string timelineCharacter(const std::string& id, const std::string& name,
+                                     const std::string& components = "", const std::string& children = "") {
     return fmt::format(R"({{"id": "{0}", "name": "{1}", "components": [
         {{"class": "Animator", "fields": {{"controller": "#walker"}}}},
-        {{"class": "NPCActionsManger", "fields": {{"tb": "#{0}b/ThoughtBouble"}}}}],
+        {{"class": "NPCActionsManger", "fields": {{"tb": "#{0}b/ThoughtBouble"}}}}{2}],
       "children": [{{"id": "{0}b", "name": "Bubble", "components": [
           {{"class": "Animator", "fields": {{"controller": "#bubbleCtl"}}}},
           {{"class": "ThoughtBouble", "fields": {{"RefernceOfOBJTEX": "#{0}t/Text"}}}}],
-        "children": [{{"id": "{0}t", "name": "Line", "components": [{{"class": "Text"}}]}}]}}]}})",
-                       id, name);
+        "children": [{{"id": "{0}t", "name": "Line", "components": [{{"class": "Text"}}]}}]}}{3}]}})",
+                       id, name, components, children);
 }
 
 // The instruction panel (id "panel", its text "#panelText/Text") and the hint's hand ("Hand").
