@@ -98,8 +98,14 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
     lastLevel_ = -1;
     for (auto& [key, v] : doc.items()) {
         if (key == "scenes") continue;
+        if (key == kGeneratedKey) {
+            if (v.is_string()) continue;
+            error = fmt::format("{}: {}: expected {}, got {}", path, key, kGeneratedExpected, jsonExcerpt(v));
+            return false;
+        }
         if (key != "levels") {
-            error = fmt::format("{}: {}: unknown key (expected scenes, levels)", path, clipText(key, 40));
+            error = fmt::format("{}: {}: unknown key (expected scenes, levels, generated)", path,
+                                clipText(key, 40));
             return false;
         }
         auto index = [&](const char* name, int& out) {
