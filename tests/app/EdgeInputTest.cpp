@@ -192,6 +192,10 @@ std::vector<Case> acceptedFormCases() {
          headlessRun({"--set", "ads.fill=never"}),
          "",
          0},
+        {"a scene headed with the note of the build that wrote it",
+         withScene(R"({"generated": "by tools/build_levels.py", "nodes": [{"name": "A"}]})"), kPlain, "", 0},
+        {"a build note that is no text", withScene(R"({"generated": 5, "nodes": []})"), kPlain,
+         "a.json: generated: expected", 2},
         {"a settings file with a comment", withSettings("// the window\n{\"window\": {\"width\": 800}}"),
          kSettings, "", 0},
         {"a script whose last line has no line break", withScript("wait 1\nexpect A.name == \"A\""), kScript,
@@ -204,7 +208,7 @@ std::vector<Case> unknownKeyCases() {
     const std::string prefabUse = R"({"nodes": [{"id": "p", "instance": "prefabs/p.json"}]})";
     return {
         {"a scene's top level", withScene(R"({"nodes": [], "asets": []})"), kPlain,
-         "a.json: asets: unknown key (expected nodes, templates, assets, name, sky, settings)", 2},
+         "a.json: asets: unknown key (expected nodes, templates, assets, name, sky, settings, generated)", 2},
         {"a node", withScene(R"({"nodes": [{"name": "A", "childern": []}]})"), kPlain,
          "a.json: nodes[0].childern: unknown key of a node (expected id, name, tag, active, transform, "
          "components, children, instance, set)",
