@@ -5,6 +5,8 @@
 #include "flow/CameraManager.hpp"
 #include "flow/GamePauseManagment.hpp"
 #include "flow/HintGesture.hpp"
+#include "flow/IdleHelp.hpp"
+#include "flow/IdleWatch.hpp"
 #include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/IntroCamera.hpp"
@@ -49,6 +51,8 @@ void registerFlowClasses() {
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");
     r.add<HintGesture>("HintGesture");
+    r.addRecord<IdleWatch>("IdleWatch");
+    r.add<IdleHelp>("IdleHelp");
     r.add<IntroCamera>("IntroCamera");
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");
