@@ -22,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 
+import compact_json
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 SRC = os.path.join(ROOT, "levels", "src")
 # Where each staging folder goes in the repository (and under --out).
@@ -69,16 +71,34 @@ def hand_written():
     return found
 
 
+def exactly(a, b):
+    """Whether two values read with load_exact are the same, keys in the same order included."""
+    if isinstance(a, dict):
+        return isinstance(b, dict) and list(a) == list(b) and all(exactly(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return isinstance(b, list) and len(a) == len(b) and all(exactly(x, y) for x, y in zip(a, b))
+    return type(a) is type(b) and a == b
+
+
 def with_note(rel, data, sources):
-    """Heads an output with the note of where it comes from, as its first key ("generated"; the
-    game's loaders read past it). Every file is written with one key per line, so the rest of it
-    stays byte for byte what its recipe wrote."""
-    if not data.startswith(b"{\n "):
-        sys.exit("%s: expected a JSON object written with one key per line" % rel)
+    """The output in the compact form, headed with the note of where it comes from as its first key
+    ("generated"; the game's loaders read past it). Every value, and the text of every number, is
+    what its recipe (or the hand-written source) wrote, and so is the order of the keys."""
+    try:
+        doc = compact_json.load_exact(data.decode("utf-8"))
+    except ValueError as e:
+        sys.exit("%s (from %s): %s" % (rel, ", ".join(sources), e))
+    if not isinstance(doc, dict):
+        sys.exit("%s (from %s): expected a JSON object" % (rel, ", ".join(sources)))
     what = "the source" if len(sources) == 1 else "the sources"
     note = "by tools/build_levels.py from %s \u2014 edit %s, then run python3 tools/build_levels.py" % (
         ", ".join(sources), what)
-    return b"{\n " + json.dumps({"generated": note}, ensure_ascii=False)[1:-1].encode() + b",\n" + data[2:]
+    headed = {"generated": note}
+    headed.update((k, v) for k, v in doc.items() if k != "generated")
+    text = compact_json.dumps(headed)
+    if not exactly(compact_json.load_exact(text), headed):
+        sys.exit("%s: the compact writer changed a value (a fault of tools/compact_json.py)" % rel)
+    return text.encode("utf-8")
 
 
 def build(stage):
