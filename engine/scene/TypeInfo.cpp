@@ -112,6 +112,8 @@ std::string TypeInfo::typeName() const {
         return "int";
     case Kind::Float:
         return "float";
+    case Kind::Double:
+        return "double";
     case Kind::String:
         return "string";
     case Kind::Vector2:
