@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 #include "flow/AsyncLevelLoad.hpp"
 #include "flow/CameraManager.hpp"
+#include "flow/Finale.hpp"
 #include "flow/GamePauseManagment.hpp"
 #include "flow/HintGesture.hpp"
 #include "flow/ImageManagment.hpp"
@@ -45,6 +46,7 @@ void registerFlowClasses() {
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
     r.add<WinCelebration>("WinCelebration");
+    r.add<Finale>("Finale");
     r.add<StayAwake>("StayAwake");
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");

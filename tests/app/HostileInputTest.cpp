@@ -146,7 +146,7 @@ std::vector<Case> sceneCases() {
         {"an unknown top-level key in scenes.json",
          {{"levels/scenes.json", R"({"scenes": ["a.json"], "levles": [1]})"}, kGoodScene},
          kHeadless,
-         "scenes.json: levles: unknown key (expected scenes, levels)",
+         "scenes.json: levles: unknown key (expected scenes, levels, finale)",
          2},
         {"an enumeration value that names no member",
          {kScenes, {scene, sceneWithField("Image", "type", "99")}},
