@@ -4,16 +4,16 @@ finger (TapName), and little surprises (TapSurprise: a wobble, a wave, a horn). 
 theirs from tools/make_machine_scenes.py; this adds the rest, level by level, from the tables
 below, and gives the shared character prefab its wave back and each person in a level a name.
 
-Run from the repository root: python3 tools/add_tap_answers.py
-It can run again at any time (after a level generator, say): the answers it added before are
-replaced. A thing without a collision volume gets one for the pointer alone, the size of its
+The last stage of tools/build_levels.py: it patches the files the earlier stages wrote (and the
+hand-written scenes copied into the build) in the build's folder. The answers it added before are
+replaced, so a source that already holds them comes out the same. A thing without a collision volume gets one for the pointer alone, the size of its
 shapes, so that nothing else about it changes.
 """
 import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..")
+from level_paths import OUT
 OURS = ("TapName", "TapSurprise")
 
 # Per level: node path (names from the scene root) -> (name said, surprise or None). Surprises:
@@ -289,7 +289,7 @@ def add_wave_back(controller):
 
 def character_prefab():
     """The shared person answers a tap with a name (each level gives its own) and waves back."""
-    path = os.path.join(ROOT, "levels", CHARACTER)
+    path = os.path.join(OUT, CHARACTER)
     with open(path) as f:
         doc = json.load(f)
     person = doc["nodes"][0]
@@ -307,7 +307,7 @@ def character_prefab():
 
 
 def thing_prefab(file, name, surprise, volume):
-    path = os.path.join(ROOT, "levels", "prefabs", file)
+    path = os.path.join(OUT, "prefabs", file)
     with open(path) as f:
         doc = json.load(f)
     doc["assets"] = [a for a in doc.get("assets", []) if not a["id"].startswith("tap")]
@@ -346,7 +346,6 @@ def name_people(doc, table):
 def write(path, doc):
     with open(path, "w") as f:
         f.write(json.dumps(doc, indent=1) + "\n")
-    print(os.path.relpath(path, ROOT))
 
 
 def main():
@@ -354,7 +353,7 @@ def main():
     for file, (name, surprise, volume) in THINGS.items():
         thing_prefab(file, name, surprise, volume)
     for file in sorted(set(LEVELS) | set(PEOPLE) | set(COPIES)):
-        path = os.path.join(ROOT, "levels", file)
+        path = os.path.join(OUT, file)
         with open(path) as f:
             doc = json.load(f)
         doc["assets"] = [a for a in doc.get("assets", []) if not a["id"].startswith("tap")]

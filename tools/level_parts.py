@@ -1,11 +1,15 @@
 """Pieces shared by the scene builders of Levels 2 and 3 (tools/make_level2.py, make_level3.py):
-the people (copies of the shared character model, levels/prefabs/character.json), the ground, the fade, the goal marker and the instruction panel
-of pictures without words."""
+the people (copies of the shared character model, prefabs/character.json), the ground, the fade, the goal marker and the instruction panel
+of pictures without words. The Sun, the fade canvas and the user interface's sprites are hand-written
+in levels/src/parts/common.json (Level 8 takes its sky and panel animation from there too)."""
 import copy
 import json
 import re
-L1 = json.load(open('levels/level_01.json'))
-A1 = {a['id']: a for a in L1['assets']}
+
+from level_paths import out, src
+
+COMMON = src('parts/common.json')
+A1 = {a['id']: a for a in COMMON['assets']}
 def mat(id, color): return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Lit"}}
 def spr(id, f): return {"id": id, "class": "Sprite", "fields": {"file": "sprites/" + f}}
 def box(name, pos, scale, m, extra=None, prim="box"):
@@ -32,9 +36,9 @@ def common_assets(extra_sprites):
     return assets
 
 def sun():
-    return copy.deepcopy([n for n in L1['nodes'] if n['name'] == 'Sun'][0])
+    return copy.deepcopy([n for n in COMMON['nodes'] if n['name'] == 'Sun'][0])
 def fade():
-    return copy.deepcopy([n for n in L1['nodes'] if n['name'] == 'FadeCanvas'][0])
+    return copy.deepcopy([n for n in COMMON['nodes'] if n['name'] == 'FadeCanvas'][0])
 def ground():
     return {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
             "components": [{"class": "BoxCollider", "fields": {"size": [80, 1, 80]}}],
@@ -88,8 +92,8 @@ def person(name, id, pos, yaw, colours, extra_set=None, children=None):
 def level_ui(title):
     return {"id": "ui", "name": "LevelUI", "instance": "prefabs/level_ui.json", "set": {"LevelTitle/Text.text": title}}
 
-def write(path, d):
-    with open(path, 'w') as f:
+def write(name, d):
+    with open(out(name), 'w') as f:
         json.dump(d, f, indent=1)
         f.write('\n')
 

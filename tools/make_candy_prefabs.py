@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the candy prefabs in levels/prefabs/: how each kind of sweet looks, built from the
+"""Writes the candy prefabs (prefabs/candy_*.json of the level build): how each kind of sweet looks, built from the
 engine's procedural meshes with toon shading and outlines. They carry no game logic: a level puts
 one under its candy node (the node with the Candy, its collider and its body) or anywhere as
 decoration, and colours it with "set" on the materials of its parts.
@@ -13,13 +13,13 @@ decoration, and colours it with "set" on the materials of its parts.
 - candy_jar.json: a glass jar of sweets with a lid, 0.52 m tall, standing on its foot
   (set "Sweets/MeshRenderer.material", "Lid/MeshRenderer.material").
 
-Run from the repository root: python3 tools/make_candy_prefabs.py
+A stage of tools/build_levels.py.
 """
 import json
 import math
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "prefabs")
+from level_paths import PREFABS as OUT
 OUTLINE = "#4a2a48"
 
 
@@ -156,7 +156,6 @@ def main():
                          ("candy_jar", jar())]:
         with open(os.path.join(OUT, name + ".json"), "w") as f:
             f.write(json.dumps(prefab, indent=1) + "\n")
-        print("wrote", name + ".json")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds the shared character model, levels/prefabs/character.json: every person in the levels is
+"""Builds the shared character model, prefabs/character.json of the level build: every person in the levels is
 a copy of it. Round and friendly: a pear-shaped body in clothes, a round head with hair, eyes with
 highlights, rosy cheeks, a nose and a smile; arms with hands and legs with shoes on pivots at the
 shoulders and hips. Hair pieces (bun, pigtails, moustache) and hats (a hard hat, a chef's hat) are
@@ -8,24 +8,26 @@ skin, hair, clothes, trousers, shoes and hat.
 
 Its walks ("walker", 2 m a second at "Speed_f" 1, and "walkerSlow", 0.5) swing arms and legs in
 turn and bob body and head; standing puts them back; "isSitting" sits it on a stool; the trigger
-"shake" turns the head from side to side. The speech bubble and its animation are kept from the
-file as it is.
+"shake" turns the head from side to side. The speech bubble and its animation are hand-written,
+in levels/src/parts/character.json.
 
 Round parts are turned on lathes with as few steps as their size on the screen needs (a software
 rasteriser pays for every triangle): about 5,100 triangles a character.
 
-Run from the repository root: python3 tools/make_character.py
-then python3 tools/add_tap_answers.py, which gives the model its answer to a tap.
+A stage of tools/build_levels.py; tools/add_tap_answers.py, a later stage, gives the model its answer
+to a tap.
 """
 import copy
 import json
 import math
 import os
 
-PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "prefabs", "character.json")
-OLD = json.load(open(PATH))
-OLD_BUBBLE = next(c for c in OLD["nodes"][0]["children"] if c["name"] == "Bubble")
-OLD_ASSETS = {a["id"]: a for a in OLD["assets"]}
+from level_paths import PREFABS, src
+
+PATH = os.path.join(PREFABS, "character.json")
+PARTS = src("parts/character.json")
+OLD_BUBBLE = next(n for n in PARTS["nodes"] if n["name"] == "Bubble")
+OLD_ASSETS = {a["id"]: a for a in PARTS["assets"]}
 
 HEAD_Y = 1.55  # the head's centre above the feet
 BODY_Y = 0.93  # the body's
@@ -241,4 +243,3 @@ assets = [
 
 with open(PATH, "w") as f:
     f.write(json.dumps({"assets": assets, "nodes": [root]}, indent=1) + "\n")
-print("ok")

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Builds Level 1's candy shop and its candies into levels/level_01.json, in place: the "Shop"
-node's children, the children of the five candy nodes and of the hand-over plate, and the
-materials, meshes and textures they use. Everything else in the file (the people, the director,
-the user interface, the candies' own components and places) is left as it is.
+"""Builds Level 1's candy shop and its candies into level_01.json from the hand-written rest of
+the level, levels/src/level_01.json: it fills the "Shop" node's children, the children of the
+five candy nodes, the hand-over plate's place and shape, and the materials, meshes and textures
+they use. In the source those are left empty ("children": [], the plate's "transform": {} and
+"components": []), and each asset made here stands as a slot holding only its id, {"id": "floor"},
+which keeps its place in the list. Everything else in the file (the people, the director, the
+user interface, the candies' own components and places) is copied as it is.
 
 The shop: a pink floor, walls, a counter with a rounded top, shelves of sweet jars on the wall
 the player looks at, a striped awning over the door and over the
@@ -14,14 +17,15 @@ them are toon shaded without outlines (small things far away, whose outlines wou
 than they show); the signs and the candies have outlines. The floor has no texture: on a software
 rasteriser a texture over half the screen costs a quarter of the frame.
 
-Run from the repository root (after make_candy_prefabs.py): python3 tools/make_level1_shop.py
+A stage of tools/build_levels.py (after make_candy_prefabs.py).
 """
 import json
 import math
 
+from level_paths import out, src
 from make_candy_prefabs import part
 
-PATH = "levels/level_01.json"
+SOURCE = "level_01.json"
 OUTLINE = "#4a2a48"
 
 
@@ -178,24 +182,20 @@ RETIRED = {"tilesTex", "lolliRed", "lolliWhite", "lolliYellow", "lolliOrange"}
 
 
 def main():
-    level = json.load(open(PATH))
+    level = src(SOURCE)
     level["assets"] = [a for a in level["assets"] if a["id"] not in RETIRED]
     assets = level["assets"]
-    ids = {a["id"]: a for a in assets}
-    # New assets go after the last of the shop's existing materials, in one block.
+    made = {id: {"id": id, "class": "Material", "fields": fields} for id, fields in MATERIALS.items()}
+    made.update({a["id"]: a for a in OTHER_ASSETS})
+    for i, a in enumerate(assets):
+        if list(a) == ["id"]:
+            if a["id"] not in made:
+                raise SystemExit("levels/src/%s: assets[%d]: a slot for \"%s\", which this recipe does not make"
+                                 % (SOURCE, i, a["id"]))
+            assets[i] = made.pop(a["id"])
+    # Assets without a slot go after the last of the shop's materials, in one block.
     at = max(i for i, a in enumerate(assets) if a["id"] == "tray") + 1
-    new = []
-    for id, fields in MATERIALS.items():
-        if id in ids:
-            ids[id]["fields"] = fields
-        else:
-            new.append({"id": id, "class": "Material", "fields": fields})
-    for a in OTHER_ASSETS:
-        if a["id"] in ids:
-            ids[a["id"]].update(a)
-        else:
-            new.append(a)
-    assets[at:at] = new
+    assets[at:at] = list(made.values())
     for n in level["nodes"]:
         if n["name"] == "Shop":
             n["children"] = shop()
@@ -205,9 +205,8 @@ def main():
             plate = [c for c in n["children"] if c["name"] == "Plate"][0]
             plate["transform"] = {"position": [0, -1.03, 0.05], "rotation": [0, 0, 0], "scale": [0.8, 1, 0.5]}
             plate["components"] = [{"class": "MeshRenderer", "fields": {"mesh": "#plateMesh", "material": "#tray"}}]
-    with open(PATH, "w") as f:
+    with open(out(SOURCE), "w") as f:
         f.write(json.dumps(level, indent=1) + "\n")
-    print("wrote", PATH)
 
 
 if __name__ == "__main__":

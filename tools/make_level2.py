@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Builds Level 2's scene, levels/level_02.json: the plot with its two owners, the builder whose
+"""Builds Level 2's scene, level_02.json: the plot with its two owners, the builder whose
 walk the story camera follows, the excavator with a load in its bucket, the truck (the loader
 prefab) parked with its bed in the bucket's swing, the goal volume on the plot with its marker,
 the free camera, the controls rig (excavator first; the truck's once its bed is filled, with a
 reset button for the truck), the instruction panel, fade and director.
 
-Run from the repository root: python3 tools/make_level2.py
+A stage of tools/build_levels.py.
 """
 import os
 import sys
@@ -82,4 +82,4 @@ f = fade(); f["id"] = "fade"; nodes.append(f)
 d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png"}),
      "nodes": nodes}
-write('levels/level_02.json', d)
+write('level_02.json', d)

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Builds Level 3's scene, levels/level_03.json: the plot with the shop's foundation, the mobile
+"""Builds Level 3's scene, level_03.json: the plot with the shop's foundation, the mobile
 crane, a wall piece and then two windows to lift (tagged "PickAble") onto their outlines, the
 building whose stages the director advances, the play camera and the closing camera ride that
 circles the finished shop, the controls rig, the instruction panel and the director.
 
-Run from the repository root: python3 tools/make_level3.py
+A stage of tools/build_levels.py.
 """
 import math
 import os
@@ -135,4 +135,4 @@ d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png"
                              "arrow_right": "arrow_right.png", "shop": "shop.png", **RESET_SPRITES})
      + [building_ctl, ride_ctl, {"id": "glass", "class": "Material", "fields": {"color": "#a8e4ff", "shader": "Lit"}}],
      "nodes": nodes}
-write('levels/level_03.json', d)
+write('level_03.json', d)

@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
-"""Builds Level 5's scene, levels/level_05.json: the town square with the candy shop and the
+"""Builds Level 5's scene, level_05.json: the town square with the candy shop and the
 school, the visitor, the owner and four children, the candy cart with its machine, the story
 and selling cameras, the hint, the notification, the fade and the director. The level's user
-interface node (LevelUI) and the sprites the file already declares are kept as they are.
+interface node (LevelUI) and the sprites it shows are hand-written, in levels/src/parts/level_05.json.
 
 The children's starting places are worked back from where they stand in line, along the walk
 the director gives them, so that moving the line moves the school door with it.
 
-Run from the repository root: python3 tools/make_level5.py
+A stage of tools/build_levels.py.
 """
 import json
 import math
-import os
 
-PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "level_05.json")
+from level_paths import out, src as source
+
+PATH = out("level_05.json")
 OWN_SPRITES = {"candy_white", "candy_pink", "candy_blue", "candy_green"}
-src = json.load(open(PATH))
+src = source("parts/level_05.json")
 ui_block = [n for n in src["nodes"] if n.get("name") == "LevelUI"][0]
 ui_sprites = [a for a in src["assets"] if a["class"] == "Sprite" and a["id"] not in OWN_SPRITES]
 if not any(a["id"] == "panel" for a in ui_sprites):

@@ -1,29 +1,31 @@
 #!/usr/bin/env python3
-"""Builds Level 8's scene, levels/level_08.json: the donut shop with its five stations (cash
+"""Builds Level 8's scene, level_08.json: the donut shop with its five stations (cash
 register, shelf, blender, oven, serving place), the shopkeeper whose left hand holds the dough and
 the baked donut, three customers, five views, the machines' animations, an instruction picture on
 each station (a pulsing ring and a bobbing arrow), the notification panel and the director. The
-level's user interface node (LevelUI), the main camera and the sprites the file already declares
-are kept as they are. Also writes the cake variant of the shop, a test scene with one customer, to
-tests/play/level8_cake/.
+level's user interface node (LevelUI), the main camera and the sprites they show are hand-written,
+in levels/src/parts/level_08.json; the sky and the panel's animation come from
+levels/src/parts/common.json. Also writes the cake variant of the shop, a test scene with one
+customer, to tests/play/level8_cake/.
 
 The customers' and the shopkeeper's paths are the director's turns and walks; the stations stand
 where those paths end (a walk of T seconds covers T metres: speed 0.5 times the walk factor 2).
-The people are copies of the shared character model (levels/prefabs/character.json). The cake
+The people are copies of the shared character model (prefabs/character.json). The cake
 scene's folder has no prefabs or sprites beside it: its people stay the plain person template
-(and walk controllers) that its file already holds.
+(and walk controllers) of levels/src/parts/level_08.json ("people").
 
-Run from the repository root: python3 tools/make_level8.py
+A stage of tools/build_levels.py.
 """
 import copy
 import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-L1 = json.load(open(f"{ROOT}/levels/level_01.json"))
-CAKE = f"{ROOT}/tests/play/level8_cake/cake_shop.json"
-OLD_CAKE = json.load(open(CAKE))
+from level_paths import CAKE_OUT, out, src
+
+COMMON = src("parts/common.json")
+PARTS = src("parts/level_08.json")
+OLD_CAKE = PARTS["people"]
 OLD_CAKE_ASSETS = {a["id"]: a for a in OLD_CAKE["assets"]}
 
 def mat(id, color):
@@ -446,15 +448,16 @@ def extra_assets(model=True):
     else:
         people = MATERIALS + [copy.deepcopy(OLD_CAKE_ASSETS[i]) for i in ("walker", "keeperWalk", "bubbleCtl")]
     a = [{"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}] + people + [{"id": "hintRing", "class": "Mesh", "fields": {"primitive": "Torus", "size": [1, 0.07, 1]}}] + [blender_ctl(), oven_ctl()] + HINT_CTLS
-    a += [copy.deepcopy(x) for x in L1["assets"] if x["id"] == "sky"]
-    panel = copy.deepcopy(next(x for x in L1["assets"] if x["id"] == "panelCtl"))
+    a += [copy.deepcopy(x) for x in COMMON["assets"] if x["id"] == "sky"]
+    panel = copy.deepcopy(next(x for x in COMMON["assets"] if x["id"] == "panelCtl"))
     panel["id"] = "shopPanelCtl"
     text = json.dumps(panel).replace("[0, 120]", "[0, -24]").replace("[0, -200]", "[0, 200]")
     a.append(json.loads(text))
     return a
 
 def level8():
-    base = json.load(open(f"{ROOT}/levels/level_08.json"))
+    base = copy.deepcopy(PARTS)
+    del base["people"]
     own = {a["id"] for a in extra_assets()}
     # The sprites of the level's user interface stay; everything else is made here again.
     base_assets = [a for a in base["assets"] if a["class"] == "Sprite" and a["id"] not in own]
@@ -464,8 +467,7 @@ def level8():
     keep = [n for n in base["nodes"] if n.get("name") in ("Main Camera", "LevelUI")]
     base["nodes"] = keep + content(True, "#ui.complete")
     order = ["sky", "assets", "nodes"]
-    out = {k: base[k] for k in order}
-    return out
+    return {k: base[k] for k in order}
 
 def cake_scene():
     """The shop serving cakes to one customer, with a plain "well done" panel of its own."""
@@ -502,8 +504,10 @@ def cake_scene():
 
 if __name__ == "__main__":
     lvl = level8()
-    json.dump(lvl, open(f"{ROOT}/levels/level_08.json", "w"), indent=1)
-    os.makedirs(f"{ROOT}/tests/play/level8_cake", exist_ok=True)
-    json.dump(cake_scene(), open(f"{ROOT}/tests/play/level8_cake/cake_shop.json", "w"), indent=1)
-    json.dump({"scenes": ["cake_shop.json"]}, open(f"{ROOT}/tests/play/level8_cake/scenes.json", "w"), indent=1)
-    print("ok")
+    with open(out("level_08.json"), "w") as f:
+        json.dump(lvl, f, indent=1)
+    os.makedirs(CAKE_OUT, exist_ok=True)
+    with open(os.path.join(CAKE_OUT, "cake_shop.json"), "w") as f:
+        json.dump(cake_scene(), f, indent=1)
+    with open(os.path.join(CAKE_OUT, "scenes.json"), "w") as f:
+        json.dump({"scenes": ["cake_shop.json"]}, f, indent=1)

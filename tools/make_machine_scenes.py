@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the machine prefabs (levels/prefabs/<machine>.json), their on-screen controls
-(levels/prefabs/<machine>_controls.json) and the machine playground (levels/playground.json)
+"""Writes the machine prefabs (prefabs/<machine>.json of the level build), their on-screen controls
+(prefabs/<machine>_controls.json) and the machine playground (playground.json)
 from the engine's primitive shapes.
 
-Run from the repository root: python3 tools/make_machine_scenes.py
+A stage of tools/build_levels.py.
 Each machine is a tree of joint nodes (unscaled pivots) with scaled shape nodes below them, in
 bright colours, with a cab with windows and wheels or tracks; machines that drive stand on a
 wheeled vehicle. Joint increments are per physics step of 0.02 s (0.8 degrees = 40 degrees/s).
@@ -11,8 +11,7 @@ wheeled vehicle. Joint increments are per physics step of 0.02 s (0.8 degrees = 
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..")
-PREFABS = os.path.join(ROOT, "levels", "prefabs")
+from level_paths import OUT, PREFABS
 
 COLOURS = {
     "yellow": "#ffc928", "orange": "#ff8c1a", "red": "#ec4848", "blue": "#3096f0", "green": "#4cc448",
@@ -649,7 +648,6 @@ def playground():
 def dump(path, doc):
     with open(path, "w") as f:
         f.write(json.dumps(doc, indent=1) + "\n")
-    print(os.path.relpath(path, ROOT))
 
 
 def main():
@@ -660,7 +658,7 @@ def main():
         dump(os.path.join(PREFABS, key + ".json"), doc)
         controls = controls_prefab(key)
         dump(os.path.join(PREFABS, key + "_controls.json"), controls)
-    dump(os.path.join(ROOT, "levels", "playground.json"), playground())
+    dump(os.path.join(OUT, "playground.json"), playground())
 
 
 if __name__ == "__main__":

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the loader's and the concrete mixer's prefabs (levels/prefabs/loader.json,
+"""Writes the loader's and the concrete mixer's prefabs (prefabs/loader.json,
 concrete_mixer.json) and their on-screen controls, and adds both to the machine playground
-(levels/playground.json) with what goes with them: sand on the loader's bed, a carrier volume
+(playground.json) with what goes with them: sand on the loader's bed, a carrier volume
 and a load check on the bed, a crate that says where it landed, the loader's fuel gauge and
 clock, and a wall outline that the mobile crane's crate completes.
 
-Run from the repository root after tools/make_machine_scenes.py (which writes the playground
-afresh): python3 tools/make_machines2_scenes.py
+A stage of tools/build_levels.py, after tools/make_machine_scenes.py (which writes the playground
+afresh, into the same build folder that this stage reads it back from).
 The additions are top-level nodes of their own (and two entries of the machine picker); running
 this again replaces them.
 """
@@ -15,9 +15,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_machine_scenes import (BUTTON, COLOURS, PREFABS, ROOT, cab, drive_buttons, dump, four_wheels,  # noqa: E402
+from make_machine_scenes import (BUTTON, COLOURS, PREFABS, cab, drive_buttons, dump, four_wheels,  # noqa: E402
                                  load, materials, node, rect_layout, shape, sprites, tap_name, used_sprites, vehicle,
                                  view, with_tap_assets)
+from level_paths import OUT  # noqa: E402
 
 COLOURS.setdefault("sand", "#f3c878")
 COLOURS.setdefault("concrete", "#aaaab4")
@@ -227,7 +228,7 @@ def additions(first_index):
 
 
 def add_to_playground():
-    path = os.path.join(ROOT, "levels", "playground.json")
+    path = os.path.join(OUT, "playground.json")
     with open(path) as f:
         doc = json.load(f)
     picker = next(n for n in doc["nodes"] if n.get("id") == "picker")

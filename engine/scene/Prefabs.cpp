@@ -1,8 +1,10 @@
 #include "engine/scene/Prefabs.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/scene/JsonText.hpp"
 #include "engine/scene/NodeCopy.hpp"
 #include "engine/scene/SceneBuilder.hpp"
+#include "engine/scene/SceneKeys.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <fmt/format.h>
@@ -65,10 +67,14 @@ Node* PrefabLibrary::obtain(const Json& instance, const std::vector<std::string>
     const Json& doc = *kept;
     if (!doc.is_object())
         return refuse(path + ": (top): expected a prefab {\"nodes\": [NODE], \"assets\": [...]}");
-    for (auto& [key, v] : doc.items())
-        if (key != "nodes" && key != "assets" && key != "templates")
+    for (auto& [key, v] : doc.items()) {
+        if (key == kGeneratedKey && !v.is_string())
+            return refuse(
+                fmt::format("{}: {}: expected {}, got {}", path, key, kGeneratedExpected, jsonExcerpt(v)));
+        if (key != "nodes" && key != "assets" && key != "templates" && key != kGeneratedKey)
             return refuse(path + ": " + key +
-                          ": unknown key of a prefab (expected nodes, assets, templates)");
+                          ": unknown key of a prefab (expected nodes, assets, templates, generated)");
+    }
     if (!doc.contains("nodes") || !doc["nodes"].is_array() || doc["nodes"].size() != 1)
         return refuse(path + ": nodes: expected a list of exactly one node, the prefab's root");
 

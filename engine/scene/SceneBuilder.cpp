@@ -108,9 +108,14 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
     if (!doc.is_object()) return failAt("", "a scene object {\"nodes\": [...]}", doc);
     for (auto& [key, v] : doc.items()) {
         if (oneOf(key, {"nodes", "templates", "assets"})) continue;
+        if (key == kGeneratedKey) {
+            if (!v.is_string()) return failAt(key, std::string(kGeneratedExpected), v);
+            continue;
+        }
         const SceneKeyHandler* handler = findSceneKey(key);
         if (!handler && !oneOf(key, {"name", "sky", "settings"}))
-            return failAt(key, "unknown key (expected nodes, templates, assets, name, sky, settings)");
+            return failAt(key,
+                          "unknown key (expected nodes, templates, assets, name, sky, settings, generated)");
         if (handler && handler->check) {
             DecodeContext::Scope s(ctx_, key);
             if (!handler->check(v, ctx_)) return false;

@@ -26,4 +26,10 @@ const SceneKeyHandler* findSceneKey(std::string_view key);
 // Calls every registered key's apply with the file's value for it (or null).
 void applySceneKeys(World& world, const Json& settings);
 
+// The level build heads every file it writes with a note of where it comes from ("generated":
+// "by tools/build_levels.py from ..."). Scene, prefab and build-order files may carry it; the
+// loaders read past it, refusing one that is not a string.
+inline constexpr std::string_view kGeneratedKey = "generated";
+inline constexpr std::string_view kGeneratedExpected = "a note of the file's sources (a string)";
+
 } // namespace candy

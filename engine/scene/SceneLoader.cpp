@@ -99,9 +99,14 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
     finale_ = -1;
     for (auto& [key, v] : doc.items()) {
         if (key == "scenes" || key == "finale") continue;
+        if (key == kGeneratedKey) {
+            if (v.is_string()) continue;
+            error = fmt::format("{}: {}: expected {}, got {}", path, key, kGeneratedExpected, jsonExcerpt(v));
+            return false;
+        }
         if (key != "levels") {
-            error =
-                fmt::format("{}: {}: unknown key (expected scenes, levels, finale)", path, clipText(key, 40));
+            error = fmt::format("{}: {}: unknown key (expected scenes, levels, finale, generated)", path,
+                                clipText(key, 40));
             return false;
         }
         auto index = [&](const char* name, int& out) {

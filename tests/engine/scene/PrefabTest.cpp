@@ -128,6 +128,7 @@ TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
     prefab("pong.json", R"({"nodes": [{"name": "Pong", "children": [{"instance": "prefabs/ping.json"}]}]})");
     prefab("two.json", R"({"nodes": [{"name": "A"}, {"name": "B"}]})");
     prefab("sky.json", R"({"sky": {}, "nodes": [{"name": "A"}]})");
+    prefab("note.json", R"({"generated": 1, "nodes": [{"name": "A"}]})");
     prefab("twice.json", R"({"nodes": [{"id": "lid", "name": "T", "children": [{"id": "lid"}]}]})");
 
     struct Case {
@@ -147,6 +148,7 @@ TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
         {"prefabs/missing.json", "in the prefab " + prefabPath("missing.json") + ": cannot open the file"},
         {"prefabs/two.json", "nodes: expected a list of exactly one node, the prefab's root"},
         {"prefabs/sky.json", "sky: unknown key of a prefab"},
+        {"prefabs/note.json", "generated: expected a note of the file's sources (a string), got 1"},
         {"prefabs/twice.json", "in the prefab " + prefabPath("twice.json") +
                                    ": nodes[0].children[0].id: expected an id used once in this file, got "
                                    "\"lid\" again (nodes[0] has it)"},

@@ -186,6 +186,11 @@ TEST(SceneBuild, BadDataIsRefusedWithFileJsonPathAndExpectation) {
          "test.json: nodes[0].transform.spin: unknown key of a transform"},
         {R"({"nodes": [{"transform": {"rotation": [1, 2]}}]})",
          "test.json: nodes[0].transform.rotation: expected a vector [x, y, z], got [1,2]"},
+        // The level build's note of a file's sources is read past only as a string; a near miss
+        // of its name is an unknown key like any other.
+        {R"({"generated": {"by": "hand"}, "nodes": []})",
+         "test.json: generated: expected a note of the file's sources (a string), got {\"by\":\"hand\"}"},
+        {R"({"genrated": "by hand", "nodes": []})", "test.json: genrated: unknown key"},
     };
     for (auto& c : cases) {
         TestWorld w;
