@@ -13,6 +13,7 @@
 #include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
 #include "flow/LevelStars.hpp"
+#include "flow/LoadingShow.hpp"
 #include "flow/LookAtCamera.hpp"
 #include "flow/Mission.hpp"
 #include "flow/MissionAI.hpp"
@@ -42,6 +43,7 @@ void registerFlowClasses() {
     r.add<LevelPicture>("LevelPicture");
     r.add<LevelStars>("LevelStars");
     r.add<AsyncLevelLoad>("AsyncLevelLoad");
+    r.add<LoadingShow>("LoadingShow");
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
