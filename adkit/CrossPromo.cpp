@@ -7,6 +7,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/ui/ParentalGate.hpp"
 
+#include <algorithm>
 #include <climits>
 
 namespace candy {
@@ -68,13 +69,16 @@ void CrossPromo::hide() {
     shownPicture_.reset();
 }
 
-// Above every canvas of the loaded scenes, this one included (which lifts it one more).
+// Above every canvas of the loaded scenes, this one included (which lifts it one more), but
+// never above the grown-ups' gate: the gate's canvas is not counted, and the overlay stays under it.
 void CrossPromo::bringToFront() {
     Canvas* mine = thisCanv.get();
     if (!mine) return;
+    const ParentalGate& gate = world().service<ParentalGate>();
     for (Canvas* other : world().findComponents<Canvas>())
-        if (other->sortingOrder >= mine->sortingOrder && other->sortingOrder < INT_MAX)
+        if (!gate.owns(*other) && other->sortingOrder >= mine->sortingOrder && other->sortingOrder < INT_MAX)
             mine->sortingOrder = other->sortingOrder + 1;
+    mine->sortingOrder = std::min(mine->sortingOrder, gate.sortingOrder() - 1);
 }
 
 Routine CrossPromo::feedRoutine() {
@@ -86,6 +90,8 @@ Routine CrossPromo::feedRoutine() {
     bringToFront();
     hide();
 
+    // Fetches again in a row (each pick was this app) wait longer each time.
+    if (const double pause = rotation(world()).refetchPause(); pause > 0) co_await realSeconds(pause);
     auto fetch = fetchFeed(world());
     co_await untilDone(fetch);
     const PromoPass pass = readFetchedFeed(world(), *fetch, [this] { startRoutine(setThumb()); });
@@ -95,7 +101,7 @@ Routine CrossPromo::feedRoutine() {
 }
 
 Routine CrossPromo::setThumb() {
-    auto picture = world().service<Http>().fetchPicture(thumbURL);
+    auto picture = fetchThumb(world());
     www = picture;
     if (Text* title = txtTitle.get()) title->text = promoText;
     // The picture is taken from www only when the overlay is shown.

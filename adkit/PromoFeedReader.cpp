@@ -4,6 +4,8 @@
 #include "engine/platform/Http.hpp"
 #include "engine/platform/Platform.hpp"
 
+#include <algorithm>
+
 namespace candy {
 
 PromoFeedReader::PromoFeedReader(Texts texts, std::string android, std::string ios, std::string web)
@@ -19,14 +21,21 @@ std::shared_ptr<HttpFetch> PromoFeedReader::fetchFeed(World& world) const {
         promoFeedAddress(world, crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS, crossPromoXMLUrlWeb));
 }
 
+std::shared_ptr<HttpFetch> PromoFeedReader::fetchThumb(World& world) const {
+    return world.service<Http>().fetchPicture(thumbURL, passBudget_);
+}
+
 PromoPass PromoFeedReader::readFetchedFeed(World& world, const HttpFetch& fetch,
                                            const std::function<void()>& onPicked) {
     if (!fetch.error.empty()) {
         world.log().error(texts_.error + fetch.error);
         return PromoPass::Fault;
     }
+    const Settings& settings = world.service<Platform>().settings();
+    passBudget_ = std::make_shared<HttpBudget>(
+        static_cast<std::size_t>(std::max(1, settings.getInt("promo.passPictureKB"))) * 1024);
     const PromoReaderTexts texts{texts_.error, texts_.match,
-                                 world.service<Platform>().app().bundleIdentifier()};
+                                 world.service<Platform>().app().bundleIdentifier(), promoTextLimit(world)};
     return readPromoFeed(rotation(world), fetch.body, texts, world.log(), [&](const PromoEntry& entry) {
         promoText = entry.promoText;
         thumbURL = entry.thumbURL;

@@ -13,6 +13,7 @@
 namespace candy {
 
 struct HttpFetch;
+struct HttpBudget;
 class World;
 
 class PromoFeedReader {
@@ -34,6 +35,9 @@ class PromoFeedReader {
 
     // Starts fetching the feed of the running platform from the promotion server.
     std::shared_ptr<HttpFetch> fetchFeed(World& world) const;
+    // Starts downloading the picked entry's picture (thumbURL). The pictures that one reading of
+    // the feed starts share the byte budget promo.passPictureKB.
+    std::shared_ptr<HttpFetch> fetchThumb(World& world) const;
     // A fetch that ended: its error logged, or the feed read and its entry picked; every entry
     // picked is put into promoText, thumbURL and link and then handed to onPicked.
     PromoPass readFetchedFeed(World& world, const HttpFetch& fetch, const std::function<void()>& onPicked);
@@ -43,6 +47,7 @@ class PromoFeedReader {
 
   private:
     Texts texts_;
+    std::shared_ptr<HttpBudget> passBudget_; // of the last feed read
 };
 
 template <class C> void PromoFeedReader::bindReader(ClassBuilder<C>& c, bool designerSetAddresses) {

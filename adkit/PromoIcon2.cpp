@@ -37,6 +37,8 @@ void PromoIcon2::setShown(bool shown) {
 
 Routine PromoIcon2::feedRoutine() {
     setShown(false);
+    // Fetches again in a row (each pick was this app) wait longer each time.
+    if (const double pause = rotation(world()).refetchPause(); pause > 0) co_await realSeconds(pause);
     auto fetch = fetchFeed(world());
     co_await untilDone(fetch);
     const PromoPass pass = readFetchedFeed(world(), *fetch, [this] {
@@ -47,7 +49,7 @@ Routine PromoIcon2::feedRoutine() {
 }
 
 Routine PromoIcon2::setThumb() {
-    auto picture = world().service<Http>().fetchPicture(thumbURL);
+    auto picture = fetchThumb(world());
     co_await untilDone(picture);
     // A failed download never reports full progress: the icon then stays hidden.
     if (picture->progress() < 1.0) co_return;

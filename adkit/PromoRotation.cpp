@@ -7,6 +7,24 @@
 
 namespace candy {
 
+double PromoRotation::refetchPause() const {
+    if (selfPicksInARow <= 1) return 0;
+    return std::min(60.0, static_cast<double>(1 << std::min(selfPicksInARow - 2, 6)));
+}
+
+std::string boundedFeedText(const std::string& text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > maxChars)
+            return text.substr(0, i) + "\xE2\x80\xA6";
+    return text;
+}
+
+std::size_t promoTextLimit(World& world) {
+    return static_cast<std::size_t>(
+        std::max(1, world.service<Platform>().settings().getInt("promo.maxTextChars")));
+}
+
 bool processPromoCount(PromoRotation& rotation, const std::vector<XmlNode>& nodes,
                        const PromoReaderTexts& texts, Log& log) {
     for (const XmlNode& node : nodes) {
@@ -28,6 +46,8 @@ PromoPass processPromoGames(PromoRotation& rotation, const std::vector<XmlNode>&
         rotation.pickGame += 1;
     else
         rotation.pickGame = 1;
+    std::vector<std::string> pictures; // the different addresses handed on in this pass
+    bool toldTooMany = false;
     for (const XmlNode& node : nodes) {
         std::string error;
         auto id = node.attributeInt16("id", &error);
@@ -46,16 +66,34 @@ PromoPass processPromoGames(PromoRotation& rotation, const std::vector<XmlNode>&
                 return PromoPass::Fault;
             }
             *field = child.text();
+            if (field == &entry.promoText) {
+                *field = boundedFeedText(*field, texts.maxTextChars);
+            } else if (boundedFeedText(*field, texts.maxTextChars).size() != field->size()) {
+                log.error(texts.errorText + "<game id=\"" + std::to_string(*id) + "\"> has a <" + name +
+                          "> longer than " + std::to_string(texts.maxTextChars) + " characters");
+                return PromoPass::Fault;
+            }
         }
         if (!texts.bundleIdentifier.empty() && entry.link.find(texts.bundleIdentifier) != std::string::npos) {
             log.line(texts.matchText);
-            // A whole turn is every position once (position 1 alone when the count is below 1).
-            if (++rotation.selfPicksInARow >= std::max(rotation.countAds, 1)) {
+            // A whole turn is every position once (position 1 alone when the count is below 1),
+            // and never more fetches than the kit's own bound.
+            const int turn = std::min(std::max(rotation.countAds, 1), PromoRotation::kMaxSelfPicks);
+            if (++rotation.selfPicksInARow >= turn) {
                 rotation.selfPicksInARow = 0;
                 log.line("promotion list holds only this app; no more fetches");
                 return PromoPass::GaveUp;
             }
             return PromoPass::FetchAgain;
+        }
+        if (std::find(pictures.begin(), pictures.end(), entry.thumbURL) == pictures.end()) {
+            if (pictures.size() >= PromoRotation::kMaxPicturesPerPass) {
+                if (!toldTooMany)
+                    log.line("promotion feed names too many pictures at one position; skipped the rest");
+                toldTooMany = true;
+                continue;
+            }
+            pictures.push_back(entry.thumbURL);
         }
         if (onPick) onPick(entry);
     }

@@ -4,6 +4,13 @@
 // kept for the whole run, so each new fetch of a feed shows the next game, wrapping from the
 // last to the first. A pass whose pick is this very app asks for another fetch; once a whole
 // turn of the rotation picked only this app, the reader gives up instead of fetching for ever.
+// The kit bounds that turn itself (kMaxSelfPicks), whatever count the feed claims, and each
+// fetch after the first in a row waits longer (refetchPause), so a feed cannot keep the game
+// fetching back to back.
+//
+// What a feed says is bounded where it is read: a caption longer than the setting
+// promo.maxTextChars is cut there, an address longer than it refuses its entry, and one pass hands
+// on at most kMaxPicturesPerPass different picture addresses.
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Xml.hpp"
@@ -34,6 +41,12 @@ struct PromoRotation {
     double pickGame = 0;
     int countAds = 3;
     int selfPicksInARow = 0;
+
+    static constexpr int kMaxSelfPicks = 4;
+    static constexpr int kMaxPicturesPerPass = 4;
+    // Real seconds to wait before the next fetch: none after one self pick (the next game shows
+    // at once), then 1, 2, 4 … up to a minute.
+    double refetchPause() const;
 };
 
 class PromoRotations : public WorldService {
@@ -50,7 +63,14 @@ struct PromoReaderTexts {
     std::string errorText; // before every fault ("Vorel Interstitial ERROR: ")
     std::string matchText; // when the pick is this app ("name matched intersitial")
     std::string bundleIdentifier;
+    std::size_t maxTextChars = 300; // the setting promo.maxTextChars
 };
+
+// The start of `text` of at most `maxChars` characters, cut between UTF-8 characters and marked
+// with an ellipsis when cut.
+std::string boundedFeedText(const std::string& text, std::size_t maxChars);
+// The setting promo.maxTextChars of the world.
+std::size_t promoTextLimit(World& world);
 
 // countAds = the attribute "id" of each count node (the last wins); false at a faulty one.
 bool processPromoCount(PromoRotation& rotation, const std::vector<XmlNode>& nodes,

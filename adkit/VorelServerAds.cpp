@@ -87,6 +87,7 @@ bool VorelServerAds::ProcessGamesCount(const std::vector<XmlNode>& nodes) {
 
 bool VorelServerAds::ProcessGames(const std::vector<XmlNode>& nodes) {
     const std::string bundle = bundleIdentifier();
+    const std::size_t limit = promoTextLimit(world());
     for (const XmlNode& node : nodes) {
         if (pickGame < countAds) pickGame += 1;
         logLine("id : " + std::to_string(static_cast<long long>(pickGame)));
@@ -102,14 +103,21 @@ bool VorelServerAds::ProcessGames(const std::vector<XmlNode>& nodes) {
             logError(std::string(kErrorText) + "<game> has no <bundleId>");
             return false;
         }
-        if (!bundle.empty() && bundleId.text().find(bundle) != std::string::npos) {
+        // A name is bounded where it is read, as the promotion feeds' texts are.
+        const std::string name = bundleId.text();
+        if (boundedFeedText(name, limit).size() != name.size()) {
+            logError(std::string(kErrorText) + "<game> has a <bundleId> longer than " +
+                     std::to_string(limit) + " characters");
+            return false;
+        }
+        if (!bundle.empty() && name.find(bundle) != std::string::npos) {
             logLine("Bundle Identifier matched");
             const XmlNode enabled = node.child("adsEnabled");
             if (!enabled.valid()) {
                 logError(std::string(kErrorText) + "<game> has no <adsEnabled>");
                 return false;
             }
-            adsValue = enabled.text();
+            adsValue = boundedFeedText(enabled.text(), limit);
             adsEnabling = adsValue != "false";
             return true;
         }

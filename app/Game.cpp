@@ -152,7 +152,9 @@ bool Game::quitRequested() {
 }
 
 int Game::run(const Options& options) {
-    world_->log().addSink(memory_);
+    // Play scripts read the log back (until-log); a window's run keeps no lines in memory.
+    const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();
+    if (!windowed) world_->log().addSink(memory_);
     int code = kOk;
     if (!options.screenshot.empty())
         code = runScreenshot(options);
@@ -292,6 +294,7 @@ int Game::runWindowed(const Options& options) {
             std::printf("The game's diagnostic log goes to %s.\n",
                         (demo.logFile.empty() ? demo.dataDir + "/candyshop.log" : demo.logFile).c_str());
         }
+        world_->log().addSink(memory_);
         int code = setUpHeadless(demo) ? runHeadless(demo) : kBadInput;
         if (!scratch.empty()) {
             // The demo's world goes before its scratch folder does (its store is in there).
@@ -325,8 +328,12 @@ int Game::runWindowed(const Options& options) {
 // first (to reach a screen by taps); then --after seconds of frames, of which only the last is
 // drawn and written as a PNG file.
 int Game::runScreenshot(const Options& options) {
-    // The GL driver loads on a worker while the world is set up.
+    // The GL driver loads on a worker while the world is set up; the worker is ended on every
+    // way out of here, a refused run's included, so that none outlives the run.
     gl::startDriverPreload();
+    struct EndPreload {
+        ~EndPreload() { gl::endDriverPreload(); }
+    } endPreload;
     if (!setUpHeadless(options)) return kBadInput;
     std::string error;
     Display display;

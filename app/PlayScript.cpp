@@ -1,5 +1,6 @@
 #include "app/PlayScript.hpp"
 
+#include "engine/core/InputFile.hpp"
 #include "engine/scene/JsonText.hpp"
 
 #include <algorithm>
@@ -63,6 +64,8 @@ bool tokenizeScriptLine(const std::string& line, std::vector<ScriptToken>& out) 
 
 bool readScriptNumber(const std::string& text, double& out) {
     if (text.empty() || text.size() > 64) return false;
+    // Decimal only: strtod would also take hexadecimal ("0x3"), "inf" and "nan".
+    if (text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtod(text.c_str(), &end);
@@ -199,14 +202,12 @@ bool PlayScript::parse(const std::string& text, const std::string& file, PlayScr
 }
 
 bool PlayScript::load(const std::string& path, PlayScript& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = fmt::format("{}: cannot open the play script", path);
+    std::string text, why;
+    if (!readInputFile(path, text, why)) {
+        error = fmt::format("{}: cannot read the play script: {}", path, why);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, out, error);
+    return parse(text, path, out, error);
 }
 
 } // namespace candy

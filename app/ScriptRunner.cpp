@@ -189,10 +189,13 @@ ScriptRunner::Outcome ScriptRunner::runLine(const ScriptLine& line) {
         if (a.size() == 2) return bad("until-log \"TEXT\" takes an optional \"timeout SECONDS\"");
         int limit = framesFor(timeout);
         for (int f = 0;; ++f) {
-            entries = host_.log->entries();
-            for (size_t i = logCursor_; i < entries.size(); ++i) {
+            // Only the lines since the last match, counted over all the lines ever written.
+            const std::uint64_t first =
+                std::max<std::uint64_t>(logCursor_, host_.log->written() - host_.log->size());
+            entries = host_.log->since(first);
+            for (size_t i = 0; i < entries.size(); ++i) {
                 if (entries[i].text == text) {
-                    logCursor_ = i + 1;
+                    logCursor_ = first + i + 1;
                     return {};
                 }
             }

@@ -48,7 +48,7 @@ class ScriptRunner {
 
     ScriptHost host_;
     Selector selector_;
-    size_t logCursor_ = 0;
+    std::uint64_t logCursor_ = 0; // the log line after the last until-log match
     const PlayScript* script_ = nullptr;
     int line_ = 0;
 };

@@ -12,6 +12,7 @@ void FollowCamera::bind(ClassBuilder<FollowCamera>& c) {
     c.field("target", &FollowCamera::target);
     c.field("targets", &FollowCamera::targets);
     c.field("offset", &FollowCamera::offset);
+    c.field("offsets", &FollowCamera::offsets);
     c.field("lookHeight", &FollowCamera::lookHeight);
     c.field("smoothing", &FollowCamera::smoothing);
     c.op("Follow", &FollowCamera::Follow, {"index"});
@@ -23,6 +24,7 @@ void FollowCamera::Follow(int index) {
         return;
     }
     target = targets[static_cast<size_t>(index)];
+    if (index < static_cast<int>(offsets.size())) offset = offsets[static_cast<size_t>(index)];
 }
 
 float FollowCamera::heading(const Node& n) {

@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 #include "machines/BobbingArrow.hpp"
 #include "machines/BullDozerControls.hpp"
+#include "machines/ClearView.hpp"
 #include "machines/CompactExcavatorControl.hpp"
 #include "machines/CraneHandleUpandDown.hpp"
 #include "machines/DoActionOnTriggerObject.hpp"
@@ -10,7 +11,9 @@
 #include "machines/ExcavatorControl.hpp"
 #include "machines/ExcavatorCutterControl.hpp"
 #include "machines/FollowCamera.hpp"
+#include "machines/GoalPointer.hpp"
 #include "machines/Hook.hpp"
+#include "machines/KeepApart.hpp"
 #include "machines/Loader.hpp"
 #include "machines/LoadingObjects.hpp"
 #include "machines/MachinePicker.hpp"
@@ -72,6 +75,10 @@ void registerMachineClasses() {
     r.add<VehicleReset>("VehicleReset");
     r.add<BobbingArrow>("BobbingArrow");
     r.add<RolledRoad>("RolledRoad");
+    r.add<KeepApart>("KeepApart");
+    r.addRecord<GoalStep>("GoalStep");
+    r.add<GoalPointer>("GoalPointer");
+    r.add<ClearView>("ClearView");
 }
 
 } // namespace candy

@@ -468,14 +468,17 @@ def control_button(name, picture, pos, colour, axis=None, value=None, down=None,
         {"class": "Image", "fields": {"sprite": "#" + picture, "raycastTarget": False}}])])
 
 
-def joint_pairs(pairs):
+def joint_pairs(pairs, minus_above=()):
     """Columns from the bottom right (user-interface y runs down): each (axis, picture for +1,
-    picture for -1, colour), +1 above -1."""
+    picture for -1, colour), +1 above -1, or -1 above +1 for the axes in `minus_above` (where -1
+    raises the joint, so that the button that lifts it is always the upper one)."""
     out = []
+    above, below = -85 - BUTTON - 12, -85
     for i, (axis, plus, minus, colour) in enumerate(pairs):
         x = -85 - i * (BUTTON + 12)
-        out.append(control_button(axis + "Plus", plus, [x, -85 - BUTTON - 12], colour, axis, 1))
-        out.append(control_button(axis + "Minus", minus, [x, -85], colour, axis, -1))
+        up, down = (below, above) if axis in minus_above else (above, below)
+        out.append(control_button(axis + "Plus", plus, [x, up], colour, axis, 1))
+        out.append(control_button(axis + "Minus", minus, [x, down], colour, axis, -1))
     return out
 
 
@@ -496,7 +499,9 @@ EXCAVATOR_AXES = [("ExcvatorBody", "joint_swing_right", "joint_swing_left", "ui_
 
 CONTROLS = {
     "excavator": joint_pairs(EXCAVATOR_AXES),
-    "compact_excavator": joint_pairs(EXCAVATOR_AXES[1:]),
+    # The compact excavator's boom comes down at +1 and goes up at -1.
+    "compact_excavator": joint_pairs([("ExcvatorArm", "joint_boom_down", "joint_boom_up", "ui_button_orange")]
+                                     + EXCAVATOR_AXES[2:], minus_above=("ExcvatorArm",)),
     "excavator_cutter": joint_pairs(EXCAVATOR_AXES[:3]),
     "mobile_crane": joint_pairs([("CraneSwing", "joint_swing_right", "joint_swing_left", "ui_button_blue"),
                                  ("CraneBoom", "joint_boom_down", "joint_boom_up", "ui_button_orange"),
@@ -573,6 +578,48 @@ SPOTS = {  # where each machine stands, facing along +z of the playground unless
 }
 
 
+# Room round each machine (radius, length along its heading) that the machine being driven keeps
+# out of, so that none climbs onto or wedges against another.
+ROOM = {
+    "excavator": (1.8, 1.6), "compact_excavator": (1.3, 1.0), "excavator_cutter": (1.8, 1.6),
+    "mobile_crane": (1.4, 3.6), "rod_crane": (1.3, 2.6), "bulldozer": (1.3, 2.4), "road_roller": (1.2, 2.0),
+    "driller": (1.2, 1.6), "pallet_jack": (1.0, 1.2), "loader": (1.3, 2.4), "concrete_mixer": (1.3, 2.6),
+}
+# Driven machines stay on the grass, well inside its edges.
+PLAY_AREA = {"class": "PlayAreaLimits", "fields": {"min": [-34, 0, -34], "max": [34, 0, 34]}}
+
+
+def room(key):
+    radius, length = ROOM[key]
+    return {"class": "KeepApart", "fields": {"radius": radius, "length": length}}
+
+
+def chase_offset(doc):
+    """Where the chase camera follows a machine from: its own view, a little higher, so that the
+    machine driven stays clear of the picture rows at the top."""
+    def find(n):
+        if n.get("name") == "View":
+            return n
+        for c in n.get("children", []):
+            found = find(c)
+            if found:
+                return found
+    x, y, z = find(doc["nodes"][0])["transform"]["position"]
+    return [x, y + 1.5, z]
+
+
+def shelf(name, pos, size):
+    """A panel behind a row of machine pictures, so that what stands far off does not show
+    through between them."""
+    return node(name, components=[
+        {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                           "anchoredPosition": pos, "sizeDelta": size}},
+        {"class": "Image", "fields": {"sprite": "#shelf", "color": [1, 1, 1, 0.92], "raycastTarget": False}}])
+
+
+SHELF_SPRITE = {"id": "shelf", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}
+
+
 def load(name, pos, colour, size=(1, 1, 1), tag="PickAble", mass=2, extra=None, id=None, drag=0):
     comps = [{"class": "BoxCollider", "fields": {"size": list(size)}},
              {"class": "Rigidbody", "fields": {"mass": mass, "drag": drag, "angularDrag": 0.5}}]
@@ -584,20 +631,24 @@ def load(name, pos, colour, size=(1, 1, 1), tag="PickAble", mass=2, extra=None, 
 
 
 def playground():
-    machines, controls, pictures, entries = [], [], [], []
+    machines, controls, pictures, entries, offsets = [], [], [], [], []
     keys = list(MACHINES)
     for i, key in enumerate(keys):
         pos, rot = SPOTS[key]
-        machines.append(node(NAMES[key], pos, rot, id=key, instance="prefabs/%s.json" % key))
+        doc = MACHINES[key]()
+        driven = any(c["class"] == "WheeledVehicle" for c in doc["nodes"][0]["components"])
+        machines.append(node(NAMES[key], pos, rot, id=key, instance="prefabs/%s.json" % key,
+                             components=[room(key)] + ([PLAY_AREA] if driven else [])))
+        offsets.append(chase_offset(doc))
         controls.append(node(NAMES[key] + "Controls", id=key + "Controls", instance="prefabs/%s_controls.json" % key))
         x = 145 + i * 125
-        pictures.append(node("Pick" + NAMES[key], components=[
+        pictures.append(node("Pick" + NAMES[key], id="pick_" + key, components=[
             {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                                "anchoredPosition": [x, 10], "sizeDelta": [120, 96]}},
             {"class": "Image", "fields": {"sprite": "#machine_" + key}},
             {"class": "Button", "fields": {"onClick": [{"target": "#picker/MachinePicker", "call": "Select",
                                                         "args": [i]}]}}]))
-        entries.append({"machine": "#" + key, "controls": "#" + key + "Controls", "view": "#%s.view" % key})
+        entries.append({"machine": "#" + key, "controls": "#" + key + "Controls", "picture": "#pick_" + key})
     # Every machine's controls wait hidden until the picker shows them; the pallet jack's fork
     # buttons call the jack they work.
     for c in controls:
@@ -632,13 +683,17 @@ def playground():
               + [{"id": "grass", "class": "Material", "fields": {"color": "#9ad77e", "shader": "Lit"}},
                  {"id": "sand", "class": "Material", "fields": {"color": "#f3d9a4", "shader": "Lit"}}]
               + sprites(*["machine_" + k for k in keys]) + sprites("ui_button_purple", "ui_icon_home")
-              + [{"id": "label", "class": "Sprite", "fields": {"file": "sprites/button_wide.png"}}])
+              + [{"id": "label", "class": "Sprite", "fields": {"file": "sprites/button_wide.png"}}, SHELF_SPRITE])
     canvas = node("Canvas", id="canvas", components=[{"class": "Canvas", "fields": {"sortingOrder": 0}}],
-                  children=controls + pictures + [home, tap_label()])
+                  children=controls + [shelf("PictureShelf", [138, 4], [1134, 108])] + pictures
+                  + [home, tap_label()])
     picker = node("MachinePicker", id="picker", components=[
-        {"class": "MachinePicker", "fields": {"machines": entries, "selected": 0}}])
-    camera = node("Main Camera", [-23, 6, 2], [25, 40, 0], tag="MainCamera",
-                  components=[{"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}}])
+        {"class": "MachinePicker", "fields": {"machines": entries, "selected": 0, "follow": "#cam/FollowCamera"}}])
+    # The camera follows the machine picked (the playground keeps full speed, so it follows tightly).
+    camera = node("Main Camera", [-23, 6, 2], [25, 40, 0], tag="MainCamera", id="cam", components=[
+        {"class": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#9fdcff"}},
+        {"class": "FollowCamera", "fields": {"target": "#" + keys[0], "offsets": offsets, "lookHeight": 1.2,
+                                             "smoothing": 3}}])
     sun = node("Sun", [0, 20, 0], [50, -30, 0], components=[
         {"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0, "ambientColor": [0.55, 0.55, 0.6, 1],
                                       "shadows": False}}])

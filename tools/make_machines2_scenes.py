@@ -15,9 +15,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_machine_scenes import (BUTTON, COLOURS, PREFABS, cab, drive_buttons, dump, four_wheels,  # noqa: E402
-                                 load, materials, node, rect_layout, shape, sprites, tap_name, used_sprites, vehicle,
-                                 view, with_tap_assets)
+from make_machine_scenes import (BUTTON, COLOURS, PLAY_AREA, PREFABS, SHELF_SPRITE, cab, chase_offset,  # noqa: E402
+                                 drive_buttons, dump, four_wheels, load, materials, node, rect_layout, room, shape,
+                                 shelf, sprites, tap_name, used_sprites, vehicle, view, with_tap_assets)
 from level_paths import OUT  # noqa: E402
 
 COLOURS.setdefault("sand", "#f3c878")
@@ -168,17 +168,20 @@ def additions(first_index):
                  "OffButton/Button.onClick": [act(c, "off")],
                  "UnloadButton/Button.onClick": [act(c, "Unload")]}
     pos, rot = SPOTS["loader"]
-    loader_node = node("Loader", pos, rot, id="loader", instance="prefabs/loader.json")
+    loader_node = node("Loader", pos, rot, id="loader", instance="prefabs/loader.json",
+                       components=[room("loader"), PLAY_AREA])
     pos, rot = SPOTS["concrete_mixer"]
-    mixer_node = node("ConcreteMixer", pos, rot, id="concrete_mixer", instance="prefabs/concrete_mixer.json", set={
+    mixer_node = node("ConcreteMixer", pos, rot, id="concrete_mixer", instance="prefabs/concrete_mixer.json",
+                      components=[room("concrete_mixer")], set={
         "Mixture.onbtn": mixer_ui + "on/Button", "Mixture.offbtn": mixer_ui + "off/Button",
         "Mixture.unloadbtn": mixer_ui + "unload/Button"})
     ui = [node("LoaderControls", id="loaderControls", instance="prefabs/loader_controls.json", active=False,
                set=loader_set),
           node("ConcreteMixerControls", id="concrete_mixerControls", instance="prefabs/concrete_mixer_controls.json",
                active=False, set=mixer_set)]
+    ui.append(shelf("PictureShelf", [138, 112], [259, 104]))
     for k, key in enumerate(("loader", "concrete_mixer")):
-        ui.append(node("Pick" + ("Loader", "ConcreteMixer")[k], components=[
+        ui.append(node("Pick" + ("Loader", "ConcreteMixer")[k], id="pick_" + key, components=[
             {"class": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                                "anchoredPosition": [145 + k * 125, 116], "sizeDelta": [120, 96]}},
             {"class": "Image", "fields": {"sprite": "#machine_" + key}},
@@ -219,11 +222,11 @@ def additions(first_index):
             "DoAction": [act("#balloons", "SetActive", True)]}}], children=[
         balloons, shape("PostLeft", "cylinder", "white", [-1.6, 0, 0], [0.12, 2.4, 0.12]),
         shape("PostRight", "cylinder", "white", [1.6, 0, 0], [0.12, 2.4, 0.12])])
-    entries = [{"machine": "#loader", "controls": "#loaderControls", "view": "#loader.view"},
-               {"machine": "#concrete_mixer", "controls": "#concrete_mixerControls", "view": "#concrete_mixer.view"}]
+    entries = [{"machine": "#loader", "controls": "#loaderControls", "picture": "#pick_loader"},
+               {"machine": "#concrete_mixer", "controls": "#concrete_mixerControls", "picture": "#pick_concrete_mixer"}]
     assets = (materials("yellow", "red", "orange", "glass", "white")
               + [{"id": "sand", "class": "Material", "fields": {"color": COLOURS["sand"], "shader": "Lit"}}]
-              + sprites("machine_loader", "machine_concrete_mixer"))
+              + sprites("machine_loader", "machine_concrete_mixer") + [SHELF_SPRITE])
     return [loader_node, mixer_node, sack, crate, site, piece, gate, fuel, canvas], entries, assets
 
 
@@ -238,6 +241,10 @@ def add_to_playground():
     ids = {n["id"] for n in nodes}
     doc["nodes"] = [n for n in doc["nodes"] if n["name"] not in OURS and n.get("id") not in ids]
     entries += more
+    # The chase camera follows them from their own views too.
+    chase = next(c for n in doc["nodes"] if n.get("id") == "cam" for c in n["components"]
+                 if c["class"] == "FollowCamera")
+    chase["fields"]["offsets"][len(entries) - len(more):] = [chase_offset(loader()), chase_offset(concrete_mixer())]
     have = {a["id"] for a in doc["assets"]}
     doc["assets"] += [a for a in assets if a["id"] not in have]
     doc["nodes"] += nodes

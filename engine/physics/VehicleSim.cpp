@@ -108,6 +108,16 @@ float capSpeed(const WheeledVehicle& v, btRigidBody& body, float throttle) {
     return throttle;
 }
 
+// A turn button alone drives forward slowly, and letting go of every button stops the vehicle.
+void applyOneFingerHelp(const WheeledVehicle& v, float& throttle, float& brake, float steer) {
+    constexpr float kIdle = 0.01f;
+    if (std::abs(throttle) > kIdle) return;
+    if (std::abs(steer) > kIdle)
+        throttle = std::clamp(v.steerCreep, 0.0f, 1.0f) * std::min(std::abs(steer), 1.0f);
+    else
+        brake = std::max(brake, std::clamp(v.coastBrake, 0.0f, 1.0f));
+}
+
 void dropSim(PhysicsImpl& s, VehicleProxy& vp) {
     if (vp.sim) s.dynamics.removeAction(vp.sim.get());
     vp.sim.reset();
@@ -148,6 +158,7 @@ void PhysicsImpl::updateVehicleControls() {
             throttle = input.axis(v.throttleAxis);
             brake = std::max(0.0f, input.axis(v.brakeAxis));
             steer = input.axis(v.steerAxis);
+            applyOneFingerHelp(v, throttle, brake, steer);
         }
         throttle = capSpeed(v, *vp->chassis->body, throttle);
         btRaycastVehicle& sim = *vp->sim;

@@ -36,6 +36,8 @@ void WheeledVehicle::bind(ClassBuilder<WheeledVehicle>& c) {
     c.field("rollInfluence", &WheeledVehicle::rollInfluence);
     c.field("canControl", &WheeledVehicle::canControl);
     c.field("maxSpeed", &WheeledVehicle::maxSpeed);
+    c.field("steerCreep", &WheeledVehicle::steerCreep);
+    c.field("coastBrake", &WheeledVehicle::coastBrake);
     c.op("setCanControl", &WheeledVehicle::setCanControl, {"on"});
 }
 

@@ -46,6 +46,12 @@ class WheeledVehicle : public Behaviour {
     // motor eases off as the cap nears, and a chassis that got faster (downhill, pushed) is held
     // back to it.
     float maxSpeed = 0;
+    // One finger is enough: steering with no throttle also drives forward at this share of full
+    // throttle (0: steering alone only turns the wheels).
+    float steerCreep = 0;
+    // Brake, as a share of full brake, while neither throttle nor steering is given, so the
+    // vehicle stops where the finger lets go instead of rolling on (0: it coasts).
+    float coastBrake = 0;
 
     ~WheeledVehicle() override;
     static void bind(ClassBuilder<WheeledVehicle>& c);

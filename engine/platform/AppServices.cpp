@@ -26,26 +26,38 @@ char asciiLower(char c) {
 // Addresses reach the system's URL handler, so only web and store pages pass, judged by a strict
 // reading of the scheme (letter, then letters, digits, "+", "-", "."; case does not matter) and
 // nothing that could split or disguise the address: no spaces or control characters anywhere.
-bool isAllowedAddress(std::string_view url) {
-    for (char ch : url) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7f) return false;
-    }
+// The scheme in lower case, or "" when the address does not start with one.
+std::string schemeOf(std::string_view url) {
     const auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
+    if (colon == std::string_view::npos || colon == 0) return {};
     std::string scheme;
     for (std::size_t i = 0; i < colon; ++i) {
         const char c = url[i];
         const bool fits =
             isAsciiLetter(c) || (i > 0 && (isAsciiDigit(c) || c == '+' || c == '-' || c == '.'));
-        if (!fits) return false;
+        if (!fits) return {};
         scheme += asciiLower(c);
     }
-    const bool web = scheme == "http" || scheme == "https";
-    const bool store = scheme == "market" || scheme == "amzn" || scheme == "itms-apps";
-    if (!web && !store) return false;
+    return scheme;
+}
 
-    std::string_view rest = url.substr(colon + 1);
+bool isWebScheme(const std::string& scheme) {
+    return scheme == "http" || scheme == "https";
+}
+bool isStoreScheme(const std::string& scheme) {
+    return scheme == "market" || scheme == "amzn" || scheme == "itms-apps";
+}
+
+bool isAllowedAddress(std::string_view url) {
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7f) return false;
+    }
+    const std::string scheme = schemeOf(url);
+    const bool web = isWebScheme(scheme);
+    if (!web && !isStoreScheme(scheme)) return false;
+
+    std::string_view rest = url.substr(url.find(':') + 1);
     if (!rest.starts_with("//")) return false;
     rest.remove_prefix(2);
     // A web address needs a host; a store address needs something to open.
@@ -94,6 +106,11 @@ bool isRealDate(Date d) {
 } // namespace
 
 AppServices::AppServices(const Settings& settings, Log& log) : settings_(settings), log_(log) {}
+
+bool AppServices::hasOpenableScheme(std::string_view url) {
+    const std::string scheme = schemeOf(url);
+    return isWebScheme(scheme) || isStoreScheme(scheme);
+}
 
 bool AppServices::openURL(std::string_view url) {
     if (!isAllowedAddress(url)) {

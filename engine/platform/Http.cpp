@@ -49,11 +49,10 @@ double HttpFetch::progress() const {
 struct Http::Impl {
     struct Transfer {
         CURL* easy = nullptr;
-        std::shared_ptr<HttpFetch> fetch;
+        Pending pending;
         std::size_t cap = 0;
         bool overCap = false;
-        bool picture = false;
-        int maxPictureSide = 0;
+        bool overBudget = false;
         char errorText[CURL_ERROR_SIZE] = {};
     };
 
@@ -63,60 +62,104 @@ struct Http::Impl {
     static size_t onWrite(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
-        if (t->fetch->received + n > t->cap) {
+        HttpFetch& f = *t->pending.fetch;
+        if (f.received + n > t->cap) {
             t->overCap = true;
             return 0; // anything but n aborts the transfer
         }
-        t->fetch->body.append(data, n);
-        t->fetch->received += n;
+        if (!takeFromBudget(t->pending.budget.get(), n)) {
+            t->overBudget = true;
+            return 0;
+        }
+        f.body.append(data, n);
+        f.received += n;
         return n;
     }
 
     static int onProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
         auto* t = static_cast<Transfer*>(user);
         if (total > 0) {
-            t->fetch->expected = static_cast<std::size_t>(total);
-            if (t->fetch->expected > t->cap) {
+            HttpFetch& f = *t->pending.fetch;
+            f.expected = static_cast<std::size_t>(total);
+            if (f.expected > t->cap) {
                 t->overCap = true;
                 return 1; // announced past the cap: stop before reading it
+            }
+            const HttpBudget* budget = t->pending.budget.get();
+            if (budget && f.expected > f.received + budget->bytesLeft) {
+                t->overBudget = true;
+                return 1;
             }
         }
         return 0;
     }
 };
 
+namespace {
+
+std::string overBudgetText() {
+    return "over the byte budget of the fetches it was asked with";
+}
+
+} // namespace
+
 Http::Http(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
-    if (Platform* platform = world.findService<Platform>())
+    if (Platform* platform = world.findService<Platform>()) {
         limits_.maxPictureSide = platform->settings().getInt("http.maxPictureSide");
+        limits_.maxTransfers = platform->settings().getInt("http.maxTransfers");
+    }
     initCurlOnce();
     impl_->multi = curl_multi_init();
 }
 
 Http::~Http() {
+    auto stop = [](HttpFetch& f, bool picture) {
+        if (f.isDone) return;
+        f.error = "stopped";
+        if (picture) {
+            f.texture = std::make_shared<Texture>();
+            makeFailedPicture(*f.texture);
+        }
+        f.isDone = true;
+    };
     for (auto& t : impl_->transfers) {
         curl_multi_remove_handle(impl_->multi, t->easy);
         curl_easy_cleanup(t->easy);
-        t->fetch->error = "stopped";
-        if (t->picture) {
-            t->fetch->texture = std::make_shared<Texture>();
-            makeFailedPicture(*t->fetch->texture);
-        }
-        t->fetch->isDone = true;
+        stop(*t->pending.fetch, t->pending.picture);
     }
     impl_->transfers.clear();
+    for (auto* list : {&queued_, &toDecode_})
+        for (Pending& p : *list)
+            stop(*p.fetch, p.picture);
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 std::shared_ptr<HttpFetch> Http::fetchText(std::string_view url) {
-    return start(url, false);
+    return start(url, false, nullptr);
 }
 
 std::shared_ptr<HttpFetch> Http::fetchBytes(std::string_view url) {
-    return start(url, false);
+    return start(url, false, nullptr);
 }
 
-std::shared_ptr<HttpFetch> Http::fetchPicture(std::string_view url) {
-    return start(url, true);
+std::shared_ptr<HttpFetch> Http::fetchPicture(std::string_view url, std::shared_ptr<HttpBudget> budget) {
+    auto sameAddress = [&](const Pending& p) { return p.picture && p.fetch->url == url; };
+    for (const auto& t : impl_->transfers)
+        if (sameAddress(t->pending)) return t->pending.fetch;
+    for (const auto* list : {&queued_, &toDecode_})
+        for (const Pending& p : *list)
+            if (sameAddress(p)) return p.fetch;
+    return start(url, true, std::move(budget));
+}
+
+bool Http::takeFromBudget(HttpBudget* budget, std::size_t bytes) {
+    if (!budget) return true;
+    if (bytes > budget->bytesLeft) {
+        budget->bytesLeft = 0; // spent: what waits for it fails at once
+        return false;
+    }
+    budget->bytesLeft -= bytes;
+    return true;
 }
 
 // Ends a fetch: a picture's bytes are decoded (or give way to the failed picture), and every
@@ -137,32 +180,52 @@ void Http::finish(HttpFetch& f, bool picture, int maxPictureSide) {
     f.isDone = true;
 }
 
-std::shared_ptr<HttpFetch> Http::start(std::string_view url, bool picture) {
+std::shared_ptr<HttpFetch> Http::start(std::string_view url, bool picture,
+                                       std::shared_ptr<HttpBudget> budget) {
     auto fetch = std::make_shared<HttpFetch>();
     fetch->url = std::string(url);
-    auto fail = [&](std::string text) {
-        fetch->error = std::move(text);
+    if (!isWebAddress(url)) {
+        fetch->error = "not an http or https address";
         finish(*fetch, picture, limits_.maxPictureSide);
         return fetch;
+    }
+    queued_.push_back({fetch, picture, std::move(budget), limits_});
+    launchQueued();
+    return fetch;
+}
+
+void Http::launchQueued() {
+    const std::size_t slots = static_cast<std::size_t>(std::max(1, limits_.maxTransfers));
+    while (!queued_.empty() && impl_->transfers.size() < slots) {
+        Pending next = std::move(queued_.front());
+        queued_.erase(queued_.begin());
+        launch(std::move(next));
+    }
+}
+
+void Http::launch(Pending p) {
+    HttpFetch& f = *p.fetch;
+    auto fail = [&](std::string text) {
+        f.error = std::move(text);
+        finish(f, p.picture, p.limits.maxPictureSide);
     };
-    if (!isWebAddress(url)) return fail("not an http or https address");
+    if (p.budget && p.budget->bytesLeft == 0) return fail(overBudgetText());
     if (!impl_->multi) return fail("no transfer engine");
 
     auto t = std::make_unique<Impl::Transfer>();
-    t->fetch = fetch;
-    t->cap = limits_.maxBodyBytes;
-    t->picture = picture;
-    t->maxPictureSide = limits_.maxPictureSide;
+    const HttpLimits& limits = p.limits;
+    t->cap = limits.maxBodyBytes;
     t->easy = curl_easy_init();
     if (!t->easy) return fail("could not start a transfer");
+    t->pending = std::move(p);
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, fetch->url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, f.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
@@ -170,22 +233,46 @@ std::shared_ptr<HttpFetch> Http::start(std::string_view url, bool picture) {
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "CandyShopBuilders");
     if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
-        return fail("could not start a transfer");
+        Pending back = std::move(t->pending);
+        back.fetch->error = "could not start a transfer";
+        finish(*back.fetch, back.picture, back.limits.maxPictureSide);
+        return;
     }
+    ++transfersStarted_;
     impl_->transfers.push_back(std::move(t));
-    return fetch;
+}
+
+void Http::transferEnded(Pending p) {
+    if (p.picture && p.fetch->error.empty()) {
+        toDecode_.push_back(std::move(p));
+        return;
+    }
+    finish(*p.fetch, p.picture, p.limits.maxPictureSide);
 }
 
 std::size_t Http::activeCount() const {
+    return impl_->transfers.size() + queued_.size() + toDecode_.size();
+}
+
+std::size_t Http::runningCount() const {
     return impl_->transfers.size();
 }
 
 void Http::poll() {
-    if (impl_->transfers.empty()) return;
+    // One picture a frame is decoded: the one whose bytes came in first.
+    if (!toDecode_.empty()) {
+        Pending p = std::move(toDecode_.front());
+        toDecode_.erase(toDecode_.begin());
+        finish(*p.fetch, true, p.limits.maxPictureSide);
+    }
+    if (impl_->transfers.empty()) {
+        launchQueued();
+        return;
+    }
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
     int left = 0;
@@ -196,10 +283,12 @@ void Http::poll() {
         for (auto it = impl_->transfers.begin(); it != impl_->transfers.end(); ++it) {
             Impl::Transfer& t = **it;
             if (t.easy != easy) continue;
-            HttpFetch& f = *t.fetch;
+            HttpFetch& f = *t.pending.fetch;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &f.status);
             if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
                 f.error = "reply larger than " + std::to_string(t.cap) + " bytes";
+            } else if (t.overBudget) {
+                f.error = overBudgetText();
             } else if (code != CURLE_OK) {
                 f.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
             } else if (f.status < 200 || f.status > 299) {
@@ -207,12 +296,13 @@ void Http::poll() {
             }
             curl_multi_remove_handle(impl_->multi, easy);
             curl_easy_cleanup(easy);
-            std::unique_ptr<Impl::Transfer> done = std::move(*it);
+            Pending done = std::move(t.pending);
             impl_->transfers.erase(it);
-            finish(*done->fetch, done->picture, done->maxPictureSide);
+            transferEnded(std::move(done));
             break;
         }
     }
+    launchQueued();
 }
 
 } // namespace candy

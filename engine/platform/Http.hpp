@@ -8,16 +8,25 @@
 //     co_await untilDone(fetch);
 //     if (!fetch->error.empty()) ...
 //
-// A picture (fetchPicture) is decoded once all its bytes are in, in the frame its fetch ends. A
-// download or decoding that failed still gives a picture, as a device's platform does: a small
-// stand-in, with error saying what went wrong.
+// A picture (fetchPicture) is decoded once all its bytes are in, one picture a frame, so that no
+// number of downloads ending together makes one frame long. A download or decoding that failed
+// still gives a picture, as a device's platform does: a small stand-in, with error saying what
+// went wrong.
+//
+// What a server (or anyone between it and the game) can ask of the game is bounded here, for
+// every transfer backend alike: at most `maxTransfers` transfers run at once (the others wait
+// their turn, queued); a picture address already being fetched is not fetched again (the second
+// asker shares the first fetch); and fetches may share an HttpBudget of bytes, so that all the
+// pictures one feed names together stay under it.
 
 #include "engine/core/World.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace candy {
 
@@ -44,6 +53,14 @@ struct HttpLimits {
     std::size_t maxBodyBytes = 512 * 1024;
     long maxRedirects = 3;
     int maxPictureSide = 1024; // pixels; a picture wider or higher fails
+    int maxTransfers = 4;      // running at once; more wait in a queue
+};
+
+// Bytes that a group of fetches may take together. A fetch that would pass it fails ("over the
+// budget"), and so does, at once, one that starts or leaves the queue once it is spent.
+struct HttpBudget {
+    explicit HttpBudget(std::size_t bytes) : bytesLeft(bytes) {}
+    std::size_t bytesLeft;
 };
 
 class Http : public WorldService {
@@ -63,11 +80,16 @@ class Http : public WorldService {
     std::shared_ptr<HttpFetch> fetchText(std::string_view url);
     // The same for bytes of any kind (the body keeps them unchanged).
     std::shared_ptr<HttpFetch> fetchBytes(std::string_view url);
-    // Bytes decoded into a picture (PNG, JPEG, GIF or BMP within maxPictureSide); see above.
-    std::shared_ptr<HttpFetch> fetchPicture(std::string_view url);
+    // Bytes decoded into a picture (PNG, JPEG, GIF or BMP within maxPictureSide); see above. A
+    // picture of an address already being fetched (or waiting to be) is that same fetch.
+    std::shared_ptr<HttpFetch> fetchPicture(std::string_view url,
+                                            std::shared_ptr<HttpBudget> budget = nullptr);
 
-    // Fetches still running.
+    // Fetches not done yet: running, queued or waiting for their picture to be decoded.
     std::size_t activeCount() const;
+    // Transfers running now, and started since the world began (each a connection to a server).
+    std::size_t runningCount() const;
+    std::uint64_t transfersStarted() const { return transfersStarted_; }
     // Advances every running fetch as far as the network allows, never waiting.
     void poll();
 
@@ -75,11 +97,28 @@ class Http : public WorldService {
 
   private:
     struct Impl;
-    std::shared_ptr<HttpFetch> start(std::string_view url, bool picture);
+    struct Pending {
+        std::shared_ptr<HttpFetch> fetch;
+        bool picture = false;
+        std::shared_ptr<HttpBudget> budget;
+        HttpLimits limits; // those of the moment it was asked for
+    };
+    std::shared_ptr<HttpFetch> start(std::string_view url, bool picture, std::shared_ptr<HttpBudget> budget);
+    // Hands queued fetches to the backend while it runs fewer than maxTransfers.
+    void launchQueued();
+    void launch(Pending pending);
+    // A transfer that ended: a picture waits for its frame to be decoded, the rest end now.
+    void transferEnded(Pending pending);
     void finish(HttpFetch& fetch, bool picture, int maxPictureSide);
+    // Whether `bytes` more fit the fetch's budget (taking them), as every backend asks.
+    static bool takeFromBudget(HttpBudget* budget, std::size_t bytes);
+
     World& world_;
     HttpLimits limits_;
     std::unique_ptr<Impl> impl_;
+    std::vector<Pending> queued_;   // first asked, first launched
+    std::vector<Pending> toDecode_; // pictures whose bytes are in, one decoded a frame
+    std::uint64_t transfersStarted_ = 0;
 };
 
 } // namespace candy

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace candy {
 
@@ -57,6 +59,37 @@ std::string oneLine(std::string_view text) {
         }
     }
     return out;
+}
+
+constexpr const char* kUpsert = "INSERT INTO store (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kRemove = "DELETE FROM store WHERE key = ?1";
+
+// Whether the table "store" has exactly the columns key (the primary key) and value, so that
+// every statement a save runs can run on it.
+bool hasStoreShape(sqlite3* db, std::string& why) {
+    Statement columns(db, "SELECT name, pk FROM pragma_table_info('store')");
+    if (!columns.prepared()) {
+        why = errorText(db);
+        return false;
+    }
+    std::vector<std::pair<std::string, int>> found;
+    while (sqlite3_step(columns.get()) == SQLITE_ROW && found.size() < 16) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        found.emplace_back(name ? name : "", sqlite3_column_int(columns.get(), 1));
+    }
+    const bool shaped = found.size() == 2 && found[0] == std::pair<std::string, int>{"key", 1} &&
+                        found[1] == std::pair<std::string, int>{"value", 0};
+    for (const char* sql : {kUpsert, kRemove}) {
+        if (!shaped) break;
+        Statement statement(db, sql);
+        if (!statement.prepared()) {
+            why = "its store table cannot be written: " + errorText(db);
+            return false;
+        }
+    }
+    if (!shaped) why = "its store table has another shape than (key, value)";
+    return shaped;
 }
 
 } // namespace
@@ -144,6 +177,13 @@ PersistentStore::OpenOutcome PersistentStore::open(std::string& why) {
         "WITHOUT ROWID",
         nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+
+    // A store table of another shape (made by hand or by another program) could be read but never
+    // saved to: it is set aside like a damaged file.
+    if (!hasStoreShape(db_, why)) {
+        close();
+        return OpenOutcome::Damaged;
+    }
 
     Statement select(db_, "SELECT key, value FROM store");
     if (!select.prepared()) return fail(select.prepareCode());
@@ -240,9 +280,14 @@ bool PersistentStore::save() {
     } else if (writePending(why)) {
         changedKeys_.clear();
         clearPending_ = false;
+        saveFailureLogged_ = false; // a store that works again says so again when it next fails
         return true;
     }
-    log_.error(fmt::format("Cannot save persistent store {}: {}", path_, why));
+    // A store that cannot be used says so once a run, not at every save.
+    if (!saveFailureLogged_)
+        log_.error(fmt::format(
+            "Cannot save persistent store {}: {}; later saves that fail are not logged again", path_, why));
+    saveFailureLogged_ = true;
     return false;
 }
 
@@ -260,10 +305,10 @@ bool PersistentStore::writePending(std::string& why) {
     if (clearPending_ && sqlite3_exec(db_, "DELETE FROM store", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failed();
 
-    Statement upsert(db_, "INSERT INTO store (key, value) VALUES (?1, ?2) "
-                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-    Statement remove(db_, "DELETE FROM store WHERE key = ?1");
-    if (!upsert.prepared() || !remove.prepared()) return failed();
+    Statement upsert(db_, kUpsert);
+    if (!upsert.prepared()) return failed();
+    Statement remove(db_, kRemove);
+    if (!remove.prepared()) return failed();
     for (const std::string& key : changedKeys_) {
         auto it = values_.find(key);
         Statement& statement = it == values_.end() ? remove : upsert;

@@ -4,9 +4,9 @@
 // Reads come from an in-memory copy that writes keep in step, so a per-frame getInt costs no SQL.
 // Writes wait in memory until save(), which commits them all in one transaction (rollback journal,
 // synchronous FULL): after a crash at any moment the file holds exactly what the last completed
-// save left there. A file that is not a store (or is damaged) is set aside and replaced, with one
-// error line; if no file can be used at all, the store keeps working in memory for this run.
-// Main thread only.
+// save left there. A file that is not a store (or is damaged, or whose table has another shape)
+// is set aside and replaced, with one error line; if no file can be used at all, the store keeps working in
+// memory for this run. Main thread only.
 
 #include <map>
 #include <set>
@@ -32,8 +32,8 @@ class PersistentStore {
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    // Commits every change since the last save. False (with an error line) when the changes could
-    // not be written; they stay pending and the next save tries again.
+    // Commits every change since the last save. False when the changes could not be written (said
+    // in an error line, the first time in a run); they stay pending and the next save tries again.
     bool save();
 
     const std::string& path() const { return path_; }
@@ -53,6 +53,7 @@ class PersistentStore {
     std::map<std::string, int, std::less<>> values_;
     std::set<std::string, std::less<>> changedKeys_;
     bool clearPending_ = false;
+    bool saveFailureLogged_ = false;
 };
 
 } // namespace candy

@@ -1,11 +1,13 @@
 #include "engine/platform/Settings.hpp"
 
+#include "engine/core/InputFile.hpp"
 #include "engine/scene/JsonText.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -48,6 +50,10 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // promo.host: the promotion server, an address to which the feeds' folder and file names are
 // appended (by default the development server, tools/promo-server 8080, on the loopback address).
 // http.maxPictureSide: downloaded pictures wider or higher than this many pixels are refused.
+// http.maxTransfers: downloads running at once; more wait their turn.
+// promo.maxTextChars: a feed's texts (captions, names, addresses) longer than this are cut (a
+// caption) or refused (an address). promo.passPictureKB: what the pictures that one reading of a
+// feed names may take together (kilobytes).
 constexpr const char* kDefaultTable = R"({
     "app.bundleIdentifier": "com.candyshop.builders",
     "app.platform": "Android",
@@ -124,8 +130,37 @@ constexpr const char* kDefaultTable = R"({
     "store.amazonHost": "www.amazon.com",
     "store.developerAccount": "Candy Shop Builders Studio",
     "promo.host": "http://127.0.0.1:8080",
-    "http.maxPictureSide": 1024
+    "http.maxPictureSide": 1024,
+    "http.maxTransfers": 4,
+    "promo.maxTextChars": 300,
+    "promo.passPictureKB": 2048
 })";
+
+// The sane range of every numeric setting: sizes positive, volumes 0 to 1, frame counts and
+// seconds within an hour or a day, caches within memory a device has.
+struct Range {
+    const char* key;
+    double low, high;
+};
+constexpr Range kRanges[] = {
+    {"window.width", 1, 16384},
+    {"window.height", 1, 16384},
+    {"render.pictureCacheMB", 0, 4096},
+    {"render.shapeCacheMB", 0, 4096},
+    {"scene.fileCacheMB", 0, 4096},
+    {"audio.music", 0, 1},
+    {"audio.sound", 0, 1},
+    {"audio.voice", 0, 1},
+    {"ads.loadFrames", 0, 216000},
+    {"ads.fullscreenCloseSeconds", 0, 3600},
+    {"ads.windowCloseSeconds", 0, 3600},
+    {"ads.minSecondsBetweenFullscreen", 0, 86400},
+    {"ads.rewardAmount", 0, 1e9},
+    {"http.maxPictureSide", 1, 4096},
+    {"http.maxTransfers", 1, 16},
+    {"promo.maxTextChars", 1, 4096},
+    {"promo.passPictureKB", 1, 65536},
+};
 
 bool fitsInt(const json& v) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
@@ -158,6 +193,25 @@ const char* typeName(const json& defaultValue) {
 std::string typeError(const std::string& key, const json& defaultValue, const json& v) {
     return fmt::format("\"{}\" should be {}, not {}", clipText(key, 80), typeName(defaultValue),
                        jsonExcerpt(v, 40));
+}
+
+bool inRange(const std::string& key, const json& value, std::string& error) {
+    if (!value.is_number()) return true;
+    if (key.rfind("input.keys.", 0) == 0) {
+        if (std::abs(value.get<double>()) <= 1) return true;
+        error = fmt::format("\"{}\" should be a number from -1 to 1, not {}", clipText(key, 80),
+                            jsonExcerpt(value, 40));
+        return false;
+    }
+    for (const Range& r : kRanges) {
+        if (key != r.key) continue;
+        const double v = value.get<double>();
+        if (v >= r.low && v <= r.high) return true;
+        error =
+            fmt::format("\"{}\" should be from {} to {}, not {}", key, r.low, r.high, jsonExcerpt(value, 40));
+        return false;
+    }
+    return true;
 }
 
 // Families of keys that a module reads by prefix rather than one by one; each value a number.
@@ -228,15 +282,17 @@ bool mergeFlat(const json& source, const std::string& prefix, json& out, std::st
                 error = typeError(key, *known, value);
                 return false;
             }
+            if (!inRange(key, value, error)) return false;
             out[key] = value;
         } else if (value.is_object() && isGroup(key)) {
             if (!mergeFlat(value, key, out, error)) return false;
-        } else if (inFamily(key) && value.is_number()) {
+        } else if (inFamily(key) && value.is_number() && std::abs(value.get<double>()) <= 1) {
             out[key] = value;
         } else if (inFamily(key) || isGroup(key)) {
-            error = fmt::format("\"{}\" should be {}, not {}", clipText(key, 80),
-                                inFamily(key) ? "a number" : "an object of the settings under it",
-                                jsonExcerpt(value, 40));
+            error =
+                fmt::format("\"{}\" should be {}, not {}", clipText(key, 80),
+                            inFamily(key) ? "a number from -1 to 1" : "an object of the settings under it",
+                            jsonExcerpt(value, 40));
             return false;
         } else {
             error = unknownKey(key);
@@ -281,14 +337,9 @@ const json& Settings::defaultTable() {
 }
 
 bool Settings::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("Cannot read settings file {}", path);
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = fmt::format("Cannot read settings file {}", path);
+    std::string text, unread;
+    if (!readInputFile(path, text, unread)) {
+        error = fmt::format("Cannot read settings file {}: {}", path, unread);
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -66,6 +67,42 @@ bool readJpeg(std::string_view b, PictureHeader& out, std::string& error) {
     }
 }
 
+// A GIF's screen size says nothing of its frames: each image descriptor gives its own sides, and
+// the decoder reserves a frame's pixels from those. So every frame is walked to, over the colour
+// tables and extension blocks, and the largest side of screen and frames is the picture's size.
+// A walk that runs out of bytes stops there: the decoder fails on the same cut.
+void widenToGifFrames(std::string_view b, PictureHeader& out) {
+    std::size_t at = 13;
+    const unsigned screenFlags = static_cast<unsigned char>(b[10]);
+    if (screenFlags & 0x80) at += 3u << ((screenFlags & 7) + 1);
+    auto skipSubBlocks = [&] {
+        while (at < b.size()) {
+            const std::size_t length = static_cast<unsigned char>(b[at++]);
+            if (length == 0) return true;
+            at += length;
+        }
+        return false;
+    };
+    while (at < b.size()) {
+        const unsigned block = static_cast<unsigned char>(b[at++]);
+        if (block == 0x21) { // extension: its label, then sub-blocks
+            ++at;
+            if (!skipSubBlocks()) return;
+        } else if (block == 0x2C) { // image descriptor: left, top, width, height, flags
+            if (at + 9 > b.size()) return;
+            out.width = std::max<long long>(out.width, le16(b, at + 4));
+            out.height = std::max<long long>(out.height, le16(b, at + 6));
+            const unsigned flags = static_cast<unsigned char>(b[at + 8]);
+            at += 9;
+            if (flags & 0x80) at += 3u << ((flags & 7) + 1);
+            ++at; // the code size
+            if (!skipSubBlocks()) return;
+        } else {
+            return; // the trailer (0x3B) or bytes the decoder stops at too
+        }
+    }
+}
+
 } // namespace
 
 bool readPictureHeader(std::string_view b, PictureHeader& out, std::string& error) {
@@ -87,6 +124,7 @@ bool readPictureHeader(std::string_view b, PictureHeader& out, std::string& erro
         if (b.size() < 10) return cutShort(out.format, error);
         out.width = le16(b, 6);
         out.height = le16(b, 8);
+        if (b.size() >= 13) widenToGifFrames(b, out);
     } else if (b.starts_with("BM")) {
         out.format = "BMP";
         const bool oldHeader = b.size() >= 18 && le32(b, 14) == 12; // with 16-bit sides

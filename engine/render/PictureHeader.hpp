@@ -12,6 +12,7 @@ class Texture;
 
 struct PictureHeader {
     const char* format = ""; // "PNG", "JPG", "GIF" or "BMP" (the decoder's names)
+    // The largest sides the decoder may reserve pixels for (a GIF's screen or any of its frames).
     long long width = 0;
     long long height = 0;
 };

@@ -186,6 +186,12 @@ bool decodeValue(float& v, const Json& j, DecodeContext& ctx) {
     return true;
 }
 
+bool decodeValue(double& v, const Json& j, DecodeContext& ctx) {
+    if (!j.is_number() || !std::isfinite(j.get<double>())) return ctx.fail("a number", j);
+    v = j.get<double>();
+    return true;
+}
+
 bool decodeValue(std::string& v, const Json& j, DecodeContext& ctx) {
     if (!j.is_string()) return ctx.fail("a text", j);
     v = j.get<std::string>();
@@ -240,6 +246,9 @@ Json encodeValue(int v) {
     return v;
 }
 Json encodeValue(float v) {
+    return v;
+}
+Json encodeValue(double v) {
     return v;
 }
 Json encodeValue(const std::string& v) {

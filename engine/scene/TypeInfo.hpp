@@ -85,7 +85,8 @@ class TypeInfo {
         ComponentRef,
         AssetRef,
         List,
-        Record
+        Record,
+        Double
     };
     virtual ~TypeInfo() = default;
     virtual Kind kind() const = 0;
@@ -128,6 +129,7 @@ template <class T> const TypeInfo& typeOf() {
 bool decodeValue(bool& v, const Json& j, DecodeContext& ctx);
 bool decodeValue(int& v, const Json& j, DecodeContext& ctx);
 bool decodeValue(float& v, const Json& j, DecodeContext& ctx);
+bool decodeValue(double& v, const Json& j, DecodeContext& ctx);
 bool decodeValue(std::string& v, const Json& j, DecodeContext& ctx);
 bool decodeValue(Vector2& v, const Json& j, DecodeContext& ctx);
 bool decodeValue(Vector3& v, const Json& j, DecodeContext& ctx);
@@ -135,6 +137,7 @@ bool decodeValue(Color& v, const Json& j, DecodeContext& ctx);
 Json encodeValue(bool v);
 Json encodeValue(int v);
 Json encodeValue(float v);
+Json encodeValue(double v);
 Json encodeValue(const std::string& v);
 Json encodeValue(Vector2 v);
 Json encodeValue(Vector3 v);
@@ -171,6 +174,7 @@ template <class T, TypeInfo::Kind K> class ScalarType final : public TypeInfo {
 CANDY_SCALAR_TYPE(bool, Bool, "true or false")
 CANDY_SCALAR_TYPE(int, Int, "a whole number")
 CANDY_SCALAR_TYPE(float, Float, "a number")
+CANDY_SCALAR_TYPE(double, Double, "a number")
 CANDY_SCALAR_TYPE(std::string, String, "a text")
 CANDY_SCALAR_TYPE(Vector2, Vector2, "a vector [x, y]")
 CANDY_SCALAR_TYPE(Vector3, Vector3, "a vector [x, y, z]")

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
+#include <climits>
 
 namespace candy {
 
@@ -66,6 +68,9 @@ void ParentalGateView::bind(ClassBuilder<ParentalGateView>& c) {
     c.property<int>(
         "progress", [](const V& v) { return v.gate->progress(); }, [](V&, const int&) { return readOnly(); });
     c.property<std::string>(
+        "typed", [](const V& v) { return v.gate->isShowing() ? v.gate->typed() : std::string(); },
+        [](V&, const std::string&) { return readOnly(); });
+    c.property<std::string>(
         "outcome",
         [](const V& v) { return std::string(kOutcomeNames[static_cast<int>(v.gate->lastOutcome())]); },
         [](V&, const std::string&) { return readOnly(); });
@@ -99,12 +104,30 @@ std::string ParentalGate::numberInWords(int n) {
                                          "five",    "six",     "seven",     "eight",    "nine",
                                          "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
                                          "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-    return n >= 0 && n < 20 ? kWords[n] : std::to_string(n);
+    static const char* const kTens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                        "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (n >= 0 && n < 20) return kWords[n];
+    if (n >= 20 && n < 100)
+        return std::string(kTens[n / 10]) + (n % 10 ? std::string("-") + kWords[n % 10] : "");
+    return std::to_string(n);
+}
+
+bool ParentalGate::canEverOpen(const std::string& url) {
+    return AppServices::hasOpenableScheme(url);
+}
+
+bool ParentalGate::owns(const Canvas& canvas) const {
+    const Node* root = root_.get();
+    return root && &canvas.node() == root;
 }
 
 bool ParentalGate::openAfterGate(std::string url) {
     if (url.empty()) {
         world_.log().error("parental gate asked for an empty address; nothing to open");
+        return false;
+    }
+    if (!canEverOpen(url)) {
+        world_.log().error("parental gate not shown: no address of that kind ever opens: " + url);
         return false;
     }
     if (isShowing()) {
@@ -116,33 +139,38 @@ bool ParentalGate::openAfterGate(std::string url) {
     rightAnswers_ = 0;
     newTask();
     build();
+    raiseAboveAll();
     if (Node* root = root_.get()) root->setActive(true);
     return true;
 }
 
+// Over every other canvas, whatever order level data or an overlay gave it.
+void ParentalGate::raiseAboveAll() {
+    Node* root = root_.get();
+    if (!root) return;
+    int order = kSortingOrder;
+    for (Canvas* other : world_.findComponents<Canvas>())
+        if (!owns(*other) && other->sortingOrder >= order)
+            order = other->sortingOrder == INT_MAX ? INT_MAX : other->sortingOrder + 1;
+    sortingOrder_ = order;
+    root->getComponent<Canvas>()->sortingOrder = order;
+}
+
 void ParentalGate::newTask() {
-    // Two numbers from 2 to 9; the wrong choices lie one to three away from the sum, so that
-    // the buttons look alike and only reading the words tells them apart.
-    auto below = [&](unsigned n) { return static_cast<int>(random_() % n); };
-    const int a = 2 + below(8), b = 2 + below(8);
-    answer_ = a + b;
-    question_ = "What is " + numberInWords(a) + " plus " + numberInWords(b) + "?";
-    std::array<int, 3> values{answer_, 0, 0};
-    for (int i = 1; i < 3;) {
-        const int step = 1 + below(3);
-        const int v = below(2) ? answer_ + step : answer_ - step;
-        if (std::find(values.begin(), values.begin() + i, v) == values.begin() + i) values[i++] = v;
-    }
-    for (int i = 2; i > 0; --i)
-        std::swap(values[i], values[below(static_cast<unsigned>(i) + 1)]);
-    choices_ = values;
+    // A number from ten to ninety-nine: two figures to type, never the same number twice in a row.
+    const int previous = answer_;
+    do
+        answer_ = 10 + static_cast<int>(random_() % 90);
+    while (answer_ == previous);
+    question_ = "Type the number " + numberInWords(answer_);
+    typed_.clear();
 }
 
 void ParentalGate::build() {
     if (!root_) {
         Node* root = world_.createNode("ParentalGate", world_.persistentRoot());
         root_ = root;
-        root->addComponent<Canvas>()->sortingOrder = Canvas::kAboveOverlays + 1000;
+        root->addComponent<Canvas>()->sortingOrder = sortingOrder_;
 
         Node* cover = world_.createNode("GateCover", root);
         auto* coverRect = cover->addComponent<RectLayout>();
@@ -152,55 +180,60 @@ void ParentalGate::build() {
         cover->addComponent<Image>()->color = kCover; // a raycast target: no touch gets past it
 
         Node* panel = world_.createNode("GatePanel", root);
-        place(panel, {0.5f, 0.5f}, {780, 470});
+        place(panel, {0.5f, 0.5f}, {820, 500});
         auto* panelImage = panel->addComponent<Image>();
         panelImage->color = kPaper;
         panelImage->sprite = (picture(kPanel));
 
         Node* title = world_.createNode("GateTitle", panel);
-        place(title, {0.5f, 0}, {700, 60}, {0, 55});
+        place(title, {0.5f, 0}, {640, 60}, {0, 50});
         label(title, "For grown-ups", 34, kInk);
         Node* question = world_.createNode("GateQuestion", panel);
-        place(question, {0.5f, 0}, {720, 80}, {0, 135});
-        label(question, "", 44, kInk);
+        place(question, {0.5f, 0}, {640, 70}, {0, 130});
+        label(question, "", 40, kInk);
         questionText_ = question;
+        Node* typed = world_.createNode("GateTyped", panel);
+        place(typed, {0.5f, 0}, {300, 70}, {0, 200});
+        label(typed, "", 56, kInk);
+        typedText_ = typed;
 
-        // Small dots, one a sum, under the title: filled once that sum is answered.
+        // Small dots, one a number, under the title: filled once that number is typed.
         for (int i = 0; i < kRightAnswersToPass; ++i) {
             Node* dot = world_.createNode("GateStep" + std::to_string(i), panel);
-            place(dot, {0.5f, 0}, {22, 22}, {(i - 0.5f) * 34.0f, 92});
+            place(dot, {0.5f, 0}, {22, 22}, {(i - 0.5f) * 34.0f, 88});
             auto* image = dot->addComponent<Image>();
             image->sprite = (picture(kDisc));
             image->raycastTarget = false;
             stepDots_[i] = dot;
         }
 
-        for (int i = 0; i < 3; ++i) {
-            Node* b = world_.createNode("GateAnswer", panel);
-            place(b, {0.5f, 1}, {170, 150}, {(i - 1) * 210.0f, -125});
-            auto* image = b->addComponent<Image>();
+        // Ten keys in two rows, 1 to 5 above 6 to 9 and 0, as on a phone's number pad laid flat.
+        for (int i = 0; i < 10; ++i) {
+            const int figure = (i + 1) % 10;
+            Node* key = world_.createNode("GateKey" + std::to_string(figure), panel);
+            place(key, {0.5f, 1}, {130, 100}, {(i % 5 - 2) * 150.0f, i < 5 ? -170.0f : -60.0f});
+            auto* image = key->addComponent<Image>();
             image->color = kAnswer;
             image->sprite = (picture(kNumber));
-            b->addComponent<Button>()->addListener([this, i] { choose(choices_[i]); });
-            Node* number = world_.createNode("Number", b);
+            key->addComponent<Button>()->addListener([this, figure] { pressKey(figure); });
+            Node* number = world_.createNode("Number", key);
             auto* r = number->addComponent<RectLayout>();
             r->anchorMin = {0, 0};
             r->anchorMax = {1, 1};
-            r->sizeDelta = {0, -16};
-            label(number, "", 72, Color::white());
-            answerButtons_[i] = b;
+            r->sizeDelta = {0, -12};
+            label(number, std::to_string(figure), 64, Color::white());
         }
 
         // The close button: a large white disc with a dark cross at the panel's top-right corner,
         // nothing like the game's red buttons.
         Node* close = world_.createNode("GateClose", panel);
-        place(close, {1, 0}, {130, 130}, {-10, 10});
+        place(close, {1, 0}, {120, 120}, {-10, 10});
         auto* disc = close->addComponent<Image>();
         disc->color = Color::white();
         disc->sprite = (picture(kDisc));
         close->addComponent<Button>()->addListener([this] { this->close(); });
         Node* cross = world_.createNode("Cross", close);
-        place(cross, {0.5f, 0.5f}, {84, 84});
+        place(cross, {0.5f, 0.5f}, {78, 78});
         auto* crossImage = cross->addComponent<Image>();
         crossImage->color = kInk;
         crossImage->sprite = (picture(kCross));
@@ -208,42 +241,47 @@ void ParentalGate::build() {
         if (!picture(kCross)) {
             crossImage->color = Color::clear();
             Node* x = world_.createNode("X", close);
-            place(x, {0.5f, 0.5f}, {130, 130});
-            label(x, "X", 72, kInk);
+            place(x, {0.5f, 0.5f}, {120, 120});
+            label(x, "X", 68, kInk);
         }
     }
     if (Node* q = questionText_.get()) q->getComponent<Text>()->text = question_;
     showProgress();
-    for (int i = 0; i < 3; ++i) {
-        Node* b = answerButtons_[i].get();
-        if (!b) continue;
-        b->setName("GateAnswer" + std::to_string(choices_[i]));
-        if (Node* n = b->findChild("Number")) n->getComponent<Text>()->text = std::to_string(choices_[i]);
-    }
 }
 
 void ParentalGate::showProgress() {
     for (int i = 0; i < kRightAnswersToPass; ++i)
         if (Node* dot = stepDots_[i].get())
             dot->getComponent<Image>()->color = i < rightAnswers_ ? kInk : kStepToDo;
+    // The figures typed, then a line for each still to type: "4 _".
+    const std::string answer = std::to_string(answer_);
+    std::string shown;
+    for (size_t i = 0; i < answer.size(); ++i) {
+        if (i) shown += ' ';
+        shown += i < typed_.size() ? typed_[i] : '_';
+    }
+    if (Node* t = typedText_.get()) t->getComponent<Text>()->text = shown;
 }
 
-void ParentalGate::choose(int value) {
-    if (!isShowing()) return;
-    if (value != answer_) {
+void ParentalGate::pressKey(int figure) {
+    if (!isShowing() || figure < 0 || figure > 9) return;
+    const std::string answer = std::to_string(answer_);
+    const char key = static_cast<char>('0' + figure);
+    if (typed_.size() >= answer.size() || answer[typed_.size()] != key) {
         finish(GateOutcome::Failed,
-               "parental gate failed (" + std::to_string(value) + " is not the answer); nothing opened");
+               "parental gate failed (key " + std::to_string(figure) + " is wrong); nothing opened");
+        return;
+    }
+    typed_ += key;
+    if (typed_.size() < answer.size()) {
+        showProgress();
         return;
     }
     if (++rightAnswers_ < kRightAnswersToPass) {
-        // Another sum, never the same one, so that the buttons' places tell nothing.
         outcome_ = GateOutcome::Right;
-        const std::string previous = question_;
-        do
-            newTask();
-        while (question_ == previous);
+        newTask();
         build();
-        world_.log().line("parental gate: " + std::to_string(value) + " is right; asked sum " +
+        world_.log().line("parental gate: " + answer + " is right; asked number " +
                           std::to_string(rightAnswers_ + 1) + " of " + std::to_string(kRightAnswersToPass));
         return;
     }
@@ -253,6 +291,14 @@ void ParentalGate::choose(int value) {
         finish(GateOutcome::Opened, "parental gate passed; opened " + url);
     else
         finish(GateOutcome::Refused, "parental gate passed, but the address was not opened: " + url);
+}
+
+void ParentalGate::choose(int value) {
+    const int showing = rightAnswers_;
+    for (char c : std::to_string(value)) {
+        if (!isShowing() || rightAnswers_ != showing) return;
+        if (c >= '0' && c <= '9') pressKey(c - '0');
+    }
 }
 
 void ParentalGate::close() {
@@ -269,6 +315,7 @@ void ParentalGate::beginFrame() {
 void ParentalGate::finish(GateOutcome outcome, const std::string& why) {
     outcome_ = outcome;
     pendingURL_.clear();
+    typed_.clear();
     if (Node* root = root_.get()) root->setActive(false);
     if (outcome == GateOutcome::Refused)
         world_.log().error(why);

@@ -1,24 +1,30 @@
 #pragma once
 // The grown-ups' gate in front of everything that leaves the game: links to stores and web pages.
 // A child who taps a promotion or a rate button meets a short task first that a four-year-old
-// cannot do alone: two sums in a row, written in words ("What is seven plus five?"), each with three
-// number buttons. The right number for the first sum asks a second, different one; only the right
-// number for that hands the address to AppServices::openURL (which itself allows http, https and
-// store addresses only). So a child who taps at random gets through one showing in nine. Any wrong
-// number closes the gate at once and opens nothing, as the big close button and the back key
-// (Escape) do: the gate takes the back key while it shows, so the game under it never sees it.
-// Two small dots under the title show the grown-up how many sums are done. Every outcome is logged.
+// cannot do alone: a number from ten to ninety-nine written in words ("Type the number
+// forty-seven"), to be typed on a pad of ten number keys, then a second, different one. Only the
+// second number typed right hands the address to AppServices::openURL (which itself allows http,
+// https and store addresses only). Any wrong key closes the gate at once and opens nothing, as the
+// big close button and the back key (Escape) do, so a child who taps keys at random gets through
+// one showing in ten thousand; a reading grown-up needs four taps. The gate takes the back key
+// while it shows, so the game under it never sees it. Two small dots under the title show how
+// many numbers are done; the figures typed so far show under the question. Every outcome is logged.
+//
+// An address that no platform could open (javascript:, intent:, file: and any scheme but http,
+// https and the stores') is refused before the gate shows, with one line: a grown-up is never
+// asked to answer for nothing.
 //
 // The gate is a screen-space canvas of its own on the persistent root, sorted above everything,
-// the platform's overlays (shown ads) included (Canvas::kAboveOverlays). A see-through cover over
-// the whole screen takes every touch while it shows, so nothing under it is pressed; game time
-// goes on. It is built from engine user-interface nodes in code; with an asset root it shows our
-// own sprites, without one plain colours.
+// the platform's overlays (shown ads) included (Canvas::kAboveOverlays), and raised above any
+// canvas that climbed near it each time it shows. A see-through cover over the whole screen takes
+// every touch while it shows, so nothing under it is pressed; game time goes on. It is built from
+// engine user-interface nodes in code; with an asset root it shows our own sprites, without one
+// plain colours.
 //
-// Play scripts see it as "$gate": showing, question, url, progress (sums done this showing, 0 or 1),
-// outcome ("right" (the first sum; asked the second), "opened", "refused", "failed", "closed"). The
-// answer buttons are named "GateAnswer" + their number, the close button "GateClose", the dots
-// "GateStep0" and "GateStep1".
+// Play scripts see it as "$gate": showing, question, url, progress (numbers done this showing, 0
+// or 1), typed (the figures typed of the number asked), outcome ("right" (the first number; asked
+// the second), "opened", "refused", "failed", "closed"). The keys are named "GateKey" + their
+// figure (GateKey0 … GateKey9), the close button "GateClose", the dots "GateStep0" and "GateStep1".
 
 #include "engine/core/World.hpp"
 #include "engine/render/Sprite.hpp"
@@ -34,6 +40,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 class ParentalGate;
+class Canvas;
 
 enum class GateOutcome { None, Opened, Refused, Right, Failed, Closed };
 
@@ -49,43 +56,55 @@ class ParentalGate : public WorldService {
     ~ParentalGate() override;
 
     // Shows the gate for url. False, opening nothing, while a gate is already showing (the first
-    // request stands) or for an empty address.
+    // request stands), for an empty address, or for one whose scheme can never open (logged).
     bool openAfterGate(std::string url);
     bool isShowing() const { return !pendingURL_.empty(); }
     const std::string& pendingURL() const { return pendingURL_; }
 
-    // The task now shown: its words, the right sum and the three numbers on the buttons.
+    // The task now shown: its words and the number to type.
     const std::string& question() const { return question_; }
     int answer() const { return answer_; }
-    const std::array<int, 3>& choices() const { return choices_; }
+    // The figures of the answer typed so far ("4" of 47).
+    const std::string& typed() const { return typed_; }
     GateOutcome lastOutcome() const { return outcome_; }
-    // Sums answered right so far in this showing.
+    // Numbers typed right so far in this showing.
     int progress() const { return rightAnswers_; }
 
-    // As a tap on the number button `value` or on the close button would do.
-    void choose(int value);
+    // As a tap on the key `figure` (0 to 9) or on the close button would do.
+    void pressKey(int figure);
     void close();
-    // How many sums in a row the grown-up answers to pass.
+    // Types every figure of `value`, as taps on those keys would (stops when the gate closes).
+    void choose(int value);
+    // How many numbers in a row the grown-up types to pass.
     static constexpr int kRightAnswersToPass = 2;
 
     // Takes the back key's press while the gate shows, before the game's behaviours read it.
     void beginFrame() override;
 
     // Headless runs always ask the same tasks in the same order (seed 1); a window picks a seed at
-    // random, so that a child cannot learn where the right button is.
+    // random, so that a child cannot learn the keys.
     void setSeed(std::uint32_t seed) { random_.seed(seed); }
     // Where the gate's sprites are read (assetRoot/sprites/...); empty: plain colours.
     void setAssetRoot(const std::string& assetRoot);
 
     // The gate's canvas, once it has been shown.
     Node* root() const { return root_.get(); }
+    // Whether `canvas` is the gate's own, and the order the gate draws at: above every other
+    // canvas, raised further each showing when one climbed near it.
+    bool owns(const Canvas& canvas) const;
+    int sortingOrder() const { return sortingOrder_; }
+    static constexpr int kSortingOrder = 30000 + 1000; // over the platform's overlays
 
+    // 0 to 99 in words ("forty-seven"); other numbers in figures.
     static std::string numberInWords(int n);
+    // Whether some platform can open an address of this scheme (http, https, the stores').
+    static bool canEverOpen(const std::string& url);
 
   private:
     void build();
     void newTask();
     void showProgress();
+    void raiseAboveAll();
     void finish(GateOutcome outcome, const std::string& why);
     Sprite* picture(int which) const;
 
@@ -95,12 +114,12 @@ class ParentalGate : public WorldService {
     std::string pendingURL_;
     std::string question_;
     int answer_ = 0;
+    std::string typed_;
     int rightAnswers_ = 0; // this showing
-    std::array<int, 3> choices_{};
     GateOutcome outcome_ = GateOutcome::None;
+    int sortingOrder_ = kSortingOrder;
     Ref<Node> root_;
-    std::array<Ref<Node>, 3> answerButtons_;
-    Ref<Node> questionText_;
+    Ref<Node> questionText_, typedText_;
     std::array<Ref<Node>, kRightAnswersToPass> stepDots_;
 
     struct Picture {
@@ -108,7 +127,7 @@ class ParentalGate : public WorldService {
         std::unique_ptr<Sprite> sprite;
         bool ok = false;
     };
-    std::array<Picture, 4> pictures_; // panel, number button, round close disc, close cross
+    std::array<Picture, 4> pictures_; // panel, number key, round close disc, close cross
 };
 
 } // namespace candy

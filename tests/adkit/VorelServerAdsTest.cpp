@@ -2,6 +2,7 @@
 
 #include "adkit/VorelServerAds.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/scene/ClassRegistry.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,16 @@ TEST(VorelServerAds, ReadsTheSettingsFeedOnceAndFindsThisApp) {
                                                          "game not found so enablind default ads true",
                                                          "id : 2", "Bundle Identifier matched"}));
         EXPECT_EQ(server.connections(), 1);
+        // Play scripts read its decimal state as they read the others.
+        const ClassInfo* info = ClassRegistry::instance().find("VorelServerAds");
+        ASSERT_NE(info, nullptr);
+        for (const auto& [name, value] : {std::pair{"pickGame", 2.0}, std::pair{"countAds", 3.0}}) {
+            const FieldInfo* field = info->field(name);
+            ASSERT_NE(field, nullptr) << name;
+            const Json read = field->read(run.ads);
+            ASSERT_TRUE(read.is_number()) << name << ": " << read.dump();
+            EXPECT_EQ(read.get<double>(), value) << name;
+        }
     }
 }
 
@@ -78,6 +89,10 @@ TEST(VorelServerAds, FaultyFeedsStopThePassAndKeepWhatWasSet) {
         {"game without bundleId", "<games><count id=\"2\"/><game id=\"1\"/></games>", false, 2},
         {"ids that never match", "<games><count id=\"2\"/><game id=\"5\"/><game id=\"7\"/></games>", false,
          2},
+        {"a bundleId past the bound",
+         "<games><count id=\"2\"/><game id=\"1\"><bundleId>com.candyshop.builders" + std::string(400, 'x') +
+             "</bundleId><adsEnabled>false</adsEnabled></game></games>",
+         false, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,7 +43,8 @@ struct Case {
     std::vector<std::string> args;                          // after the program's name; "{dir}" is replaced
     std::string fragment;                                   // printed (standard output or error)
     int exitCode;
-    bool draws = false; // needs offscreen OpenGL (skipped where there is none)
+    bool draws = false;    // needs offscreen OpenGL (skipped where there is none)
+    std::string fifo = ""; // a FIFO made at this path under the case's folder, if any
 };
 
 // A scene folder with one good scene: scenes.json and a.json.
@@ -188,6 +191,118 @@ std::vector<Case> settingsCases() {
         {"a number outside the range of a double in a settings file",
          withSettings(R"({"window": {"width": 1e999}})"), useFile,
          "settings.json: window.width: expected a number within the range of a double, got 1e999", 2},
+        // Values outside their sane ranges.
+        {"a negative window width on the command line",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "window.width=-5"}),
+         "Setting window.width=-5: \"window.width\" should be from 1 to 16384, not -5",
+         2},
+        {"a music volume of 2",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "audio.music=2"}),
+         "\"audio.music\" should be from 0 to 1, not 2",
+         2},
+        {"a negative voice volume in a settings file", withSettings(R"({"audio": {"voice": -0.5}})"), useFile,
+         "\"audio.voice\" should be from 0 to 1, not -0.5", 2},
+        {"a frame count of a billion",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "ads.loadFrames=1000000000"}),
+         "\"ads.loadFrames\" should be from 0 to 216000",
+         2},
+        {"a picture side of zero",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "http.maxPictureSide=0"}),
+         "\"http.maxPictureSide\" should be from 1 to 4096, not 0",
+         2},
+        {"a key's axis value of 50",
+         {kScenes, kGoodScene},
+         headlessWith({"--set", "input.keys.Rope.N=50"}),
+         "\"input.keys.Rope.N\" should be a number from -1 to 1",
+         2},
+    };
+}
+
+// Files named on the command line that are no regular files, or too large: refused with one line
+// before anything is read from them, exit 2.
+std::vector<Case> commandLineFileCases() {
+    const std::string huge(17 * 1024 * 1024, '#');
+    return {
+        {"--settings naming a folder",
+         {kScenes, kGoodScene},
+         headlessWith({"--settings", "{dir}/levels"}),
+         "Cannot read settings file {dir}/levels: is a folder, not a file",
+         2},
+        {"--settings naming /dev/zero",
+         {kScenes, kGoodScene},
+         headlessWith({"--settings", "/dev/zero"}),
+         "Cannot read settings file /dev/zero: is a device, not a file",
+         2},
+        {"--settings naming a FIFO",
+         {kScenes, kGoodScene},
+         headlessWith({"--settings", "{dir}/fifo"}),
+         "Cannot read settings file {dir}/fifo: is a pipe (FIFO), not a file",
+         2,
+         false,
+         "fifo"},
+        {"--settings naming a file of 17 MB",
+         {kScenes, kGoodScene, {"big.json", huge}},
+         headlessWith({"--settings", "{dir}/big.json"}),
+         "big.json: is larger than 16 MB",
+         2},
+        {"--script naming a folder",
+         {kScenes, kGoodScene},
+         headlessWith({"--script", "{dir}/levels"}),
+         "{dir}/levels: cannot read the play script: is a folder, not a file",
+         2},
+        {"--script naming /dev/zero",
+         {kScenes, kGoodScene},
+         headlessWith({"--script", "/dev/zero"}),
+         "/dev/zero: cannot read the play script: is a device, not a file",
+         2},
+        {"--script naming a FIFO",
+         {kScenes, kGoodScene},
+         headlessWith({"--script", "{dir}/fifo"}),
+         "cannot read the play script: is a pipe (FIFO), not a file",
+         2,
+         false,
+         "fifo"},
+        {"--script naming a file of 17 MB",
+         {kScenes, kGoodScene, {"big.play", huge}},
+         headlessWith({"--script", "{dir}/big.play"}),
+         "big.play: cannot read the play script: is larger than 16 MB",
+         2},
+        {"--script naming no file",
+         {kScenes, kGoodScene},
+         headlessWith({"--script", "{dir}/none.play"}),
+         "none.play: cannot read the play script: No such file or directory",
+         2},
+        // A screenshot run refused before its display opens ends its driver worker too.
+        {"a refused screenshot run",
+         {kScenes, kGoodScene},
+         {"--levels", "{dir}/levels", "--data-dir", "{dir}/data", "--settings", "{dir}/levels",
+          "--screenshot", "{dir}/x.png"},
+         "Cannot read settings file {dir}/levels: is a folder, not a file",
+         2},
+        {"--scene in hexadecimal",
+         {kScenes, kGoodScene},
+         headlessWith({"--scene", "0x3"}),
+         "--scene expects a build index, got \"0x3\"",
+         2},
+        {"--seconds in hexadecimal",
+         {kScenes, kGoodScene},
+         headlessWith({"--seconds", "0x10"}),
+         "--seconds expects seconds from 0 to 3600 (an hour), got \"0x10\"",
+         2},
+        {"--seconds as infinity",
+         {kScenes, kGoodScene},
+         headlessWith({"--seconds", "inf"}),
+         "--seconds expects seconds from 0 to 3600 (an hour), got \"inf\"",
+         2},
+        {"--window in hexadecimal",
+         {kScenes, kGoodScene},
+         headlessWith({"--window", "0x500x0x400"}),
+         "--window expects WIDTHxHEIGHT",
+         2},
     };
 }
 
@@ -278,9 +393,13 @@ void runCases(const std::vector<Case>& cases) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string dir = (root / std::to_string(n++)).string();
+        std::filesystem::create_directories(dir);
         for (auto& [path, text] : c.files) {
             std::filesystem::create_directories(std::filesystem::path(dir + "/" + path).parent_path());
             test::writeFile(dir + "/" + path, replaceDir(text, dir));
+        }
+        if (!c.fifo.empty()) {
+            ASSERT_EQ(::mkfifo((dir + "/" + c.fifo).c_str(), 0600), 0) << c.name;
         }
         Run r = runGame(c.args, dir);
         if (c.draws && r.output.find("cannot draw a screenshot") != std::string::npos) continue; // no OpenGL
@@ -299,7 +418,7 @@ void runCases(const std::vector<Case>& cases) {
 // One table of every crafted case: scene files, settings, play scripts and command lines.
 TEST(HostileInput, CraftedInputIsRefusedWithAClearLineAndItsExitCode) {
     std::vector<Case> cases = sceneCases();
-    for (auto more : {settingsCases(), scriptAndCommandLineCases()})
+    for (auto more : {settingsCases(), scriptAndCommandLineCases(), commandLineFileCases()})
         cases.insert(cases.end(), more.begin(), more.end());
     runCases(cases);
 }

@@ -7,6 +7,7 @@
 //   never expanded);
 // - a feed that does not load is one logged error and leaves the ad settings as they were;
 // - a reader that keeps picking this app gives up within one turn of its rotation;
+// - one pass starts at most a few picture downloads (one an address) and hands on only bounded texts;
 // - no picked promotion links to this app.
 //
 //   candyshop_feedfuzz --cases 10000           a fixed number of cases (what ctest runs)
@@ -54,6 +55,7 @@ const std::vector<std::string> kHostileTexts = {"",
                                                 "&lt;&gt;",
                                                 "<![CDATA[com.candyshop.builders]]>",
                                                 std::string(3000, 'x'),
+                                                "market://details?id=x\nERROR: forged",
                                                 "\xc3\x28",
                                                 "&unknown;"};
 
@@ -221,10 +223,19 @@ void checkRotation(Log& log, const std::string& text) {
     for (int fetches = 0;; ++fetches) {
         require(fetches < turn, "a reader fetched again past one whole turn of its rotation");
         bool selfPicked = false;
+        std::vector<std::string> pictures; // the downloads this pass would start, one an address
         const PromoPass pass = processPromoGames(rotation, games, texts, log, [&](const PromoEntry& e) {
             selfPicked = selfPicked || e.link.find(kBundle) != std::string::npos;
+            if (std::find(pictures.begin(), pictures.end(), e.thumbURL) == pictures.end())
+                pictures.push_back(e.thumbURL);
+            require(boundedFeedText(e.promoText, texts.maxTextChars) == e.promoText &&
+                        e.thumbURL.size() <= 4 * texts.maxTextChars &&
+                        e.link.size() <= 4 * texts.maxTextChars,
+                    "a text handed on is longer than the bound");
         });
         require(!selfPicked, "a promotion of this very app was handed on");
+        require(pictures.size() <= static_cast<size_t>(PromoRotation::kMaxPicturesPerPass),
+                "one pass starts " + std::to_string(pictures.size()) + " picture downloads");
         if (pass != PromoPass::FetchAgain) break;
     }
 }

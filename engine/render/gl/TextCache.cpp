@@ -26,6 +26,16 @@ std::string findFont(const std::string& assetRoot, const char* file) {
 
 } // namespace
 
+std::string_view TextCache::laidOut(std::string_view text) {
+    size_t glyphs = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A character starts at every byte that is not a UTF-8 continuation byte.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++glyphs > kMaxGlyphs)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
 TextCache::~TextCache() {
     for (auto& [k, e] : entries_)
         glDeleteTextures(1, &e.image.texture);
@@ -62,10 +72,11 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     return f;
 }
 
-void TextCache::measure(const std::string& text, int pixels, bool bold, int wrapWidth, int& w, int& h) {
+void TextCache::measure(const std::string& whole, int pixels, bool bold, int wrapWidth, int& w, int& h) {
     w = h = 0;
     TTF_Font* f = font(std::clamp(pixels, 4, 512), bold);
-    if (!f || text.empty()) return;
+    if (!f || whole.empty()) return;
+    const std::string text(laidOut(whole));
     if (wrapWidth <= 0 && text.find('\n') == std::string::npos) {
         TTF_SizeUTF8(f, text.c_str(), &w, &h);
         return;
@@ -73,7 +84,7 @@ void TextCache::measure(const std::string& text, int pixels, bool bold, int wrap
     if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(0, wrapWidth)))) {
         w = s->w;
-        h = s->h;
+        h = std::min(s->h, kMaxHeight);
         SDL_FreeSurface(s);
     }
 }
@@ -92,20 +103,22 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
     }
     Entry e;
     e.lastUsed = frame_;
+    const std::string shown(laidOut(text));
     if (TTF_Font* f = font(pixels, bold)) {
         TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), {255, 255, 255, 255},
+        SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(f, shown.c_str(), {255, 255, 255, 255},
                                                           static_cast<Uint32>(wrapWidth));
         SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (raw) SDL_FreeSurface(raw);
         if (s) {
+            const int height = std::min(s->h, kMaxHeight); // the top lines
             const size_t row = static_cast<size_t>(s->w) * 4;
-            std::vector<std::uint8_t> px(row * static_cast<size_t>(s->h));
+            std::vector<std::uint8_t> px(row * static_cast<size_t>(height));
             SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y)
-                std::memcpy(&px[static_cast<size_t>(s->h - 1 - y) * row],
+            for (int y = 0; y < height; ++y)
+                std::memcpy(&px[static_cast<size_t>(height - 1 - y) * row],
                             static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                             row);
             SDL_UnlockSurface(s);
@@ -113,9 +126,9 @@ const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, 
             glBindTexture(GL_TEXTURE_2D, e.image.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             // Drawn by the user interface's sampler, which reads level 0 alone: no mipmaps.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->w, s->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->w, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
             e.image.width = s->w;
-            e.image.height = s->h;
+            e.image.height = height;
             SDL_FreeSurface(s);
         }
     }

@@ -32,6 +32,14 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // No text lays out more glyphs than this, nor into a picture higher than kMaxHeight pixels:
+    // a longer one (a caption from a feed, say) shows its start, so no text can make one frame
+    // take longer than another or the picture take more memory.
+    static constexpr size_t kMaxGlyphs = 600;
+    static constexpr int kMaxHeight = 2048;
+    // The start of `text` that is laid out: at most kMaxGlyphs characters, cut between them.
+    static std::string_view laidOut(std::string_view text);
+
     // False when no font file can be found or opened.
     bool init(const std::string& assetRoot, std::string& error);
     // The text at `pixels` size, wrapped at `wrapWidth` pixels (0: only at line breaks); null

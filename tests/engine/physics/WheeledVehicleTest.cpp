@@ -114,3 +114,55 @@ TEST(WheeledVehicle, ACappedVehiclePushedPastItsCapIsHeldBack) {
     s.w.frames();
     EXPECT_LE(s.vehicle->currentSpeed(), 10.3f);
 }
+
+TEST(WheeledVehicle, WithCreepATurnButtonAloneDrivesForwardSlowlyAndTurns) {
+    for (float creep : {0.0f, 0.4f}) {
+        SCOPED_TRACE(testing::Message() << "creep " << creep);
+        BusScene s;
+        s.vehicle->steerCreep = creep;
+        s.vehicle->maxSpeed = 8;
+        s.w->input().setAxis("Horizontal", -1); // left, and nothing else held
+        s.w.seconds(4);
+        const float heading = signedAngle(s.bus->eulerAngles().y);
+        if (creep == 0) {
+            EXPECT_LT(s.vehicle->currentSpeed(), 0.5f);
+            EXPECT_NEAR(heading, 0, 1);
+        } else {
+            EXPECT_GT(s.vehicle->currentSpeed(), 1);
+            EXPECT_LE(s.vehicle->currentSpeed(), 8.3f);
+            EXPECT_LT(heading, -10); // turned left while creeping
+            EXPECT_GT(s.bus->position().z, 1);
+        }
+        // Throttle given with the turn is the driver's own, creep or not: reverse goes back.
+        s.w->input().setAxis("Vertical", -1);
+        const Vector3 at = s.bus->position();
+        s.w.seconds(2);
+        EXPECT_LT(dot(s.bus->position() - at, s.bus->forward()), -0.3f);
+    }
+}
+
+TEST(WheeledVehicle, WithACoastBrakeLettingGoStopsItWhereItIs) {
+    struct Case {
+        float coastBrake;
+        float within; // metres rolled on after letting go
+    };
+    for (Case c : {Case{0, 0}, Case{0.6f, 2.5f}}) {
+        SCOPED_TRACE(testing::Message() << "coast brake " << c.coastBrake);
+        BusScene s;
+        s.vehicle->coastBrake = c.coastBrake;
+        s.vehicle->maxSpeed = 12;
+        s.w->input().setAxis("Vertical", 1);
+        s.w.seconds(4); // driving at the cap: the coast brake does not hold back a driven vehicle
+        EXPECT_GT(s.vehicle->currentSpeed(), 10);
+        s.w->input().setAxis("Vertical", 0);
+        const float z = s.bus->position().z;
+        s.w.seconds(4);
+        const float rolled = s.bus->position().z - z;
+        if (c.coastBrake == 0) {
+            EXPECT_GT(rolled, 5); // it coasts on
+        } else {
+            EXPECT_LT(rolled, c.within);
+            EXPECT_LT(s.vehicle->currentSpeed(), 0.3f);
+        }
+    }
+}

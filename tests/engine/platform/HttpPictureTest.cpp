@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 using namespace candy;
 using candy::test::LoopbackServer;
@@ -47,6 +50,15 @@ std::string bytes(std::initializer_list<int> list) {
     for (int b : list)
         out += static_cast<char>(b);
     return out;
+}
+
+// A GIF whose screen is 16 x 16 and whose one frame claims w x h: 42 bytes in all, with a
+// two-colour table, a graphic control extension and a tiny image block.
+std::string gifWithFrame(int w, int h) {
+    return "GIF89a" + bytes({16,  0,    16,       0,      0x80,     0,      0, 0, 0, 0,    255, 255,
+                             255, 0x21, 0xF9,     4,      0,        0,      0, 0, 0, 0x2C, 0,   0,
+                             0,   0,    w & 0xFF, w >> 8, h & 0xFF, h >> 8, 0, 2, 1, 0x44, 0}) +
+           ";";
 }
 
 bool isFailedPicture(const Texture& t) {
@@ -104,6 +116,9 @@ TEST(HttpPicture, HostilePicturesEndInAFailedPictureAndALoggedError) {
                              11,   8,    0xEA, 0x60, 0xEA, 0x60, 3, 0, 0,    0}),
          "60000x60000 pixels is larger"},
         {"/gif.gif", "GIF89a" + bytes({0x88, 0x13, 1, 0, 0, 0, 0}), "5000x1 pixels is larger"},
+        // A small screen does not hide a huge frame: refused before the decoder reserves it.
+        {"/gif-frame.gif", gifWithFrame(16000, 16000), "16000x16000 pixels is larger"},
+        {"/gif-wide-frame.gif", gifWithFrame(30000, 1), "30000x16 pixels is larger"},
         {"/bmp.bmp", "BM" + std::string(12, '\0') + bytes({40, 0, 0, 0, 2, 0, 0, 0, 0x90, 0xEE, 0xFE, 0xFF}),
          "2x70000 pixels is larger"},
         {"/garbage.png", "<html>not a picture at all</html>", "not a picture"},
@@ -173,6 +188,10 @@ TEST(PictureHeader, ReadsTheSizeOfEachFormatOrSaysWhatIsWrong) {
         {"jpeg with a zero length", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0xFF, 0xC0}), "JPG", 0, 0, "broken"},
         {"jpeg cut inside a marker", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 40, 1}), "JPG", 0, 0, "ends before"},
         {"gif", "GIF87a" + bytes({10, 0, 20, 0}), "GIF", 10, 20, ""},
+        {"gif whose frame is larger than its screen", gifWithFrame(300, 7), "GIF", 300, 16, ""},
+        {"gif with a frame after another", gifWithFrame(8, 8).substr(0, 41) + gifWithFrame(9, 500).substr(19),
+         "GIF", 16, 500, ""},
+        {"gif cut inside its frame", gifWithFrame(900, 900).substr(0, 32), "GIF", 16, 16, ""},
         {"bmp", "BM" + std::string(12, '\0') + bytes({40, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0}), "BMP", 3, 5, ""},
         {"bmp with the old header", "BM" + std::string(12, '\0') + bytes({12, 0, 0, 0, 7, 0, 9, 0}) + "pad",
          "BMP", 7, 9, ""},
@@ -194,4 +213,43 @@ TEST(PictureHeader, ReadsTheSizeOfEachFormatOrSaysWhatIsWrong) {
             EXPECT_EQ(h.height, c.height);
         }
     }
+}
+
+// However many pictures a page of entries asks for at once: one fetch an address, no more
+// transfers running than the limit (the rest wait their turn), and one picture decoded a frame.
+TEST(HttpPicture, FetchesAreSharedQueuedAndDecodedOneAFrame) {
+    LoopbackServer server;
+    for (int i = 0; i < 6; ++i)
+        server.put("/p" + std::to_string(i) + ".png", pngBytes(4, 4));
+    TestWorld w;
+    auto& http = w->service<Http>();
+    HttpLimits limits = candy::test::loopbackLimits();
+    limits.maxTransfers = 2;
+    http.setLimits(limits);
+    std::vector<std::shared_ptr<HttpFetch>> fetches;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 6; ++i)
+            fetches.push_back(http.fetchPicture(server.url("/p" + std::to_string(i) + ".png")));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(fetches[i], fetches[i + 6]) << "the same address is the same fetch";
+        EXPECT_EQ(fetches[i], fetches[i + 12]);
+    }
+    size_t mostRunning = 0, doneBefore = 0;
+    candy::test::stepUntil(w, [&] {
+        mostRunning = std::max(mostRunning, http.runningCount());
+        size_t done = 0;
+        for (int i = 0; i < 6; ++i)
+            done += fetches[i]->isDone ? 1 : 0;
+        EXPECT_LE(done - doneBefore, 1u) << "at most one picture decoded a frame";
+        doneBefore = done;
+        return done == 6;
+    });
+    EXPECT_LE(mostRunning, 2u);
+    EXPECT_EQ(http.transfersStarted(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(fetches[i]->error, "");
+        EXPECT_EQ(server.requests("/p" + std::to_string(i) + ".png"), 1);
+    }
+    // Once done, the address may be fetched again (a later pass wants a fresh picture).
+    EXPECT_NE(http.fetchPicture(server.url("/p0.png")), fetches[0]);
 }

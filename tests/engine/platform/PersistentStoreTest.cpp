@@ -33,6 +33,17 @@ struct LoggedTest : testing::Test {
 
 using PersistentStoreTest = LoggedTest;
 
+// The bytes of a sound SQLite file made by `sql` (a store table of some other shape).
+std::string databaseBytes(const fs::path& scratch, const char* sql) {
+    const std::string file = (scratch / "made.sqlite").string();
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return test::readFile(file);
+}
+
 } // namespace
 
 TEST_F(PersistentStoreTest, SavedChangesSurviveReopening) {
@@ -232,6 +243,15 @@ TEST_F(PersistentStoreTest, DamagedFileIsSetAsideWithOneErrorLine) {
         {"text file", "levelToLoad=3\nthis is not a database\n", false},
         {"broken page", brokenStore, false},
         {"earlier damaged file is kept", "garbage", true},
+        // Sound databases whose store table no save could write to.
+        {"a store table without a primary key",
+         databaseBytes(
+             dir, "CREATE TABLE store (key TEXT, value INTEGER); INSERT INTO store VALUES ('level1', 7)"),
+         false},
+        {"a store table of three columns",
+         databaseBytes(dir, "CREATE TABLE store (key TEXT PRIMARY KEY, value INTEGER, note TEXT)"), false},
+        {"a store that is a view",
+         databaseBytes(dir, "CREATE VIEW store AS SELECT 'level1' AS key, 7 AS value"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,5 +304,11 @@ TEST_F(PersistentStoreTest, UnusableFolderKeepsValuesForTheRunAndSaveReportsFail
     store.setInt("level1", 1);
     EXPECT_EQ(store.getInt("level1", 0), 1);
     EXPECT_FALSE(store.save());
+    EXPECT_EQ(errors().size(), 2u);
+    // Every later save fails too, but the store said so once.
+    for (int i = 2; i < 6; ++i) {
+        store.setInt("level" + std::to_string(i), 1);
+        EXPECT_FALSE(store.save());
+    }
     EXPECT_EQ(errors().size(), 2u);
 }

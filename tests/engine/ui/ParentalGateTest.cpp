@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 
@@ -51,13 +52,16 @@ struct GateWorld {
         pointerStep(w, at, true);
         pointerStep(w, at, false);
     }
-    Node* answerButton(int value) {
-        return w->find("ParentalGate/GatePanel/GateAnswer" + std::to_string(value));
+    Node* key(int figure) { return w->find("ParentalGate/GatePanel/GateKey" + std::to_string(figure)); }
+    // Taps the keys of every figure of `value`, a frame each.
+    void type(int value) {
+        for (char c : std::to_string(value))
+            tap(key(c - '0'));
     }
-    int wrongChoice() {
-        for (int c : gate.choices())
-            if (c != gate.answer()) return c;
-        return -1;
+    // A key that is not the next figure of the number asked.
+    int wrongKey() {
+        const std::string answer = std::to_string(gate.answer());
+        return (answer[gate.typed().size()] - '0' + 1) % 10;
     }
 };
 
@@ -65,13 +69,9 @@ struct GateWorld {
 
 TEST(ParentalGate, OnlyTwoRightNumbersInARowOpenTheAddress) {
     // What the grown-up (or the child) does, one step a frame apart; each step looks at the task
-    // then on screen.
-    using Step = int (*)(GateWorld&); // the number tapped, kClose for the close button, kBack for Escape
-    constexpr int kClose = -1, kBack = -2;
-    const Step right = [](GateWorld& g) { return g.gate.answer(); };
-    const Step wrong = [](GateWorld& g) { return g.wrongChoice(); };
-    const Step closeButton = [](GateWorld&) { return kClose; };
-    const Step back = [](GateWorld&) { return kBack; };
+    // then on screen. A step types a whole number, a wrong key, a right first figure, the close
+    // button or the back key.
+    enum Step { kRight, kWrongKey, kFirstFigure, kClose, kBack };
     struct Case {
         const char* name;
         std::string url;
@@ -83,60 +83,67 @@ TEST(ParentalGate, OnlyTwoRightNumbersInARowOpenTheAddress) {
     } cases[] = {
         {"two right numbers",
          kStore,
-         {right, right},
+         {kRight, kRight},
          GateOutcome::Opened,
          true,
          LogLevel::Line,
          "parental gate passed; opened "},
-        {"a wrong first number",
+        {"a wrong first key",
          kStore,
-         {wrong},
+         {kWrongKey},
          GateOutcome::Failed,
          false,
          LogLevel::Line,
-         "parental gate failed ("},
-        {"right, then a wrong number",
+         "parental gate failed (key "},
+        {"a right figure, then a wrong key",
          kStore,
-         {right, wrong},
+         {kFirstFigure, kWrongKey},
          GateOutcome::Failed,
          false,
          LogLevel::Line,
-         "parental gate failed ("},
+         "parental gate failed (key "},
+        {"right, then a wrong key",
+         kStore,
+         {kRight, kWrongKey},
+         GateOutcome::Failed,
+         false,
+         LogLevel::Line,
+         "parental gate failed (key "},
+        {"right, a figure, then a wrong key",
+         kStore,
+         {kRight, kFirstFigure, kWrongKey},
+         GateOutcome::Failed,
+         false,
+         LogLevel::Line,
+         "parental gate failed (key "},
         {"close button",
          kStore,
-         {closeButton},
+         {kClose},
          GateOutcome::Closed,
          false,
          LogLevel::Line,
          "parental gate closed; nothing opened"},
         {"right, then the close button",
          kStore,
-         {right, closeButton},
+         {kRight, kClose},
          GateOutcome::Closed,
          false,
          LogLevel::Line,
          "parental gate closed; nothing opened"},
         {"right, then the back key",
          kStore,
-         {right, back},
+         {kRight, kBack},
          GateOutcome::Closed,
          false,
          LogLevel::Line,
          "parental gate closed; nothing opened"},
         {"passed, but openURL refuses the address",
-         "file:///etc/passwd",
-         {right, right},
+         "https://no such host/x",
+         {kRight, kRight},
          GateOutcome::Refused,
          false,
          LogLevel::Error,
-         "parental gate passed, but the address was not opened: file:///etc/passwd"},
-        {"passed, but javascript is no address",
-         "javascript:alert(1)",
-         {right, right},
-         GateOutcome::Refused,
-         false,
-         LogLevel::Error,
-         "parental gate passed, but the address was not opened"},
+         "parental gate passed, but the address was not opened: https://no such host/x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,24 +156,39 @@ TEST(ParentalGate, OnlyTwoRightNumbersInARowOpenTheAddress) {
         for (size_t i = 0; i < c.steps.size(); ++i) {
             ASSERT_TRUE(g.gate.isShowing()) << "step " << i;
             const std::string question = g.gate.question();
-            const int value = c.steps[i](g);
-            if (value == kBack) {
+            const int progress = g.gate.progress();
+            const int answer = g.gate.answer();
+            switch (c.steps[i]) {
+            case kRight:
+                g.type(answer);
+                break;
+            case kWrongKey:
+                g.tap(g.key(g.wrongKey()));
+                break;
+            case kFirstFigure:
+                g.tap(g.key(std::to_string(answer)[0] - '0'));
+                EXPECT_EQ(g.gate.typed(), std::to_string(answer).substr(0, 1));
+                EXPECT_EQ(g.w->find("ParentalGate/GatePanel/GateTyped")->getComponent<Text>()->text,
+                          std::to_string(answer).substr(0, 1) + " _");
+                break;
+            case kClose:
+                g.tap(g.w->find("ParentalGate/GatePanel/GateClose"));
+                break;
+            case kBack:
                 g.w->input().tapKey("Escape");
                 g.w.frames(1);
-            } else {
-                g.tap(value == kClose ? g.w->find("ParentalGate/GatePanel/GateClose")
-                                      : g.answerButton(value));
+                break;
             }
-            if (i + 1 < c.steps.size()) {
-                // Only a first right number leaves the gate up, with a second, different sum.
+            if (i + 1 < c.steps.size() && c.steps[i] == kRight) {
+                // A first right number leaves the gate up, with a second, different number.
                 EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Right);
-                EXPECT_EQ(g.gate.progress(), 1);
+                EXPECT_EQ(g.gate.progress(), progress + 1);
                 EXPECT_TRUE(g.gate.root()->activeInHierarchy());
                 EXPECT_NE(g.gate.question(), question);
-                EXPECT_NE(g.answerButton(g.gate.answer()), nullptr) << "the buttons show the new numbers";
-                EXPECT_TRUE(g.logged(LogLevel::Line, "parental gate: " + std::to_string(value) +
-                                                         " is right; asked sum 2 of 2"));
-                EXPECT_TRUE(g.opened().empty()) << "one right sum opens nothing";
+                EXPECT_EQ(g.gate.typed(), "");
+                EXPECT_TRUE(g.logged(LogLevel::Line, "parental gate: " + std::to_string(answer) +
+                                                         " is right; asked number 2 of 2"));
+                EXPECT_TRUE(g.opened().empty()) << "one right number opens nothing";
             }
         }
         EXPECT_EQ(g.gate.lastOutcome(), c.outcome);
@@ -178,34 +200,76 @@ TEST(ParentalGate, OnlyTwoRightNumbersInARowOpenTheAddress) {
     }
 }
 
-TEST(ParentalGate, OfTheNineWaysToTapTwoButtonsOnePasses) {
-    // A child tapping at random: every pair of button places (left, middle, right), on the same
-    // sums each time. Exactly one pair opens the address; a wrong first tap ends the showing.
-    const std::uint32_t seeds[] = {1u, 2u, 99u};
-    for (std::uint32_t seed : seeds) {
-        SCOPED_TRACE(seed);
+// A child tapping at random: 10,000 showings, each on a fresh task, answered by taps on random
+// keys and the close button until the gate closes. At most one showing in 1,000 may open.
+TEST(ParentalGate, RandomTapsPassAtMostOneShowingInAThousand) {
+    GateWorld g;
+    std::vector<Node*> buttons;
+    for (int f = 0; f < 10; ++f) {
+        ASSERT_TRUE(g.gate.openAfterGate(kStore));
+        buttons.push_back(g.key(f));
+        g.gate.close();
+    }
+    buttons.push_back(g.w->find("ParentalGate/GatePanel/GateClose"));
+    std::minstd_rand taps(20270103u);
+    g.gate.setSeed(7u);
+    constexpr int kShowings = 10000;
+    int passed = 0, tapsMade = 0;
+    for (int showing = 0; showing < kShowings; ++showing) {
+        ASSERT_TRUE(g.gate.openAfterGate(kStore));
+        g.w.frames(1);
+        for (int t = 0; g.gate.isShowing() && t < 20; ++t, ++tapsMade)
+            g.tap(buttons[taps() % buttons.size()]);
+        ASSERT_FALSE(g.gate.isShowing()) << "four right taps end every showing";
+        passed += g.gate.lastOutcome() == GateOutcome::Opened ? 1 : 0;
+    }
+    EXPECT_LE(passed, kShowings / 1000);
+    EXPECT_EQ(g.opened().size(), static_cast<size_t>(passed));
+    EXPECT_EQ(g.gameTaps, 0);
+    EXPECT_GT(tapsMade, kShowings) << "the random answers tapped on";
+}
+
+// Links of a kind no platform opens never ask the grown-up anything.
+TEST(ParentalGate, AnAddressThatCanNeverOpenIsRefusedBeforeTheGateShows) {
+    for (const char* url : {"javascript:alert(1)", "intent://scan/#Intent;scheme=zxing;end",
+                            "file:///etc/passwd", "data:text/html,hi", "no scheme at all", "JAVASCRIPT:x"}) {
+        SCOPED_TRACE(url);
         GateWorld g;
-        int passed = 0;
-        for (int first = 0; first < 3; ++first)
-            for (int second = 0; second < 3; ++second) {
-                g.gate.setSeed(seed);
-                ASSERT_TRUE(g.gate.openAfterGate(kStore));
-                g.w.frames(1);
-                const bool firstRight = g.gate.choices()[first] == g.gate.answer();
-                g.tap(g.answerButton(g.gate.choices()[first]));
-                EXPECT_EQ(g.gate.isShowing(), firstRight);
-                if (g.gate.isShowing()) g.tap(g.answerButton(g.gate.choices()[second]));
-                EXPECT_FALSE(g.gate.isShowing());
-                passed += g.gate.lastOutcome() == GateOutcome::Opened ? 1 : 0;
-            }
-        EXPECT_EQ(passed, 1);
-        EXPECT_EQ(g.opened().size(), 1u);
+        EXPECT_FALSE(g.gate.openAfterGate(url));
+        EXPECT_FALSE(g.gate.isShowing());
+        EXPECT_EQ(g.gate.root(), nullptr) << "nothing was built or shown";
+        EXPECT_TRUE(
+            g.logged(LogLevel::Error, "parental gate not shown: no address of that kind ever opens: "));
+        EXPECT_TRUE(g.opened().empty());
+    }
+    for (const char* url : {"HTTPS://example.com/", "market://details?id=x", "amzn://apps/android?p=x",
+                            "itms-apps://itunes.apple.com/app/id1"}) {
+        SCOPED_TRACE(url);
+        GateWorld g;
+        EXPECT_TRUE(g.gate.openAfterGate(url));
     }
 }
 
-TEST(ParentalGate, TheDotsShowTheSumsDoneAndARightSumCountsOnlyForItsShowing) {
+// The gate draws above every canvas, one that level data or an overlay raised high included.
+TEST(ParentalGate, ShowsAboveEveryOtherCanvas) {
     GateWorld g;
-    // A dot is filled in the title's ink once its sum is done.
+    Node* high = makeCanvas(g.w, "HighCanvas", ParentalGate::kSortingOrder + 50);
+    Node* b = makeBox(g.w, high, "HighButton", {0, 0, 1280, 720});
+    int highTaps = 0;
+    b->addComponent<Button>()->addListener([&] { ++highTaps; });
+    g.w.frames(1);
+    ASSERT_TRUE(g.gate.openAfterGate(kStore));
+    g.w.frames(1);
+    EXPECT_GT(g.gate.root()->getComponent<Canvas>()->sortingOrder, ParentalGate::kSortingOrder + 50);
+    EXPECT_EQ(g.gate.sortingOrder(), g.gate.root()->getComponent<Canvas>()->sortingOrder);
+    g.type(g.gate.answer());
+    EXPECT_EQ(g.gate.progress(), 1) << "the gate's keys take the taps";
+    EXPECT_EQ(highTaps, 0);
+}
+
+TEST(ParentalGate, TheDotsShowTheNumbersDoneAndARightNumberCountsOnlyForItsShowing) {
+    GateWorld g;
+    // A dot is filled in the title's ink once its number is done.
     auto dotsDone = [&] {
         const Color ink = g.w->find("ParentalGate/GatePanel/GateTitle")->getComponent<Text>()->color;
         int done = 0;
@@ -219,19 +283,19 @@ TEST(ParentalGate, TheDotsShowTheSumsDoneAndARightSumCountsOnlyForItsShowing) {
     ASSERT_TRUE(g.gate.openAfterGate(kStore));
     g.w.frames(1);
     EXPECT_EQ(dotsDone(), 0);
-    g.tap(g.answerButton(g.gate.answer()));
+    g.type(g.gate.answer());
     EXPECT_EQ(dotsDone(), 1);
     g.tap(g.w->find("ParentalGate/GatePanel/GateClose"));
-    // Shown again, the grown-up starts from the first sum: one right number does not open it.
+    // Shown again, the grown-up starts from the first number: one right number does not open it.
     ASSERT_TRUE(g.gate.openAfterGate(kStore));
     g.w.frames(1);
     EXPECT_EQ(g.gate.progress(), 0);
     EXPECT_EQ(dotsDone(), 0);
-    g.tap(g.answerButton(g.gate.answer()));
+    g.type(g.gate.answer());
     EXPECT_TRUE(g.gate.isShowing());
     EXPECT_EQ(g.gate.lastOutcome(), GateOutcome::Right);
     EXPECT_TRUE(g.opened().empty());
-    g.tap(g.answerButton(g.gate.answer()));
+    g.type(g.gate.answer());
     EXPECT_FALSE(g.gate.isShowing());
     EXPECT_EQ(g.opened(), std::vector<std::string>{kStore});
 }
@@ -292,43 +356,46 @@ TEST(ParentalGate, ASecondRequestWhileShowingIsIgnored) {
     EXPECT_TRUE(g.w.log().contains("parental gate already showing; ignored https://example.com/other"));
     EXPECT_FALSE(g.gate.openAfterGate(""));
     g.w.frames(1);
-    g.tap(g.answerButton(g.gate.answer()));
-    g.tap(g.answerButton(g.gate.answer()));
+    g.type(g.gate.answer());
+    g.type(g.gate.answer());
     EXPECT_EQ(g.opened(), std::vector<std::string>{kStore}) << "only the first address opens";
     // Shown again, the gate asks afresh and works as the first time.
     ASSERT_TRUE(g.gate.openAfterGate("https://example.com/other"));
     g.w.frames(1);
     EXPECT_TRUE(g.gate.root()->activeInHierarchy());
-    g.tap(g.answerButton(g.gate.answer()));
-    g.tap(g.answerButton(g.gate.answer()));
+    g.type(g.gate.answer());
+    g.type(g.gate.answer());
     EXPECT_EQ(g.opened().size(), 2u);
 }
 
-TEST(ParentalGate, EveryTaskHasOneRightButtonAndReadsAsWords) {
+TEST(ParentalGate, EveryTaskIsATwoFigureNumberInWordsWithItsKeysOnThePad) {
     GateWorld g;
     std::set<std::string> questions;
     for (std::uint32_t seed : {1u, 2u, 7u, 12345u, 4000000000u}) {
         g.gate.setSeed(seed);
         for (int round = 0; round < 40; ++round) {
             ASSERT_TRUE(g.gate.openAfterGate(kStore));
-            const auto& c = g.gate.choices();
-            EXPECT_EQ(std::count(c.begin(), c.end(), g.gate.answer()), 1);
-            EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), 3u) << "three different numbers";
-            EXPECT_GE(g.gate.answer(), 4);
-            EXPECT_LE(g.gate.answer(), 18);
+            EXPECT_GE(g.gate.answer(), 10);
+            EXPECT_LE(g.gate.answer(), 99);
             const std::string& q = g.gate.question();
-            EXPECT_EQ(q.find_first_of("0123456789"), std::string::npos) << q << ": no digits to match";
+            EXPECT_EQ(q.find_first_of("0123456789"), std::string::npos) << q << ": no figures to match";
+            EXPECT_EQ(q, "Type the number " + ParentalGate::numberInWords(g.gate.answer()));
             questions.insert(q);
-            // The buttons show the numbers they stand for.
-            for (int v : c) {
-                Node* b = g.answerButton(v);
-                ASSERT_NE(b, nullptr) << v;
-                EXPECT_EQ(b->findChild("Number")->getComponent<Text>()->text, std::to_string(v));
-            }
             g.gate.close();
         }
     }
-    EXPECT_GT(questions.size(), 20u) << "the sums vary";
-    EXPECT_EQ(ParentalGate::numberInWords(7), "seven");
-    EXPECT_EQ(ParentalGate::numberInWords(18), "eighteen");
+    EXPECT_GT(questions.size(), 40u) << "the numbers vary";
+    // The keys show the figures they type.
+    for (int f = 0; f < 10; ++f) {
+        Node* k = g.key(f);
+        ASSERT_NE(k, nullptr) << f;
+        EXPECT_EQ(k->findChild("Number")->getComponent<Text>()->text, std::to_string(f));
+    }
+    struct Words {
+        int n;
+        const char* words;
+    } words[] = {{7, "seven"},        {18, "eighteen"}, {20, "twenty"},
+                 {47, "forty-seven"}, {90, "ninety"},   {99, "ninety-nine"}};
+    for (const Words& w : words)
+        EXPECT_EQ(ParentalGate::numberInWords(w.n), w.words);
 }
