@@ -61,7 +61,7 @@ template <class C> void PromoFeedReader::bindReader(ClassBuilder<C>& c, bool des
             c.field(name, member);
         else
             readOnlyField<C, std::string>(
-                c, name, [member](const C& s) { return s.*member; }, kSetItself);
+                c, name, [member = member](const C& s) { return s.*member; }, kSetItself);
     }
     readOnlyField<C, int>(
         c, "countAds", [](const C& s) { return s.rotation(s.world()).countAds; }, kSetItself);

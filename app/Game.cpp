@@ -156,6 +156,9 @@ int Game::run(const Options& options) {
     const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();
     if (!windowed) world_->log().addSink(memory_);
     int code = kOk;
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(options);
+#endif
     if (!options.screenshot.empty())
         code = runScreenshot(options);
     else if (options.headless || !options.script.empty())

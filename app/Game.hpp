@@ -14,6 +14,10 @@ class Game {
   public:
     // Runs the whole program; returns the process exit code.
     int run(const Options& options);
+#ifdef __EMSCRIPTEN__
+    // A value of the player's store, or `fallback` when it has none (the page's test hook).
+    int storedValue(const std::string& key, int fallback);
+#endif
 
     // Exit codes.
     static constexpr int kOk = 0;
@@ -30,6 +34,14 @@ class Game {
     int runHeadless(const Options& options);
     int runWindowed(const Options& options);
     int runScreenshot(const Options& options);
+#ifdef __EMSCRIPTEN__
+    // In the browser (GameBrowser.cpp): the page drives the frames; this returns at once and
+    // the game goes on in the browser's frame callbacks.
+    int runInBrowser(const Options& pageOptions);
+    void browserFrame();
+    struct Browser;
+    Browser* browser_ = nullptr; // lives as long as the page
+#endif
     bool quitRequested();
     // One frame of the world, timed for the frame statistics.
     void step(double realDelta);
@@ -40,7 +52,9 @@ class Game {
     int withRecording(int code);
     bool statsWanted(); // the setting app.stats, read once
 
-    World& world() { return *world_; }
+    World& world() {
+        return *world_;
+    }
     // Ends this run's world and starts the program again on the same data directory.
     bool restart(const Options& options, std::string& error);
 

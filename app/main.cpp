@@ -14,6 +14,11 @@ int main(int argc, char** argv) {
         std::fputs(candy::Options::usage(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page goes on running the game after main returns.
+    static candy::Game game;
+#else
     candy::Game game;
+#endif
     return game.run(options);
 }

@@ -6,6 +6,8 @@
 #include "flow/Finale.hpp"
 #include "flow/GamePauseManagment.hpp"
 #include "flow/HintGesture.hpp"
+#include "flow/IdleHelp.hpp"
+#include "flow/IdleWatch.hpp"
 #include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/IntroCamera.hpp"
@@ -53,6 +55,8 @@ void registerFlowClasses() {
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");
     r.add<HintGesture>("HintGesture");
+    r.addRecord<IdleWatch>("IdleWatch");
+    r.add<IdleHelp>("IdleHelp");
     r.add<IntroCamera>("IntroCamera");
     r.add<ThoughtBouble>("ThoughtBouble");
     r.add<fadeOnCall>("fadeOnCall");

@@ -14,6 +14,11 @@ namespace candy {
 void NotificationSystem::bind(ClassBuilder<NotificationSystem>& c) {
     c.field("anim", &NotificationSystem::anim);
     c.op("Show", &NotificationSystem::Show);
+    c.property<bool>(
+        "speaking", [](const NotificationSystem& n) { return n.speaking(); },
+        [](NotificationSystem&, const bool&) {
+            return std::string("is set by the game, not by level data");
+        });
 }
 
 NotificationSystem* NotificationSystem::Instance(World& world) {
@@ -43,6 +48,11 @@ void NotificationSystem::Show() {
     speech_ = 0;
     // The narrator: a calm voice, a little slower than the characters'.
     if (const Text* t = node().getComponentInChildren<Text>(true)) speech_ = audio->speak(t->text, {45, 140});
+}
+
+bool NotificationSystem::speaking() const {
+    const Audio* audio = world().findService<Audio>();
+    return audio && speech_ != 0 && audio->playing(speech_);
 }
 
 void NotificationSystem::onDisable() {

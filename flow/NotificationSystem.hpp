@@ -25,6 +25,8 @@ class NotificationSystem : public Behaviour {
     void onDisable() override;
     // Brings the panel on screen and reads its text aloud.
     void Show();
+    // The panel's text is still being read aloud.
+    bool speaking() const;
 
   private:
     std::uint32_t speech_ = 0;

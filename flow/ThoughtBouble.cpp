@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
+#include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
@@ -27,6 +28,10 @@ void ThoughtBouble::bind(ClassBuilder<ThoughtBouble>& c) {
     c.op("Say", &ThoughtBouble::Say, {"toSay"});
     c.op("ShowPicture", &ThoughtBouble::ShowPicture, {"sprite"});
     c.op("stopSaying", &ThoughtBouble::stopSaying);
+    c.op("SayAgain", &ThoughtBouble::SayAgain);
+    c.property<bool>(
+        "speaking", [](const ThoughtBouble& b) { return b.speaking(); },
+        [](ThoughtBouble&, const bool&) { return std::string("is set by the game, not by level data"); });
 }
 
 void ThoughtBouble::onStart() {
@@ -47,6 +52,22 @@ void ThoughtBouble::Say(const std::string& toSay) {
     if (Animator* a = animator()) a->setTrigger("show");
     if (RefernceOfOBJTEX) RefernceOfOBJTEX->text = toSay;
     if (picture) picture->node().setActive(false);
+    open_ = true;
+    saidAt_ = world().clock().time;
+    speak(toSay);
+}
+
+void ThoughtBouble::SayAgain() {
+    if (!open_ || !RefernceOfOBJTEX || RefernceOfOBJTEX->text.empty()) return;
+    speak(RefernceOfOBJTEX->text);
+}
+
+bool ThoughtBouble::speaking() const {
+    const Audio* audio = world().findService<Audio>();
+    return audio && speech_ != 0 && audio->playing(speech_);
+}
+
+void ThoughtBouble::speak(const std::string& toSay) {
     stopSpeech();
     Audio* audio = world().findService<Audio>();
     if (!audio || !audio->active()) return;
@@ -65,6 +86,7 @@ void ThoughtBouble::stopSpeech() {
 }
 
 void ThoughtBouble::onDisable() {
+    open_ = false;
     stopSpeech();
 }
 
@@ -130,6 +152,7 @@ void ThoughtBouble::ShowPicture(Ref<Sprite> sprite) {
 
 void ThoughtBouble::stopSaying() {
     if (Animator* a = animator()) a->setTrigger("hide");
+    open_ = false;
     stopSpeech();
 }
 

@@ -45,12 +45,25 @@ class ThoughtBouble : public Behaviour {
     void onDisable() override;
     void onLateUpdate() override;
 
+    // Says the open line once more in the character's voice, for a child who did not act on it;
+    // the bubble and its text stay as they are. Nothing when the bubble is closed or empty.
+    void SayAgain();
+    // Opened by Say and not closed since (by stopSaying, or the character leaving).
+    bool isOpen() const { return open_; }
+    // The game time of the last Say, to tell which of several open bubbles spoke last.
+    double saidAt() const { return saidAt_; }
+    // The line is still being spoken.
+    bool speaking() const;
+
   private:
     Animator* animator();
     void stopSpeech();
     // Where the bubble goes so that it is whole on screen, as a local position.
     Vector3 placeOnScreen(Vector3 home) const;
+    void speak(const std::string& line);
     std::uint32_t speech_ = 0;
+    bool open_ = false;
+    double saidAt_ = 0;
     Vector3 home_;   // its place over the character, as the level data gave it
     Vector3 placed_; // the local position it was last given here
     bool homeKnown_ = false;

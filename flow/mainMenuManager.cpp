@@ -23,6 +23,8 @@ void mainMenuManager::bind(ClassBuilder<mainMenuManager>& c) {
 
 void mainMenuManager::onCreate() {
     world().clock().timeScale = 1;
+    if (!AppServices::canQuit())
+        if (Node* exit = world().find("ExitButton")) exit->setActive(false);
 }
 
 void mainMenuManager::play() {

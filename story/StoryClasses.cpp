@@ -20,6 +20,7 @@
 #include "story/ProcessNode.hpp"
 #include "story/PutBack.hpp"
 #include "story/RequestPicture.hpp"
+#include "story/StationGuide.hpp"
 #include "story/WrongCandyShake.hpp"
 #include "story/giveCandytoCustomers.hpp"
 #include "story/ld10.hpp"
@@ -73,6 +74,7 @@ void registerStoryClasses() {
     r.add<FKMYIK>("FKMYIK");
     r.add<LD8>("LD8");
     r.add<ProcessNode>("ProcessNode");
+    r.add<StationGuide>("StationGuide");
     r.add<ld10>("ld10");
     r.add<giveCandytoCustomers>("giveCandytoCustomers");
     r.add<ld6>("ld6");

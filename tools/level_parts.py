@@ -60,8 +60,16 @@ def instruction_panel(icons):
         x += 100
     return {"name": "Instructions", "id": "instructions", "active": False,
             "components": [{"class": "Canvas", "fields": {"sortingOrder": 2}}],
-            "children": [{"name": "Panel", "components": [rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
+            "children": [{"name": "Panel", "id": "instructionsPanel",
+                          "components": [rect([0, 1], [0, 1], [0, 1], [20, -130], [x + 10, 110])],
                           "children": kids}]}
+
+def idle_help(line, watch_nodes, when_active=(), unless_active=("#ui.complete",), pulse=("#instructionsPanel",)):
+    """The help that comes back when the child has moved nothing for a while: the picture strip
+    pulses and the job is said in the narrator's voice."""
+    return {"name": "Help", "components": [{"class": "IdleHelp", "fields": {
+        "whenActive": list(when_active), "unlessActive": list(unless_active), "watchNodes": list(watch_nodes),
+        "pulse": list(pulse), "line": line}}]}
 
 # The builder's story camera rides behind his shoulder, so it follows the walk.
 STORY_CAMERA = {"name": "StoryCamera", "tag": "MainCamera",

@@ -77,6 +77,8 @@ nodes = [
         "proActors": ["#b0/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
         "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig", "freeCamera": "#freeCam"}}]},
     level_ui("Level 2"),
+    idle_help("Fill the truck with sand, then drive it to the plot!", ["#excavator.tip", "#scoop", "#loader"],
+              when_active=["#rig"]),
 ]
 f = fade(); f["id"] = "fade"; nodes.append(f)
 d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",

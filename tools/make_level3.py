@@ -130,6 +130,9 @@ nodes = [
         "window": "#window1", "window2": "#window2", "LevelComplete": "#ui.complete",
         "cam1": "#ride", "cam2": "#playCam", "buildAnim": "#building/Animator"}}]},
     level_ui("Level 3"),
+    idle_help("Lift the wall with the crane and put it on the shop!",
+              ["#mobile_crane.hook", "#wallPiece", "#window1", "#window2"], when_active=["#rig"],
+              unless_active=["#ui.complete", "#ride"]),
 ]
 d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png", "round": "round.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png", **RESET_SPRITES})

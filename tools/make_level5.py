@@ -539,7 +539,7 @@ story_ui = {
                  rect((0.5, 0.92), (0.5, 0.92), (-165 + i * 110, 0), (84, 84), pivot=(0.5, 1)),
                  {"class": "Image", "fields": {"sprite": "#" + s, "raycastTarget": False, "preserveAspect": True}}]}
              for i, s in enumerate(("candy_white", "candy_pink", "candy_blue", "candy_green"))]},
-        {"name": "TutorialHand", "components": [
+        {"name": "TutorialHand", "id": "tutorialHand", "components": [
             rect((0, 0), (0, 0), r3([hx0, hy0])[:2], (130, 130), pivot=(0.4, 0.08)),
             {"class": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
             {"class": "Image", "fields": {"sprite": "#hand", "raycastTarget": False}},
@@ -564,13 +564,20 @@ director = {"id": "director", "name": "Director", "components": [{"class": "Leve
     "mats": ["#candyWhite", "#candyPink", "#candyGreen", "#candyBlue"],
     "requestPictures": ["#candy_white", "#candy_pink", "#candy_blue", "#candy_green"]}}]}
 
+# While a child waits for its candy, ten seconds with nothing given bring the hand back and the child
+# says the request again.
+idle_help = {"name": "Help", "components": [{"class": "IdleHelp", "fields": {
+    "when": [{"component": "#director/Level5Director", "field": "paused", "value": 1}],
+    "unlessActive": ["#ui.complete"], "watch": [{"component": "#director/Level5Director", "field": "index"}],
+    "show": ["#tutorialHand"], "bubbles": [f"#kid{i + 1}.speech/ThoughtBouble" for i in range(4)], "panel": True}}]}
+
 sun = {"name": "Sun", "transform": {"rotation": [55, 40, 0]},
        "components": [{"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0,
                                                     "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": False}}]}
 
 out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets,
        "nodes": [story_cam, game_cam, sun, group("Town", (0, 0, 0), town), machine] + candies + people +
-                [director, story_ui, ui_block, fade]}
+                [director, idle_help, story_ui, ui_block, fade]}
 with open(PATH, "w") as f:
     json.dump(out, f, indent=1)
     f.write("\n")

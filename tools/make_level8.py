@@ -20,6 +20,7 @@ import copy
 import json
 import math
 import os
+import sys
 
 from level_paths import CAKE_OUT, out, src
 
@@ -258,7 +259,7 @@ def hint(id, name, ring_pos, ring_size, arrow_pos):
     return group(name, id=id, active=False, children=[
         group("Ring", ring_pos, components=[{"class": "Animator", "fields": {"controller": "#pulse"}}], children=[
             {"name": "Glow", "transform": T((0, 0, 0), (0, 0, 0), (ring_size, ring_size, ring_size)), "components": [{"class": "MeshRenderer", "fields": {"mesh": "#hintRing", "material": "#hint", "castShadows": False}}]}]),
-        group("Arrow", arrow_pos, children=[group("Bob", components=[
+        group("Arrow", arrow_pos, id=id + "Arrow", children=[group("Bob", components=[
             {"class": "Animator", "fields": {"controller": "#bob"}}], children=[
             mesh("Shaft", "capsule", "hintArrow", (0, 0.45, 0), (0.16, 0.3, 0.16), shadows=False),
             mesh("HeadL", "capsule", "hintArrow", (-0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, 45), shadows=False),
@@ -286,7 +287,8 @@ def stations():
         shelf_kids.append(mesh(f"Board{k}", "box", "wood", (0, y, 0), (0.8, 0.08, 1.7)))
     for k, z in enumerate([-0.5, 0, 0.5]):
         shelf_kids.append(mesh(f"Dough{k}", "sphere", "dough", (0.05, 0.9, z), (0.34, 0.24, 0.34)))
-        shelf_kids.append(mesh(f"Bag{k}", "capsule", "bag", (0.05, 1.68, z), (0.3, 0.42, 0.24)))
+        # a flour bag standing on the third board, under the top one
+        shelf_kids.append(mesh(f"Bag{k}", "capsule", "bag", (0.05, 1.72, z), (0.3, 0.28, 0.24)))
     shelf = station("Shelf", "station_shelf", "PickDough", (-3.2, 0, -3.0), (0.9, 2.2, 1.8), (0, 1.1, 0), shelf_kids)
     blender = station("Blender", "station_blender", "Blender", (-1.0, 0, -4.0), (0.9, 1.9, 0.8), (0, 0.95, 0), [
         mesh("Table", "box", "wood", (0, 0.5, 0), (1.0, 1.0, 0.8)),
@@ -324,6 +326,8 @@ def stations():
         mesh("Mat", "box", "tile", (0, -0.005, 0), (0.74, 0.01, 0.64))])
     return [register, shelf, blender, oven, serving]
 
+HINT_IDS = ["#hintRegister", "#hintShelf", "#hintBlender", "#hintOven", "#hintServing"]
+
 def hints():
     return [
         hint("hintRegister", "HintCashRegister", (-0.8, 1.1, 1.0), 1.0, (-0.8, 2.0, 1.0)),
@@ -356,17 +360,49 @@ def shop():
         kids += [group(f"Seat{k}", (2.8, 0, z), children=[
             mesh("Stool", "cylinder", "stool", (0, 0.22, 0), (0.55, 0.22, 0.55)),
             mesh("TableTop", "cylinder", "table", (0, 0.75, -0.7), (0.9, 0.04, 0.7)),
-            mesh("TableLeg", "cylinder", "wood", (0, 0.37, -0.7), (0.12, 0.37, 0.12))])]
+            # the leg stands at the far side, clear of a seated customer's feet
+            mesh("TableLeg", "cylinder", "wood", (0, 0.37, -0.88), (0.12, 0.37, 0.12))])]
     return group("Shop", children=kids)
+
+# The walks of the director, as (turn degrees | walk seconds) from where each one starts: a walk
+# covers a metre a second. Used only to keep the views out of the people's way.
+def walk_points(start, yaw, moves):
+    x, z = start
+    points = [(x, z)]
+    for kind, v in moves:
+        if kind == "turn":
+            yaw += v
+            continue
+        for _ in range(int(v * 10)):
+            x += math.sin(math.radians(yaw)) * 0.1
+            z += math.cos(math.radians(yaw)) * 0.1
+            points.append((x, z))
+    return points
+
+def people_paths(count=3):
+    T, W = "turn", "walk"
+    arrive = [(W, 6), (T, 90), (W, 11.65), (T, 90), (T, -90), (W, 3.5), (T, 90)]
+    leave = [(T, 180), (W, 3), (T, -90), (W, 10), (T, -90), (W, 3), (T, 90), (W, 5), (T, 90), (W, 15)]
+    customers = [p for k in range(count) for p in walk_points((-12.35, -3.7 + 1.2 * k), 0, arrive + leave)]
+    keeper = walk_points((0, 0), 0, [(T, -90), (W, 2), (T, 90), (T, 180), (W, 3), (T, 90), (T, 180), (W, 1), (T, 90),
+                                     (T, -90), (W, 1), (T, -90), (W, 1), (T, 90), (T, -90), (W, 2)])
+    return [(customers, 2.0), (keeper, 2.3)]  # with the height of the top of the head
 
 def views():
     placed = [  # position, target, blend seconds
-        ((-3.4, 2.8, 5.6), (-0.4, 1.2, 1.2), 1.0),    # 0: the register and the customer at it
-        ((-2.0, 2.4, 3.6), (-2.0, 1.2, 0.0), 1.0),   # 1: the shopkeeper after the order
-        ((0.8, 2.3, -2.5), (-1.0, 1.3, -3.9), 1.0),  # 2: the blender at work
+        ((-4.0, 4.0, 4.4), (-0.6, 1.1, 1.4), 1.0),    # 0: the register and the customer at it, from the side
+        ((-3.6, 2.9, 1.4), (-1.8, 1.3, -0.5), 1.0),   # 1: the shopkeeper after the order
+        ((0.9, 2.2, -3.9), (-1.0, 1.3, -3.7), 1.0),   # 2: the blender at work, the shopkeeper beside it
         ((-2.0, 4.8, 4.6), (0.7, 0.9, -0.6), 1.2),   # 3: the oven and the serving place
         ((-0.6, 5.4, 1.4), (-0.9, 0.6, -2.8), 1.0),   # 4: the kitchen: shelf, blender and oven
     ]
+    # No view comes nearer than 1.2 m to anyone's head or body on the walks. (View 0 also looks at
+    # the register from the side, so that the customer standing at it does not hide it.)
+    for i, (p, _, _) in enumerate(placed):
+        for points, top in people_paths():
+            near = min(math.dist(p, (x, y, z)) for x, z in points for y in (0.9, 1.4, top))
+            if near < 1.2:
+                sys.exit("make_level8.py: view %d is %.2f m from someone's path" % (i, near))
     nodes = []
     for i, (p, t, b) in enumerate(placed):
         nodes.append({"id": f"view{i}", "name": f"View{i}", "transform": {"position": list(p), "rotation": look(p, t)},
@@ -433,8 +469,15 @@ def content(is_donut, complete_ref, count=3, model=True):
             "shopKeeper": "#keeper/NPCActionsManger", "IKhands": "#keeper/FKMYIK",
             "Oven": "#station_oven/Animator", "Blender": "#station_blender/Animator", "camManager": "#cams/CameraManager",
             "levelComplete": complete_ref, "isDonut": is_donut,
-            "instructions": ["#hintRegister", "#hintShelf", "#hintBlender", "#hintOven", "#hintServing"]}}]},
-        notification("shopMessage")]
+            "instructions": HINT_IDS}}]},
+        notification("shopMessage"),
+        # The arrow of the station to tap shows in every service, and the help comes back when the
+        # child waits ten seconds: the arrow pulses and the panel reads the step again.
+        {"name": "StationGuide", "components": [{"class": "StationGuide", "fields": {"ld": "#director/LD8"}}]},
+        {"name": "Help", "components": [{"class": "IdleHelp", "fields": {
+            "whenActive": HINT_IDS, "unlessActive": [complete_ref],
+            "watch": [{"component": "#director/LD8", "field": f} for f in ("paused", "expected", "index")],
+            "pulse": [h + "Arrow" for h in HINT_IDS], "panel": True}}]}]
     # The baked product the hand shows.
     text = json.dumps(nodes).replace('"#PRODUCT"', '"#heldDonut"' if is_donut else '"#heldCake"')
     return json.loads(text)

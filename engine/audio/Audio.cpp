@@ -200,6 +200,10 @@ VoiceId Audio::speak(const std::string& text, const SpeechVoice& voice) {
         if (!synth_ || !synth_(text, voice, line->samples)) line->samples.clear();
         it = lines_.emplace(std::move(key), std::move(line)).first;
     }
+#ifdef __EMSCRIPTEN__
+    // No samples (no espeak-ng in the page): the browser says the line itself.
+    if (it->second->samples.empty() && !recording_) speakWithBrowser(text, voice, busVolume(AudioBus::Voice));
+#endif
     return play(it->second, AudioBus::Voice);
 }
 

@@ -1,12 +1,26 @@
 #include "engine/audio/EspeakVoice.hpp"
 
+#if __has_include(<espeak-ng/speak_lib.h>)
 #include <espeak-ng/speak_lib.h>
+#define CANDY_HAS_ESPEAK 1
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <mutex>
 
 namespace candy {
 
+#ifdef __EMSCRIPTEN__
+[[maybe_unused]] constexpr bool kInBrowser = true;
+#else
+[[maybe_unused]] constexpr bool kInBrowser = false;
+#endif
+
+#ifdef CANDY_HAS_ESPEAK
 namespace {
 
 std::mutex espeakMutex;
@@ -33,6 +47,25 @@ bool start(std::string& error) {
 }
 
 } // namespace
+#endif
+
+#ifdef __EMSCRIPTEN__
+void speakWithBrowser(const std::string& text, const SpeechVoice& voice, float volume) {
+    // espeak-ng's pitch runs 0 to 99 around 50 and its speed is words a minute around 175; the
+    // browser's pitch runs 0 to 2 and its rate is a factor, both around 1.
+    EM_ASM(
+        {
+            if (!window.speechSynthesis || document.hidden || Module.candyQuiet) return;
+            var line = new SpeechSynthesisUtterance(UTF8ToString($0));
+            line.lang = "en";
+            line.pitch = Math.max(0, Math.min(2, $1 / 50));
+            line.rate = Math.max(0.1, Math.min(10, $2 / 175));
+            line.volume = Math.max(0, Math.min(1, $3));
+            window.speechSynthesis.speak(line);
+        },
+        spokenText(text).c_str(), voice.pitch, voice.speed, volume);
+}
+#endif
 
 std::string spokenText(const std::string& text) {
     std::string out;
@@ -48,6 +81,17 @@ std::string spokenText(const std::string& text) {
 
 bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std::vector<float>& out,
                           std::string& error) {
+#ifndef CANDY_HAS_ESPEAK
+    // A build without espeak-ng gives no samples: in the browser its own voice speaks the lines
+    // (speakWithBrowser); elsewhere the game plays without speech.
+    (void)text, (void)voice, (void)out;
+    static bool told = false;
+    if (!told)
+        error = kInBrowser ? "speech: the browser's own voice speaks the lines"
+                           : "speech is off: this build has no espeak-ng";
+    told = true;
+    return false;
+#else
     std::lock_guard lock(espeakMutex);
     if (!start(error)) return false;
     espeak_SetParameter(espeakPITCH, static_cast<int>(voice.pitch), 0);
@@ -73,6 +117,7 @@ bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std
         }
     }
     return true;
+#endif
 }
 
 } // namespace candy

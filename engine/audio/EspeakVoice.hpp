@@ -10,6 +10,12 @@ namespace candy {
 bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std::vector<float>& out,
                           std::string& error);
 
+#ifdef __EMSCRIPTEN__
+// The browser's own speech (its speechSynthesis), for a build without espeak-ng: the line is
+// spoken beside the mix rather than in it.
+void speakWithBrowser(const std::string& text, const SpeechVoice& voice, float volume);
+#endif
+
 // What is spoken for a bubble's text: line breaks become pauses; the text shown is unchanged.
 std::string spokenText(const std::string& text);
 

@@ -38,6 +38,12 @@ void Input::setAxis(AxisId id, float value, Source source) {
     feeds.push_back({source, value});
 }
 
+bool Input::anyAxisHeld() const {
+    for (AxisId id = 0; id < axes_.size(); ++id)
+        if (axis(id) != 0) return true;
+    return false;
+}
+
 void Input::clearSource(Source source) {
     for (Axis& a : axes_)
         std::erase_if(a.feeds, [&](const Feed& f) { return f.source == source; });
@@ -75,7 +81,33 @@ bool Input::consumeKeyPress(std::string_view name) {
     return true;
 }
 
+void Input::setFinger(std::int64_t id, Vector2 position, bool down) {
+    for (auto& [finger, wantDown] : fingersWanted_)
+        if (finger.id == id) {
+            finger.position = position;
+            wantDown = down;
+            return;
+        }
+    fingersWanted_.push_back({Finger{id, position, false}, down});
+}
+
 void Input::beginFrame() {
+    for (auto& f : fingers_)
+        f.pressedThisFrame = false;
+    for (auto& [wanted, down] : fingersWanted_) {
+        const std::int64_t id = wanted.id;
+        auto held =
+            std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+        if (!down) {
+            if (held != fingers_.end()) fingers_.erase(held);
+        } else if (held != fingers_.end()) {
+            held->position = wanted.position;
+        } else if (!blocked_) {
+            fingers_.push_back({wanted.id, wanted.position, true});
+        }
+    }
+    std::erase_if(fingersWanted_, [](const auto& w) { return !w.second; });
+    if (blocked_) fingers_.clear();
     rawPressed_ = wantDown_ && !rawHeld_;
     rawHeld_ = wantDown_;
     if (blocked_ || swallowed_) {

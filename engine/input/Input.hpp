@@ -38,6 +38,8 @@ class Input {
         setAxis(axisId(name), value, source);
     }
     void clearSource(Source source);
+    // Whether any axis reads other than 0 this frame (a button held, a key, a script's feed).
+    bool anyAxisHeld() const;
 
     // Pointer in screen pixels, origin top-left, y down.
     Vector2 pointerPosition() const { return pointer_; }
@@ -47,6 +49,18 @@ class Input {
     // What the platform (or a play script) reports; edges show at the next frame.
     void setPointer(Vector2 position, bool down);
     void movePointer(Vector2 position) { setPointer(position, wantDown_); }
+
+    // Fingers on a touch screen besides the one that is the pointer, by the platform's finger
+    // id: each may hold an on-screen control of its own (OnScreenControls), so that one hand
+    // drives while the other works the boom. Only the controls see them. What the platform
+    // reports shows at the next frame, as the pointer's does; a full-screen ad's block hides them.
+    struct Finger {
+        std::int64_t id = 0;
+        Vector2 position;
+        bool pressedThisFrame = false;
+    };
+    void setFinger(std::int64_t id, Vector2 position, bool down);
+    const std::vector<Finger>& fingers() const { return fingers_; }
 
     // Something outside the game (a full-screen ad) covers the screen and takes the pointer: while
     // blocked the game reads it as up, with no edges, so neither the user interface nor 3D picking
@@ -99,6 +113,8 @@ class Input {
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
     bool blocked_ = false, swallowed_ = false, rawHeld_ = false, rawPressed_ = false;
+    std::vector<Finger> fingers_;
+    std::vector<std::pair<Finger, bool>> fingersWanted_; // as reported, with down
     ByName<bool> keysWanted_;
     ByName<bool> keysHeld_;
     std::vector<std::string> keysPressed_;

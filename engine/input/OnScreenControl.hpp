@@ -16,9 +16,11 @@ class OnScreenControl : public Behaviour {
   public:
     bool isHeld() const { return held_; }
 
-    // Presses the control at a screen point (if its canvas groups let it be pressed).
-    void pressAt(Vector2 screen);
-    // Follows the held pointer.
+    // Presses the control at a screen point (if its canvas groups let it be pressed), held by
+    // the pointer or by another finger (its id in Input::fingers()).
+    static constexpr std::int64_t kPointer = -1;
+    void pressAt(Vector2 screen, std::int64_t finger = kPointer);
+    // Follows the held pointer or finger.
     virtual void track(Vector2) {}
     void release();
 

@@ -43,11 +43,11 @@ void OnScreenControl::onEnable() {
     world().service<OnScreenControls>();
 }
 
-void OnScreenControl::pressAt(Vector2 screen) {
+void OnScreenControl::pressAt(Vector2 screen, std::int64_t finger) {
     if (!isActiveAndEnabled() || !mayPress(*this)) return;
     if (!held_) {
         held_ = true;
-        world().service<OnScreenControls>().hold(this);
+        world().service<OnScreenControls>().hold(this, finger);
     }
     pressed(screen);
 }
@@ -61,12 +61,12 @@ void OnScreenControl::release() {
 
 // --- OnScreenControls ---
 
-void OnScreenControls::hold(OnScreenControl* control) {
-    held_.emplace_back(control);
+void OnScreenControls::hold(OnScreenControl* control, std::int64_t finger) {
+    held_.push_back({Ref<OnScreenControl>(control), finger});
 }
 
 void OnScreenControls::letGo(const OnScreenControl* control) {
-    std::erase_if(held_, [&](const Ref<OnScreenControl>& r) { return !r || r.get() == control; });
+    std::erase_if(held_, [&](const Held& h) { return !h.control || h.control.get() == control; });
 }
 
 void OnScreenControls::beginFrame() {
@@ -74,22 +74,37 @@ void OnScreenControls::beginFrame() {
     if (!held_.empty()) {
         // A copy: letting go changes the list.
         pass_ = held_;
-        for (auto& r : pass_) {
-            OnScreenControl* c = r.get();
+        for (auto& h : pass_) {
+            OnScreenControl* c = h.control.get();
             if (!c) continue;
-            if (in.pointerHeld())
-                c->track(in.pointerPosition());
+            if (h.finger == OnScreenControl::kPointer) {
+                if (in.pointerHeld())
+                    c->track(in.pointerPosition());
+                else
+                    c->release(); // let go, or taken by a full-screen ad: no pointer-up will come
+                continue;
+            }
+            const auto& fingers = in.fingers();
+            auto f = std::find_if(fingers.begin(), fingers.end(),
+                                  [&](const Input::Finger& f) { return f.id == h.finger; });
+            if (f != fingers.end())
+                c->track(f->position);
             else
-                c->release(); // let go, or taken by a full-screen ad: no pointer-up will come
+                c->release();
         }
         pass_.clear();
     }
-    if (!in.pointerPressedThisFrame()) return;
+    if (in.pointerPressedThisFrame()) pressAt(in.pointerPosition(), OnScreenControl::kPointer);
+    for (const Input::Finger& f : in.fingers())
+        if (f.pressedThisFrame) pressAt(f.position, f.id);
+}
+
+void OnScreenControls::pressAt(Vector2 at, std::int64_t finger) {
     const auto* ui = world_.findService<UiEventSystem>();
     if (!ui) return;
     // The node that the user interface will give the press to: the nearest one from the hit
     // upwards with a live pointer-down handler.
-    for (Node* n = ui->hitTest(in.pointerPosition()); n; n = n->parent()) {
+    for (Node* n = ui->hitTest(at); n; n = n->parent()) {
         bool handles = false;
         for (auto& comp : n->components())
             handles = handles || ((comp->handlerMask() & kHandlesPointerDown) && comp->isActiveAndEnabled());
@@ -97,8 +112,10 @@ void OnScreenControls::beginFrame() {
         std::vector<Ref<OnScreenControl>> controls;
         for (auto& comp : n->components())
             if (auto* c = componentCast<OnScreenControl>(comp.get())) controls.emplace_back(c);
+        // A control already held (by another finger) stays with the finger that holds it.
         for (auto& r : controls)
-            if (OnScreenControl* c = r.get()) c->pressAt(in.pointerPosition());
+            if (OnScreenControl* c = r.get(); c && (finger == OnScreenControl::kPointer || !c->isHeld()))
+                c->pressAt(at, finger);
         return;
     }
 }

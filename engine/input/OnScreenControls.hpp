@@ -6,6 +6,7 @@
 
 #include "engine/core/World.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace candy {
@@ -16,16 +17,24 @@ class OnScreenControls : public WorldService {
   public:
     explicit OnScreenControls(World& world) : world_(world) {}
 
-    void hold(OnScreenControl* control);
+    // A control held by the pointer (OnScreenControl::kPointer) or by another finger.
+    void hold(OnScreenControl* control, std::int64_t finger);
     void letGo(const OnScreenControl* control);
     size_t heldCount() const { return held_.size(); }
 
     void beginFrame() override;
 
   private:
+    struct Held {
+        Ref<OnScreenControl> control;
+        std::int64_t finger;
+    };
+    // Presses the controls that the user interface would give a press at `at` to.
+    void pressAt(Vector2 at, std::int64_t finger);
+
     World& world_;
-    std::vector<Ref<OnScreenControl>> held_;
-    std::vector<Ref<OnScreenControl>> pass_; // reused each frame
+    std::vector<Held> held_;
+    std::vector<Held> pass_; // reused each frame
 };
 
 } // namespace candy

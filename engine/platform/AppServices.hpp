@@ -28,6 +28,15 @@ class AppServices {
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // False where the program cannot end itself: a page in a browser would only stop on its last
+    // frame, so the game offers no way out there.
+    static constexpr bool canQuit() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
+        return true;
+#endif
+    }
 
     // Opens http, https and store addresses (market, amzn, itms-apps) in the system's handler,
     // never through a shell. Any other address, or one holding a space or control character, is
@@ -37,7 +46,9 @@ class AppServices {
     // Whether the address's scheme is one openURL may open (http, https or a store's); an
     // address of any other scheme can never open, whatever follows it.
     static bool hasOpenableScheme(std::string_view url);
-    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    const std::vector<std::string>& openedURLs() const {
+        return openedURLs_;
+    }
 
     std::string bundleIdentifier() const;
     std::string platformName() const;
@@ -50,7 +61,9 @@ class AppServices {
 
     // Seconds of idleness before the screen sleeps, or kSleepNever / kSleepSystem.
     void setScreenSleepTimeout(int timeout);
-    int screenSleepTimeout() const { return screenSleepTimeout_; }
+    int screenSleepTimeout() const {
+        return screenSleepTimeout_;
+    }
 
   private:
     const Settings& settings_;

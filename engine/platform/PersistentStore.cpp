@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sqlite3.h>
 
 #include <climits>
@@ -281,6 +284,12 @@ bool PersistentStore::save() {
         changedKeys_.clear();
         clearPending_ = false;
         saveFailureLogged_ = false; // a store that works again says so again when it next fails
+#ifdef __EMSCRIPTEN__
+        // In the browser the file lives in memory: the page writes it through to IndexedDB.
+        EM_ASM({
+            if (Module.candySyncStore) Module.candySyncStore();
+        });
+#endif
         return true;
     }
     // A store that cannot be used says so once a run, not at every save.

@@ -49,6 +49,7 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // name that the more-games page lists.
 // promo.host: the promotion server, an address to which the feeds' folder and file names are
 // appended (by default the development server, tools/promo-server 8080, on the loopback address).
+// help.idleSeconds: how long a child may do nothing useful before the level's help comes back.
 // http.maxPictureSide: downloaded pictures wider or higher than this many pixels are refused.
 // http.maxTransfers: downloads running at once; more wait their turn.
 // promo.maxTextChars: a feed's texts (captions, names, addresses) longer than this are cut (a
@@ -73,6 +74,7 @@ constexpr const char* kDefaultTable = R"({
     "audio.sound": 1.0,
     "audio.voice": 1.0,
     "audio.clickSound": "sounds/tap.wav",
+    "help.idleSeconds": 10.0,
     "input.keys.ExcvatorBody.L": 1,
     "input.keys.ExcvatorBody.J": -1,
     "input.keys.ExcvatorArm.I": 1,

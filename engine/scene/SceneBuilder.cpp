@@ -173,7 +173,7 @@ bool SceneBuilder::prepareAsset(const Json& j, const std::string& path) {
         else if (key == "fields")
             fields = &v;
         else
-            return failAt(path + "." + key, "unknown key of an asset");
+            return failAt(path + "." + key, "unknown key of an asset (expected id, class, fields)");
     }
     if (!idValue || !idValue->is_string())
         return failAt(path + ".id", "a text id", idValue ? *idValue : Json());

@@ -10,6 +10,16 @@
 
 namespace candy {
 
+namespace {
+// Scene files are read on a worker; the browser has no threads to spare, so there the read
+// waits for the loader's next frame on the main thread.
+#ifdef __EMSCRIPTEN__
+constexpr auto kParseLaunch = std::launch::deferred;
+#else
+constexpr auto kParseLaunch = std::launch::async;
+#endif
+} // namespace
+
 bool readTextFileUnless(const std::string& path, const std::string* known, std::string& out, bool& same,
                         std::string& error) {
     same = false;
@@ -109,7 +119,7 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
                                 clipText(key, 40));
             return false;
         }
-        auto index = [&](const char* name, int& out) {
+        auto index = [&, &v = v](const char* name, int& out) {
             if (v.contains(name) && v[name].is_number_integer() && v[name].get<int>() >= 0 &&
                 v[name].get<int>() < sceneCount()) {
                 out = v[name].get<int>();
@@ -202,7 +212,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(int index) {
     async_->path = path;
     // The worker reads the file; a kept document of the same text is not parsed again.
     std::shared_ptr<const SceneFileCache::File> known = world_.service<SceneFileCache>().kept(path);
-    async_->parsed = std::async(std::launch::async, [path, known] {
+    async_->parsed = std::async(kParseLaunch, [path, known] {
         Async::Parsed out;
         out.file = SceneFileCache::read(path, known, out.error);
         return out;
@@ -216,7 +226,8 @@ void SceneLoader::beginFrame() {
     if (!a.builder) {
         // Headless runs wait for the worker on their second frame, so every run switches in the same frame.
         ++a.framesWaited;
-        bool ready = a.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        // Without a worker the file is read here, in the first frame after the load began.
+        bool ready = a.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
         if (!ready && world_.headless() && a.framesWaited >= 2) {
             a.parsed.wait();
             ready = true;

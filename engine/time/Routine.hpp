@@ -17,9 +17,9 @@
 // that already holds ends the wait in the next frame. A physics-step wait ends right after the
 // next physics step (with the fixed updates' clock), which may be later in the same frame.
 
+#include "engine/time/Coroutine.hpp"
 #include "engine/time/RoutineMemory.hpp"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>

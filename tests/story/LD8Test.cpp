@@ -7,6 +7,7 @@
 #include "story/ProcessNode.hpp"
 #include "support/SceneFixture.hpp"
 
+#include <array>
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ using candy::test::TestWorld;
 namespace {
 
 // A donut shop without walls: the director, its characters, machines, views and pictures.
-std::string shopScene(int customers, bool isDonut) {
+// `extra`: more nodes, each followed by a comma.
+std::string shopScene(int customers, bool isDonut, const std::string& extra = "") {
     std::string people, refs;
     for (int k = 0; k < customers; ++k) {
         people += fmt::format(R"({{"id": "c{0}", "name": "Customer{0}", "components": [
@@ -58,6 +60,7 @@ std::string shopScene(int customers, bool isDonut) {
     {{"id": "complete", "name": "LevelComplete", "active": false}},
     {views}
     {pictures}
+    {extra}
     {{"id": "cams", "name": "Cameras", "components": [{{"class": "CameraManager", "fields": {{"Cameras": [{viewRefs}]}}}}]}},
     {{"id": "director", "name": "Director", "components": [{{"class": "LD8", "fields": {{
       "notificationText": "#message/Text", "Customers": [{refs}], "shopKeeper": "#keeper/NPCActionsManger",
@@ -70,15 +73,16 @@ std::string shopScene(int customers, bool isDonut) {
 }})",
                        fmt::arg("people", people), fmt::arg("refs", refs), fmt::arg("views", views),
                        fmt::arg("viewRefs", viewRefs), fmt::arg("pictures", pictures),
-                       fmt::arg("pictureRefs", pictureRefs), fmt::arg("donut", isDonut ? "true" : "false"));
+                       fmt::arg("pictureRefs", pictureRefs), fmt::arg("donut", isDonut ? "true" : "false"),
+                       fmt::arg("extra", extra));
 }
 
 struct Shop {
     TestWorld w;
     LD8* d = nullptr;
 
-    explicit Shop(int customers = 1, bool isDonut = true) {
-        candy::test::loadSceneText(w, shopScene(customers, isDonut));
+    explicit Shop(int customers = 1, bool isDonut = true, const std::string& extra = "") {
+        candy::test::loadSceneText(w, shopScene(customers, isDonut, extra));
         d = w->find("Director")->getComponent<LD8>();
         w.frames(1);
     }
@@ -282,4 +286,39 @@ TEST(LD8, ShopsWithoutCustomersOrWithTooFewPicturesAreRefused) {
     std::string four = shopScene(1, true);
     four.replace(four.find(R"(, "#i4")"), 7, "");
     EXPECT_NE(candy::test::sceneError(w, four).find("instructions: expected 5 pictures"), std::string::npos);
+}
+
+TEST(LD8, WithItsGuideEveryServiceShowsTheArrowOfTheStationToPress) {
+    Shop s(
+        3, true,
+        R"({"name": "Guide", "components": [{"class": "StationGuide", "fields": {"ld": "#director/LD8"}}]},)");
+    const std::array<DonutProcess, 5> steps = {DonutProcess::TakeOder, DonutProcess::PickDough,
+                                               DonutProcess::Blender, DonutProcess::Oven,
+                                               DonutProcess::Serving};
+    auto arrowsUp = [&s] {
+        std::string up;
+        for (int i = 0; i < 5; ++i)
+            up += s.shown(fmt::format("Picture{}", i).c_str()) ? '1' : '0';
+        return up;
+    };
+    for (int service = 1; service <= 3; ++service) {
+        SCOPED_TRACE(fmt::format("service {}", service));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            ASSERT_TRUE(s.waitFor(steps[i]));
+            s.w.frames(1);
+            if (i == 0) { // the panel never names a step that is over
+                EXPECT_EQ(s.message(), "Take Order from customer by selecting at cash register.");
+            }
+            std::string only(5, '0');
+            only[i] = '1';
+            EXPECT_EQ(arrowsUp(), only);
+            s.press(steps[i]);
+            s.w.frames(1);
+            if (i > 0) { // the register's arrow stays until the customer sits
+                EXPECT_EQ(arrowsUp(), "00000");
+            }
+        }
+    }
+    // While the shop waits for a customer to come in, no arrow shows.
+    EXPECT_EQ(arrowsUp(), "00000");
 }

@@ -7,6 +7,7 @@
 #include "engine/render/gl/RenderTarget.hpp"
 #include "engine/render/gl/Renderer.hpp"
 
+#include "engine/render/gl/GlApi.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <set>
 #include <string_view>
@@ -43,6 +43,12 @@ struct Display::Impl {
     std::set<std::string> keysPressedThisPoll;
     std::vector<std::string> keyReleasesDue;
     bool pointerEdge = false; // given this poll
+    // Touch in the browser: SDL makes the first finger down the mouse (the pointer); the others
+    // are fingers of their own, each for an on-screen control.
+    std::set<SDL_FingerID> fingersDown;
+    SDL_FingerID pointerFinger = 0;
+    bool pointerFingerDown = false;
+    void finger(Input& input, const SDL_TouchFingerEvent& f, bool down);
 
     void pointerButton(Input& input, Vector2 at, bool down);
     std::unique_ptr<gl::RenderTarget> target;
@@ -54,6 +60,12 @@ struct Display::Impl {
 };
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 // SDL_image writes a PNG through SDL_RWops and does not report a write that failed on closing
 // (a full disk): the picture is encoded into memory here and written with every step checked.
@@ -185,7 +197,7 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
     Impl& d = *impl_;
     d.close();
     d.options = options;
-    if (!options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+    if (!kInBrowser && !options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -205,9 +217,11 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
         return false;
     }
 
+    // OpenGL 3.3 core on the desktop; in the browser OpenGL ES 3.0, which is WebGL 2.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kInBrowser ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kInBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the frame is drawn into our own target
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -228,12 +242,14 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
         d.close();
         return false;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = fmt::format("OpenGL {}.{} is too old (3.3 is needed)", epoxy_gl_version() / 10,
                             epoxy_gl_version() % 10);
         d.close();
         return false;
     }
+#endif
     if (!options.hidden && options.vsync) {
         // Adaptive sync where the driver has it, else plain vsync.
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -286,6 +302,25 @@ void Display::Impl::pointerButton(Input& input, Vector2 at, bool down) {
         pointerDown = down;
         pointerEdge = true;
     }
+}
+
+void Display::Impl::finger(Input& input, const SDL_TouchFingerEvent& f, bool down) {
+    const bool wasDown = fingersDown.count(f.fingerId) > 0;
+    if (down)
+        fingersDown.insert(f.fingerId);
+    else
+        fingersDown.erase(f.fingerId);
+    // As SDL does: a new finger while none is the mouse becomes the mouse.
+    if (down && !wasDown && !pointerFingerDown) {
+        pointerFingerDown = true;
+        pointerFinger = f.fingerId;
+    }
+    if (pointerFingerDown && f.fingerId == pointerFinger) {
+        if (!down) pointerFingerDown = false;
+        return; // the mouse events tell of this one
+    }
+    const Vector2 size = drawableSize();
+    input.setFinger(static_cast<std::int64_t>(f.fingerId), {f.x * size.x, f.y * size.y}, down);
 }
 
 bool Display::pollEvents(World& world) {
@@ -353,6 +388,11 @@ bool Display::pollEvents(World& world) {
                 input.movePointer(d.toPixels(e.motion.x, e.motion.y));
             else
                 d.pointerQueue.back().first = d.toPixels(e.motion.x, e.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (kInBrowser) d.finger(input, e.tfinger, e.type != SDL_FINGERUP);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlProgram.hpp"
 
 #include <fmt/format.h>
+#include <string_view>
 #include <vector>
 
 namespace candy::gl {
@@ -34,9 +35,11 @@ Program::~Program() {
 bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource,
                     std::string& error, const std::string& defines) {
     auto prepare = [&](const char* src) {
+        // The sources are written for GLSL 3.30; the target's own version line replaces theirs.
         std::string text(src);
-        if (text.rfind("#version", 0) == 0) return text;
-        return "#version 330 core\n" + defines + text;
+        constexpr std::string_view kWritten = "#version 330 core\n";
+        if (text.rfind(kWritten, 0) == 0) return kShaderVersion + text.substr(kWritten.size());
+        return kShaderVersion + defines + text;
     };
     const std::string vsText = prepare(vertexSource), fsText = prepare(fragmentSource);
     std::string log;

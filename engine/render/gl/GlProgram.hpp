@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once by name.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -16,7 +16,8 @@ class Program {
     Program& operator=(const Program&) = delete;
 
     // Compiles and links; false with the compiler's or linker's log in `error`. Sources that do
-    // not start with a #version line get "#version 330 core" and the `defines` put before them.
+    // not start with a #version line get the target's version line (kShaderVersion) and the
+    // `defines` put before them; in those that do, it replaces "#version 330 core".
     bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error,
                const std::string& defines = {});
     void use() const { glUseProgram(id_); }

@@ -22,7 +22,7 @@
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.hpp"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

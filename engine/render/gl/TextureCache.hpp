@@ -6,7 +6,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/render/Texture.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.hpp"
 
 #include <cstdint>
 #include <unordered_map>

@@ -149,3 +149,47 @@ TEST(OnScreenControls, AFullScreenAdTakingThePointerLetsGoOfAHeldControl) {
     pointerStep(w, {50, 50}, false);
     EXPECT_EQ(w->input().axis("Boom"), 0);
 }
+
+TEST(OnScreenControls, EachFingerHoldsAControlOfItsOwn) {
+    TestWorld w;
+    Node* canvas = makeCanvas(w, "Canvas");
+    AxisButton* boom = axisButton(w, canvas, "Boom", {0, 0, 100, 100}, 1);
+    auto* stick =
+        makeBox(w, canvas, "Stick", {300, 0, 200, 200})->addComponent<Joystick>(); // centre (400, 100)
+    stick->horizontalAxis = "Swing";
+    Input& in = w->input();
+
+    // The pointer (the first finger) holds the boom's button; a second finger works the stick.
+    pointerStep(w, {50, 50}, true);
+    in.setFinger(7, {450, 100}, true);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in.axis("Boom"), 1);
+    EXPECT_FLOAT_EQ(in.axis("Swing"), 0.5f);
+    in.setFinger(7, {350, 100}, true); // the stick follows its own finger, not the pointer
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in.axis("Swing"), -0.5f);
+    EXPECT_TRUE(boom->isHeld());
+
+    // A third finger on the held stick does not take it over; lifting the pointer lets go of the
+    // boom only, lifting the stick's finger lets go of the stick.
+    in.setFinger(9, {500, 100}, true);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in.axis("Swing"), -0.5f);
+    pointerStep(w, {50, 50}, false);
+    EXPECT_FLOAT_EQ(in.axis("Boom"), 0);
+    EXPECT_TRUE(stick->isHeld());
+    in.setFinger(7, {350, 100}, false);
+    w.frames(1);
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_FLOAT_EQ(in.axis("Swing"), 0);
+
+    // A full-screen ad hides the fingers: the control a finger held lets go.
+    in.setFinger(9, {450, 100}, false);
+    in.setFinger(3, {450, 100}, true);
+    w.frames(1);
+    EXPECT_TRUE(stick->isHeld());
+    in.setPointerBlocked(true);
+    w.frames(1);
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_TRUE(in.fingers().empty());
+}

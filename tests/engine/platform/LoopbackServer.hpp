@@ -7,6 +7,8 @@
 //   /garbage  bytes that are no HTTP reply
 //   /loop     a redirect to itself
 //   any path given to put(): the bytes given with it
+//   any path given to putUnsized(): the bytes given with it, their length not announced
+//   any path given to redirect(): a redirect to the address given with it
 // The thread waits only on its own sockets (poll with short time-outs), serves a bounded number
 // of connections and stops when the server is destroyed.
 
@@ -59,6 +61,16 @@ class LoopbackServer {
     void put(const std::string& path, std::string body, std::string contentType = "image/png") {
         std::lock_guard<std::mutex> lock(routesMutex_);
         routes_[path] = {std::move(body), std::move(contentType)};
+    }
+    // Serves `body` at `path` with no length announced: the end of the connection ends it.
+    void putUnsized(const std::string& path, std::string body) {
+        std::lock_guard<std::mutex> lock(routesMutex_);
+        unsized_[path] = std::move(body);
+    }
+    // Answers `path` with a redirect to `location` from now on.
+    void redirect(const std::string& path, std::string location) {
+        std::lock_guard<std::mutex> lock(routesMutex_);
+        redirects_[path] = std::move(location);
     }
     int connections() const { return connections_; }
     // Requests for `path` so far.
@@ -136,6 +148,7 @@ class LoopbackServer {
         const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/xml\r\n";
         std::pair<std::string, std::string> route;
         bool routed = false;
+        std::string unsized, location;
         {
             std::lock_guard<std::mutex> lock(routesMutex_);
             ++requests_[path];
@@ -143,8 +156,15 @@ class LoopbackServer {
                 route = it->second;
                 routed = true;
             }
+            if (auto it = unsized_.find(path); it != unsized_.end()) unsized = it->second;
+            if (auto it = redirects_.find(path); it != redirects_.end()) location = it->second;
         }
-        if (routed) {
+        if (!location.empty()) {
+            send(c, "HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: " + location +
+                        "\r\nContent-Length: 0\r\n\r\n");
+        } else if (!unsized.empty()) {
+            send(c, head + "\r\n" + unsized);
+        } else if (routed) {
             send(c, "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: " + route.second +
                         "\r\nContent-Length: " + std::to_string(route.first.size()) + "\r\n\r\n" +
                         route.first);
@@ -175,6 +195,8 @@ class LoopbackServer {
     std::string feed_;
     mutable std::mutex routesMutex_;
     std::map<std::string, std::pair<std::string, std::string>> routes_; // path: body, content type
+    std::map<std::string, std::string> unsized_;                        // path: body
+    std::map<std::string, std::string> redirects_;                      // path: location
     std::map<std::string, int> requests_;
     int listen_ = -1;
     int port_ = 0;

@@ -1,0 +1,133 @@
+// The game in a browser page: the same world, scenes and play scripts as the desktop, with the
+// page driving the frames. Each animation frame of the browser runs as many whole 1/60 s game
+// steps as the real time since the last one holds (at most a few, so a slow machine slows the
+// game down rather than stalling it), and draws only the last of them.
+#ifdef __EMSCRIPTEN__
+
+#include "app/Game.hpp"
+
+#include "app/Registration.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/render/gl/Display.hpp"
+#include "engine/scene/SceneLoader.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace candy {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMostStepsPerFrame = 4;
+
+// The size of the page in CSS pixels: the game fills the window (the page's style keeps the
+// canvas there); SDL scales the drawing to the device's pixel ratio and follows resizes.
+void pageSize(int& width, int& height) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    width = std::max(320, static_cast<int>(w));
+    height = std::max(240, static_cast<int>(h));
+}
+
+Game* pageGame = nullptr; // the page's one game, for its hooks below
+
+} // namespace
+
+// Hooks for the page's script (Module.ccall): a value of the store, -1 when it has none.
+extern "C" EMSCRIPTEN_KEEPALIVE int candy_stored_value(const char* key) {
+    return pageGame && key ? pageGame->storedValue(key, -1) : -1;
+}
+
+int Game::storedValue(const std::string& key, int fallback) {
+    auto& store = world_->service<Platform>().store();
+    return store.hasKey(key) ? store.getInt(key, fallback) : fallback;
+}
+
+struct Game::Browser {
+    Display display;
+    double last = 0;        // seconds, the page's clock at the last frame
+    double accumulated = 0; // real time not yet stepped
+    int shownScene = -2;    // the build index the page was last told of
+};
+
+int Game::runInBrowser(const Options& pageOptions) {
+    // The diagnostic log stays in memory: the data folder is kept in IndexedDB, where a log that
+    // grows with every visit has no place (the page's console shows it).
+    Options options = pageOptions;
+    if (options.logFile.empty()) options.logFile = "/tmp/candyshop.log";
+    std::string error;
+    browser_ = new Browser();
+    pageGame = this;
+    if (!findFolders(options, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        return kBadInput;
+    }
+    DisplayOptions dopts;
+    pageSize(dopts.width, dopts.height);
+    dopts.assetRoot = assetsDir_;
+    registerAllClasses();
+    if (!browser_->display.open(dopts, error)) {
+        std::fprintf(stderr, "candyshop: no WebGL 2 (%s)\n", error.c_str());
+        EM_ASM(
+            {
+                if (Module.candyNoDisplay) Module.candyNoDisplay(UTF8ToString($0));
+            },
+            error.c_str());
+        return kBadInput;
+    }
+    world_->log().addSink(std::make_shared<StdoutLogSink>());
+    world_->setHeadless(false);
+    if (!setUp(options, error)) {
+        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+        return kBadInput;
+    }
+    if (!options.script.empty()) {
+        // A play script runs at once, frame by frame as headless, then the page goes on from
+        // where it left the game; the page's test hook reads how it ended.
+        Options scriptOnly = options;
+        scriptOnly.seconds = 0.0;
+        EM_ASM({ Module.candyQuiet = true; }); // its lines are not read out all at once after it
+        const int code = runHeadless(scriptOnly);
+        EM_ASM({ Module.candyQuiet = false; });
+        std::printf("play script %s: %s (exit code %d)\n", options.script.c_str(),
+                    code == kOk ? "passed" : "failed", code);
+        EM_ASM({ Module.candyScriptResult = $0; }, code);
+    }
+    browser_->last = emscripten_get_now() / 1000.0;
+    emscripten_set_main_loop_arg([](void* game) { static_cast<Game*>(game)->browserFrame(); }, this, 0, 0);
+    return kOk;
+}
+
+void Game::browserFrame() {
+    Browser& b = *browser_;
+    const double now = emscripten_get_now() / 1000.0;
+    double real = now - b.last;
+    b.last = now;
+    // A 60 Hz screen's frames come a little early or late; each is one step.
+    if (real > kStep * 0.75 && real < kStep * 1.25) real = kStep;
+    b.accumulated = std::min(b.accumulated + real, kStep * kMostStepsPerFrame);
+    int steps = static_cast<int>(b.accumulated / kStep + 1e-6);
+    if (steps == 0) return;
+    b.accumulated = std::max(0.0, b.accumulated - steps * kStep);
+    for (int i = 0; i < steps; ++i) {
+        b.display.pollEvents(*world_);
+        if (i == steps - 1)
+            world_->setRenderCallback([this] { browser_->display.render(*world_); });
+        else
+            world_->setRenderCallback(nullptr);
+        step(kStep);
+    }
+    // The page (and its tests) can see which screen is up.
+    if (const int scene = world_->service<SceneLoader>().activeSceneIndex(); scene != b.shownScene) {
+        b.shownScene = scene;
+        EM_ASM({ Module.candyScene = $0; }, scene);
+    }
+}
+
+} // namespace candy
+
+#endif
