@@ -3,6 +3,7 @@
 #include "app/Narrator.hpp"
 #include "app/PlayScript.hpp"
 #include "app/Registration.hpp"
+#include "app/SceneCheck.hpp"
 #include "app/ScriptRunner.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
@@ -13,6 +14,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/render/gl/DriverPreload.hpp"
+#include "engine/scene/ClassDump.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
@@ -152,6 +154,21 @@ bool Game::quitRequested() {
 }
 
 int Game::run(const Options& options) {
+    if (options.describeClasses) {
+        registerAllClasses();
+        World scratch;
+        scratch.setHeadless(true);
+        std::fputs((describeClassRegistry(scratch).dump(1) + "\n").c_str(), stdout);
+        return kOk;
+    }
+    if (options.checkScenes) {
+        std::string error;
+        if (!findFolders(options, error)) {
+            std::fprintf(stderr, "candyshop: %s\n", error.c_str());
+            return kBadInput;
+        }
+        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr);
+    }
     // Play scripts read the log back (until-log); a window's run keeps no lines in memory.
     const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();
     if (!windowed) world_->log().addSink(memory_);

@@ -12,7 +12,9 @@ const char* Options::usage() {
     return "usage: candyshop [--headless] [--story] [--scene N] [--script FILE] [--seconds S]\n"
            "                 [--data-dir DIR] [--settings FILE] [--levels DIR] [--assets DIR]\n"
            "                 [--set KEY=VALUE] [--window WxH] [--screenshot FILE [--after SECONDS]]\n"
-           "                 [--stats] [--audio-out FILE.wav]\n";
+           "                 [--stats] [--audio-out FILE.wav]\n"
+           "       candyshop --describe-classes\n"
+           "       candyshop --check-scenes [--levels DIR] [--assets DIR]\n";
 }
 
 bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
@@ -38,6 +40,10 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (a == "--stats") {
             out.overrides.emplace_back("app.stats=true"); // the setting of the same name
+        } else if (a == "--describe-classes") {
+            out.describeClasses = true;
+        } else if (a == "--check-scenes") {
+            out.checkScenes = true;
         } else if (a == "--story") {
             out.story = true;
         } else if (a == "--help" || a == "-h") {

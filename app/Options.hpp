@@ -26,6 +26,11 @@ struct Options {
     bool story = false;
     // Where the diagnostic log file goes (empty: candyshop.log in the data directory).
     std::string logFile;
+    // --describe-classes: print the class registry as JSON and exit.
+    bool describeClasses = false;
+    // --check-scenes: build every scene of scenes.json (and the prefabs they use) without running
+    // them, and exit 0, or 2 with the first scene's error.
+    bool checkScenes = false;
 
     // False with the reason when an argument is not understood.
     static bool parse(int argc, char** argv, Options& out, std::string& error);

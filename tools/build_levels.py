@@ -10,6 +10,9 @@ edit the sources, then run this again.
     python3 tools/build_levels.py --check     builds into a temporary folder and fails, naming the
                                               first difference and the sources to edit, where a
                                               committed output is not what its sources make
+    python3 tools/build_levels.py --validate BINARY
+                                              also checks every output against the game (class and
+                                              field names, then each scene loaded by its loader)
 
 The recipes run in the order below, each into the same staging folder (passed as --out), so a
 later one may read what an earlier one wrote in this run, but never a committed output.
@@ -21,6 +24,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+import compact_json
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 SRC = os.path.join(ROOT, "levels", "src")
@@ -70,16 +75,34 @@ def hand_written():
     return found
 
 
+def exactly(a, b):
+    """Whether two values read with load_exact are the same, keys in the same order included."""
+    if isinstance(a, dict):
+        return isinstance(b, dict) and list(a) == list(b) and all(exactly(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return isinstance(b, list) and len(a) == len(b) and all(exactly(x, y) for x, y in zip(a, b))
+    return type(a) is type(b) and a == b
+
+
 def with_note(rel, data, sources):
-    """Heads an output with the note of where it comes from, as its first key ("generated"; the
-    game's loaders read past it). Every file is written with one key per line, so the rest of it
-    stays byte for byte what its recipe wrote."""
-    if not data.startswith(b"{\n "):
-        sys.exit("%s: expected a JSON object written with one key per line" % rel)
+    """The output in the compact form, headed with the note of where it comes from as its first key
+    ("generated"; the game's loaders read past it). Every value, and the text of every number, is
+    what its recipe (or the hand-written source) wrote, and so is the order of the keys."""
+    try:
+        doc = compact_json.load_exact(data.decode("utf-8"))
+    except ValueError as e:
+        sys.exit("%s (from %s): %s" % (rel, ", ".join(sources), e))
+    if not isinstance(doc, dict):
+        sys.exit("%s (from %s): expected a JSON object" % (rel, ", ".join(sources)))
     what = "the source" if len(sources) == 1 else "the sources"
     note = "by tools/build_levels.py from %s \u2014 edit %s, then run python3 tools/build_levels.py" % (
         ", ".join(sources), what)
-    return b"{\n " + json.dumps({"generated": note}, ensure_ascii=False)[1:-1].encode() + b",\n" + data[2:]
+    headed = {"generated": note}
+    headed.update((k, v) for k, v in doc.items() if k != "generated")
+    text = compact_json.dumps(headed)
+    if not exactly(compact_json.load_exact(text), headed):
+        sys.exit("%s: the compact writer changed a value (a fault of tools/compact_json.py)" % rel)
+    return text.encode("utf-8")
 
 
 def build(stage):
@@ -181,13 +204,134 @@ def write(outputs, root):
             print("removed", rel, "(no source makes it)")
 
 
+def field_of(registry, cls, name):
+    """The field `name` of class `cls` (its bases' too), or None."""
+    while cls:
+        for f in cls["fields"]:
+            if f["name"] == name:
+                return f
+        cls = registry.get(cls["base"])
+    return None
+
+
+def record_of(type_name):
+    """The record class a field of this type holds ("record<X>" or "list<record<X>>"), or None."""
+    for prefix in ("record<", "list<record<"):
+        if type_name.startswith(prefix):
+            return type_name[len(prefix):].rstrip(">")
+    return None
+
+
+def check_fields(registry, cls, fields, path, problems):
+    if not isinstance(fields, dict):
+        return
+    for name, value in fields.items():
+        f = field_of(registry, cls, name)
+        if f is None:
+            problems.append("%s.%s: %s has no field \"%s\"" % (path, name, cls["name"], name))
+            continue
+        record = registry.get(record_of(f["type"]) or "")
+        values = value if isinstance(value, list) else [value]
+        for i, v in enumerate(values):
+            if record and isinstance(v, dict):
+                at = "%s.%s[%d]" % (path, name, i) if isinstance(value, list) else "%s.%s" % (path, name)
+                check_fields(registry, record, v, at, problems)
+
+
+def check_class(registry, name, kind, path, problems):
+    cls = registry.get(name) if isinstance(name, str) else None
+    if cls is None or cls["kind"] != kind:
+        problems.append("%s.class: expected a registered %s class, got %s" % (path, kind, json.dumps(name)))
+        return None
+    return cls
+
+
+def check_node(registry, node, path, problems):
+    if not isinstance(node, dict):
+        return
+    for i, comp in enumerate(node.get("components") or []):
+        at = "%s.components[%d]" % (path, i)
+        cls = check_class(registry, comp.get("class"), "component", at, problems) if isinstance(comp, dict) else None
+        if cls:
+            check_fields(registry, cls, comp.get("fields") or {}, at + ".fields", problems)
+    for key in (node.get("set") or {}) if isinstance(node.get("set"), dict) else []:
+        left, _, name = key.rpartition(".")
+        cls = registry.get(left.rpartition("/")[2])
+        if cls is None:
+            problems.append("%s.set.%s: expected \"[Child/Path/]Class.field\" of a registered class" % (path, key))
+        elif field_of(registry, cls, name) is None:
+            problems.append("%s.set.%s: %s has no field \"%s\"" % (path, key, cls["name"], name))
+    for i, child in enumerate(node.get("children") or []):
+        check_node(registry, child, "%s.children[%d]" % (path, i), problems)
+
+
+def check_names(registry, doc):
+    """Class and field names in a scene or prefab file that the game does not know, as
+    "JSON path: what" texts (the game's loader says the same at load)."""
+    problems = []
+    if not isinstance(doc, dict) or "scenes" in doc:
+        return problems
+    for i, asset in enumerate(doc.get("assets") or []):
+        if isinstance(asset, dict):
+            cls = check_class(registry, asset.get("class"), "asset", "assets[%d]" % i, problems)
+            if cls:
+                check_fields(registry, cls, asset.get("fields") or {}, "assets[%d].fields" % i, problems)
+    for section in ("templates", "nodes"):
+        for i, node in enumerate(doc.get(section) or []):
+            check_node(registry, node, "%s[%d]" % (section, i), problems)
+    return problems
+
+
+def validate(binary, stage, outputs):
+    """Checks the outputs against the game itself: the names in each against the class registry
+    (BINARY --describe-classes), then every scene loaded by the game's own loader
+    (BINARY --check-scenes) from the staged files. Returns the problems, each naming the sources."""
+    run = subprocess.run([binary, "--describe-classes"], capture_output=True, text=True)
+    if run.returncode != 0:
+        return ["%s --describe-classes failed (exit %d): %s" % (binary, run.returncode, run.stderr.strip())]
+    registry = {c["name"]: c for c in json.loads(run.stdout)["classes"]}
+    problems = []
+    for rel, (data, sources) in outputs.items():
+        for p in check_names(registry, json.loads(data)):
+            problems.append("%s (built into %s): %s" % (", ".join(sources), rel, p))
+    if problems:
+        return problems
+    for folder in (LEVELS, CAKE):
+        run = subprocess.run([binary, "--check-scenes", "--levels", os.path.join(stage, folder),
+                              "--assets", os.path.join(ROOT, "assets")], capture_output=True, text=True)
+        if run.returncode == 0:
+            continue
+        text = run.stderr.strip() or run.stdout.strip()
+        for rel, (_, sources) in outputs.items():
+            staged = os.path.join(stage, rel)
+            if staged in text:
+                text = text.replace(staged, "%s (built into %s)" % (", ".join(sources), rel))
+        problems.append(text.replace(stage + os.sep, ""))
+    return problems
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--out", help="write DIR/levels/ and DIR/tests/play/level8_cake/ instead of the repository's")
     p.add_argument("--check", action="store_true", help="fail where a committed output differs from the build")
+    p.add_argument("--validate", metavar="BINARY",
+                   help="check every output against the game BINARY (build/dev/app/candyshop): its class "
+                        "and field names, and that each scene loads")
     args = p.parse_args()
     with tempfile.TemporaryDirectory(prefix="levels-") as stage:
         outputs = build(stage)
+        if args.validate:
+            for rel, (data, _) in outputs.items():
+                with open(os.path.join(stage, rel), "wb") as f:
+                    f.write(data)
+            problems = validate(os.path.abspath(args.validate), stage, outputs)
+            for problem in problems:
+                print(problem)
+            if problems:
+                print("\nthe level data does not fit the game: edit the sources named above, then run "
+                      "python3 tools/build_levels.py")
+                return 1
+            print("levels valid: %d files" % len(outputs))
         if args.check:
             return check(outputs)
         write(outputs, os.path.abspath(args.out) if args.out else ROOT)

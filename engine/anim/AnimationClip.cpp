@@ -38,6 +38,7 @@ constexpr Shorthand kShorthands[] = {
 class KeyValueType final : public TypeInfo {
   public:
     Kind kind() const override { return Kind::Float; }
+    std::string typeName() const override { return "keyValue"; }
     std::string describe() const override {
         return "a number, true or false, a vector [x, y] or [x, y, z], or a colour";
     }
@@ -92,6 +93,7 @@ class KeyValueType final : public TypeInfo {
 class ClipSlotType final : public TypeInfo {
   public:
     Kind kind() const override { return Kind::Record; }
+    std::string typeName() const override { return "clip"; }
     std::string describe() const override {
         return "an AnimationClip reference \"#id\", a clip {\"length\", \"loop\", \"tracks\"}, or null";
     }

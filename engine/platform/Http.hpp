@@ -103,15 +103,24 @@ class Http : public WorldService {
         std::shared_ptr<HttpBudget> budget;
         HttpLimits limits; // those of the moment it was asked for
     };
+    // Shared by every transfer backend (HttpQueue.cpp): the queue, the budget, the decoding.
     std::shared_ptr<HttpFetch> start(std::string_view url, bool picture, std::shared_ptr<HttpBudget> budget);
     // Hands queued fetches to the backend while it runs fewer than maxTransfers.
     void launchQueued();
-    void launch(Pending pending);
     // A transfer that ended: a picture waits for its frame to be decoded, the rest end now.
     void transferEnded(Pending pending);
     void finish(HttpFetch& fetch, bool picture, int maxPictureSide);
     // Whether `bytes` more fit the fetch's budget (taking them), as every backend asks.
     static bool takeFromBudget(HttpBudget* budget, std::size_t bytes);
+    // Ends what waits in the queue or for its decoding as stopped (when the service goes).
+    void stopWaiting();
+    static void stop(HttpFetch& fetch, bool picture);
+
+    // Each transfer backend's own (Http.cpp with libcurl, HttpBrowser.cpp with the browser's
+    // fetch): start one transfer, advance the running ones, find a running picture's fetch.
+    void launch(Pending pending);
+    void pollTransfers();
+    std::shared_ptr<HttpFetch> runningPicture(std::string_view url) const;
 
     World& world_;
     HttpLimits limits_;

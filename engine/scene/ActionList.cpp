@@ -128,6 +128,7 @@ namespace {
 class ActionListType final : public TypeInfo {
   public:
     Kind kind() const override { return Kind::List; }
+    std::string typeName() const override { return "actions"; }
     std::string describe() const override {
         return "a list of calls {\"target\": \"#id/Class\", \"call\": \"operation\", \"args\": [...]}";
     }

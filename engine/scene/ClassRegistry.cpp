@@ -111,6 +111,14 @@ std::vector<const ClassInfo*> ClassRegistry::all() const {
     return out;
 }
 
+std::vector<const EnumInfo*> ClassRegistry::allEnums() const {
+    std::vector<const EnumInfo*> out;
+    for (auto& [t, e] : enums_)
+        out.push_back(e.get());
+    std::sort(out.begin(), out.end(), [](const EnumInfo* a, const EnumInfo* b) { return a->name < b->name; });
+    return out;
+}
+
 std::unique_ptr<Behaviour> ClassRegistry::createComponent(const ClassInfo& info) const {
     if (!info.createComponent) return nullptr;
     auto b = info.createComponent();

@@ -252,6 +252,7 @@ class ClassRegistry {
     const EnumInfo* findEnum(std::type_index type) const;
     const EnumInfo* findEnum(std::string_view name) const;
     std::vector<const ClassInfo*> all() const;
+    std::vector<const EnumInfo*> allEnums() const;
 
     // Creates a registered component and attaches it to the node (running its handlers if
     // the node is active).

@@ -100,6 +100,47 @@ const ClassInfo* findRecordInfo(std::type_index type) {
     return ClassRegistry::instance().find(type);
 }
 
+const ClassInfo* findClassInfo(std::type_index type) {
+    return ClassRegistry::instance().find(type);
+}
+
+std::string TypeInfo::typeName() const {
+    switch (kind()) {
+    case Kind::Bool:
+        return "bool";
+    case Kind::Int:
+        return "int";
+    case Kind::Float:
+        return "float";
+    case Kind::Double:
+        return "double";
+    case Kind::String:
+        return "string";
+    case Kind::Vector2:
+        return "Vector2";
+    case Kind::Vector3:
+        return "Vector3";
+    case Kind::Color:
+        return "Color";
+    case Kind::Enum: {
+        const EnumInfo* e = enumInfo();
+        return "enum<" + (e ? e->name : std::string("?")) + ">";
+    }
+    case Kind::NodeRef:
+        return "ref<Node>";
+    case Kind::ComponentRef:
+    case Kind::AssetRef: {
+        const ClassInfo* c = referredClass();
+        return "ref<" + (c ? c->name : std::string(kind() == Kind::AssetRef ? "Asset" : "Behaviour")) + ">";
+    }
+    case Kind::List:
+        return elementType() ? "list<" + elementType()->typeName() + ">" : "list";
+    case Kind::Record:
+        return record() ? "record<" + record()->name + ">" : "record";
+    }
+    return "?";
+}
+
 std::string describeComponentRef(std::type_index type) {
     const ClassInfo* info = ClassRegistry::instance().find(type);
     return fmt::format("a reference \"#id\" or \"#id/{0}\" to a {0} component, or null",

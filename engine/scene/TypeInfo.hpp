@@ -96,6 +96,12 @@ class TypeInfo {
     virtual void copy(void* dst, const void* src, const Remap& remap) const = 0;
     // Whether a value would decode, without keeping it (used to check action-list arguments at load).
     virtual bool check(const Json& j, DecodeContext& ctx) const = 0;
+    // A short name of the type for the class registry's description: bool, int, float, string,
+    // Vector2, Vector3, Color, enum<Name>, ref<Node>, ref<Class>, list<T>, record<Name> (worked out
+    // from the kind), or a name of the type's own.
+    virtual std::string typeName() const;
+    // References to components and assets: the class referred to (null when it is not registered).
+    virtual const ClassInfo* referredClass() const { return nullptr; }
 
     // Lists
     virtual const TypeInfo* elementType() const { return nullptr; }
@@ -233,6 +239,8 @@ template <class E> class EnumType final : public TypeInfo {
 
 // ---- references ----
 
+const ClassInfo* findClassInfo(std::type_index type);
+
 class RefTypeBase : public TypeInfo {
   public:
     Json encode(const void* src) const override;
@@ -267,6 +275,12 @@ template <class T> class RefType final : public RefTypeBase {
     bool check(const Json& j, DecodeContext& ctx) const override {
         Ref<T> tmp;
         return decode(&tmp, j, ctx);
+    }
+    const ClassInfo* referredClass() const override {
+        if constexpr (std::is_base_of_v<Node, T>)
+            return nullptr;
+        else
+            return findClassInfo(typeid(T));
     }
 };
 
