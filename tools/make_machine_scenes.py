@@ -40,14 +40,33 @@ def toy_materials(*names):
     return out
 
 
-# The toy pieces' own shapes: a tooth (a blunt cone pointing up its y), a hub cap (a low dome) and a
-# beacon's dome, shared by the toy machines.
+# The toy pieces' own shapes, shared by the toy machines and kept low in triangles (the game also
+# runs on a software renderer): a rounded box for the big parts and a barely rounded one for the
+# small ones (both 1 m cubes, scaled by their nodes), a tooth (a blunt cone pointing up its y), a
+# hub cap (a low dome), a lamp's lens (a flat dome) and a tyre (a ring round y, rounded at its edges).
 TOY_MESHES = [
+    {"id": "toyBody", "class": "Mesh", "fields": {"primitive": "RoundedBox", "size": [1, 1, 1], "radius": 0.12,
+                                                  "segments": 2}},
+    {"id": "toyBox", "class": "Mesh", "fields": {"primitive": "RoundedBox", "size": [1, 1, 1], "radius": 0.12,
+                                                 "segments": 1}},
+    {"id": "lensMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 10, "profile": [
+        [0, 0], [0.5, 0], [0.5, 0], [0.35, 0.35], [0, 0.5]]}},
+    {"id": "tyreMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 16, "profile": [
+        [0.3, -0.5], [0.42, -0.48], [0.5, -0.35], [0.5, 0.35], [0.42, 0.48], [0.3, 0.5]]}},
     {"id": "toothMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8, "profile": [
         [0, 0], [0.5, 0], [0.5, 0], [0.2, 0.9], [0, 1]]}},
     {"id": "capMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 14, "profile": [
         [0, 0], [0.5, 0], [0.5, 0], [0.45, 0.3], [0.3, 0.5], [0, 0.6]]}},
 ]
+
+
+LAMP_TURNS = {"+z": [90, 0, 0], "-z": [-90, 0, 0], "+x": [0, 0, -90], "-x": [0, 0, 90]}
+
+
+def lamp(name, material, pos, across, facing):
+    """A round lamp `across` wide on a face of the machine, its lens bulging towards `facing`."""
+    return shape(name, "#lensMesh", material, pos, [across, across * 0.4, across], LAMP_TURNS[facing],
+                 shadows=False)
 
 
 def toy_assets(*names):
@@ -181,10 +200,10 @@ def cab(pos, size, colour, door=True, toy=False):
     `door`, each side is a door that swings open when tapped, and a light on the roof blinks when
     tapped. A `toy` cab is rounded, with a rounded roof, a dome on its light and two headlights."""
     w, h, d = size
-    box = "roundedBox" if toy else "box"
+    box = "#toyBody" if toy else "box"
     parts = [
         shape("CabBox", box, colour, [0, 0, 0], [w, h, d], tap="cab"),
-        shape("Roof", box, "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
+        shape("Roof", "#toyBox" if toy else "box", "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
         shape("FrontWindow", "box", "glass", [0, h * 0.12, d / 2 + 0.01], [w * 0.8, h * 0.5, 0.04], shadows=False),
     ]
     if not door:
@@ -208,8 +227,10 @@ def cab(pos, size, colour, door=True, toy=False):
     if toy:
         beacon += [shape("BeaconBase", "cylinder", "dark", [0, -0.06, 0], [0.32, 0.06, 0.32], shadows=False),
                    shape("BeaconDome", "#capMesh", "orange", [0, 0.07, 0], [0.24, 0.24, 0.24], shadows=False)]
-        parts += [shape("Headlight%d" % i, "sphere", "lamp", [s * w * 0.32, -h * 0.3, d / 2 + 0.02],
-                        [0.16, 0.16, 0.08], shadows=False) for i, s in enumerate((-1, 1))]
+        parts += [lamp("Headlight%d" % i, "lamp", [s * w * 0.32, -h * 0.3, d / 2 + 0.01], 0.16, "+z")
+                  for i, s in enumerate((-1, 1))]
+        parts.append(shape("BackWindow", "box", "glass", [0, h * 0.12, -d / 2 - 0.01], [w * 0.7, h * 0.45, 0.04],
+                           shadows=False))
     parts.append(node("Beacon", [0, h / 2 + 0.12, -d * 0.25], components=tap_volume(
         "sphere", size=0.18) + tap_name("light") + [
         {"class": "Animator", "fields": {"controller": "#lightBlink"}},
@@ -234,7 +255,7 @@ def tracks(length, gap, along="z", toy=None):
         if toy:
             rollers += toy_track(length, side, along, toy)
         out.append(node("Track%d" % i, pos, children=[
-            shape("Belt", "roundedBox" if toy else "box", "dark", [0, 0, 0], size, tap="track")] + rollers))
+            shape("Belt", "#toyBox" if toy else "box", "dark", [0, 0, 0], size, tap="track")] + rollers))
     return out
 
 
@@ -269,7 +290,7 @@ def wheel(name, pos, radius=0.4, id=None, toy=None):
     ]
     if toy:
         out = 1 if pos[0] > 0 else -1
-        parts += [shape("TyreRing", "torus", "dark", [0, 0, 0], [radius * 2.05, 0.36, radius * 2.05], [0, 0, 90]),
+        parts += [shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [radius * 2.06, 0.34, radius * 2.06], [0, 0, 90]),
                   shape("HubCap", "#capMesh", "steel", [out * 0.16, 0, 0], [radius * 0.6, 0.3, radius * 0.6],
                         [0, 0, -90 * out], shadows=False)]
     return node(name, pos, id=id, children=parts)
@@ -307,30 +328,30 @@ def excavator(name, colour, cutter=False):
         shape("Disc", "cylinder", "red", [0, 0, 0], [0.9, 0.2, 0.9], [90, 0, 0]),
         shape("Hub", "sphere", "steel", [0, 0, 0], [0.4, 0.4, 0.4])])] if cutter else [
         node("Bucket", [1.8, 0, 0], [0, 0, -40], id="bucket", children=[
-            shape("Scoop", "roundedBox", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9], tap="bucket"),
-            shape("Teeth", "roundedBox", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9], tap="bucket"),
+            shape("Scoop", "#toyBody", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9], tap="bucket"),
+            shape("Teeth", "#toyBox", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9], tap="bucket"),
             node("Tip", [0.7, -0.4, 0], id="tip")] + bucket_toy(colour))]
     arm = node("Arm", [2.6, 0, 0], [0, 0, -70], id="arm", children=[
-        shape("Stick", "roundedBox", colour, [0.9, 0, 0], [1.9, 0.3, 0.3], tap="arm"),
+        shape("Stick", "#toyBox", colour, [0.9, 0, 0], [1.9, 0.3, 0.3], tap="arm"),
         shape("StickPin", "cylinder", "steel", [0, 0, 0], [0.22, 0.42, 0.22], [90, 0, 0], shadows=False),
         shape("BucketPin", "cylinder", "steel", [1.8, 0, 0], [0.2, 0.4, 0.2], [90, 0, 0], shadows=False)] + tip)
     boom = node("Boom", [0.9, 0.55, 0], [0, 0, 25], id="boom", children=[
-        shape("BoomBeam", "roundedBox", colour, [1.3, 0, 0], [2.7, 0.4, 0.4], tap="boom"),
+        shape("BoomBeam", "#toyBody", colour, [1.3, 0, 0], [2.7, 0.4, 0.4], tap="boom"),
         shape("BoomPin", "cylinder", "steel", [0, 0, 0], [0.3, 0.5, 0.3], [90, 0, 0], shadows=False),
         shape("Cylinder", "cylinder", "steel", [0.9, -0.3, 0], [0.16, 1.6, 0.16], [0, 0, 70], shadows=False),
         shape("CylinderSleeve", "cylinder", "dark", [0.6, -0.4, 0], [0.22, 0.8, 0.22], [0, 0, 70], shadows=False),
         arm])
     body = node("Body", [0, 0.75, 0], id="body", children=[
-        shape("Deck", "roundedBox", colour, [0, 0.25, 0], [2.6, 0.5, 2.0], tap="excavator", horn=True),
-        shape("Counterweight", "roundedBox", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator",
+        shape("Deck", "#toyBody", colour, [0, 0.25, 0], [2.6, 0.5, 2.0], tap="excavator", horn=True),
+        shape("Counterweight", "#toyBody", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator",
               horn=True),
         shape("Turntable", "cylinder", "dark", [0, -0.02, 0], [1.6, 0.1, 1.6], shadows=False),
         shape("Stripe", "box", "red", [-1.46, 0.55, 0], [0.02, 0.14, 1.6], shadows=False),
-        shape("EngineHood", "roundedBox", colour, [-0.75, 0.6, -0.45], [0.9, 0.3, 0.9]),
+        shape("EngineHood", "#toyBox", colour, [-0.75, 0.6, -0.45], [0.9, 0.3, 0.9]),
         shape("Exhaust", "cylinder", "dark", [-0.6, 0.95, -0.7], [0.12, 0.5, 0.12], shadows=False),
         shape("ExhaustCap", "cylinder", "steel", [-0.6, 1.21, -0.7], [0.16, 0.04, 0.16], shadows=False),
-        shape("Headlight0", "sphere", "lamp", [1.31, 0.3, -0.6], [0.06, 0.18, 0.18], shadows=False),
-        shape("Headlight1", "sphere", "lamp", [1.31, 0.3, 0.6], [0.06, 0.18, 0.18], shadows=False),
+        lamp("Headlight0", "lamp", [1.3, 0.3, -0.6], 0.18, "+x"),
+        lamp("Headlight1", "lamp", [1.3, 0.3, 0.6], 0.18, "+x"),
         node("CabMount", [-0.2, 0.95, 0.45], [0, 90, 0], children=[
             cab([0, 0, 0], [0.9, 0.9, 1.0], colour, toy=True)]),
         boom])
@@ -352,9 +373,9 @@ def excavator(name, colour, cutter=False):
 
 def bucket_toy(colour):
     """The excavator bucket's shown toy parts: a coloured back, side plates and five teeth."""
-    parts = [shape("BucketBack", "roundedBox", colour, [0.05, -0.05, 0], [0.16, 0.56, 0.96]),
-             shape("SideLeft", "roundedBox", colour, [0.35, -0.15, -0.47], [0.66, 0.46, 0.06], shadows=False),
-             shape("SideRight", "roundedBox", colour, [0.35, -0.15, 0.47], [0.66, 0.46, 0.06], shadows=False)]
+    parts = [shape("BucketBack", "#toyBox", colour, [0.05, -0.05, 0], [0.16, 0.56, 0.96]),
+             shape("SideLeft", "#toyBox", colour, [0.35, -0.15, -0.47], [0.66, 0.46, 0.06], shadows=False),
+             shape("SideRight", "#toyBox", colour, [0.35, -0.15, 0.47], [0.66, 0.46, 0.06], shadows=False)]
     parts += [shape("Tooth%d" % k, "#toothMesh", "steel", [0.76, -0.32, -0.36 + k * 0.18], [0.12, 0.2, 0.12],
                     [0, 0, -90], shadows=False) for k in range(5)]
     return parts
@@ -463,16 +484,16 @@ def bulldozer():
     """Faces +z: the push arm pivots about x at the body, the blade about x at the arm's end."""
     # The blade's face curves: a lip leans forward at the top and the cutting edge at the foot.
     blade = node("Blade", [0, 0, 1.6], id="blade", children=[
-        shape("BladePlate", "roundedBox", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18], tap="blade"),
-        shape("Edge", "roundedBox", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False, tap="blade"),
-        shape("BladeLip", "roundedBox", "orange", [0, 0.6, 0.27], [2.4, 0.26, 0.16], [-35, 0, 0]),
-        shape("BladeFoot", "roundedBox", "orange", [0, -0.3, 0.22], [2.4, 0.22, 0.14], [25, 0, 0], shadows=False),
-        shape("BladeEndLeft", "roundedBox", "orange", [-1.2, 0.12, 0.25], [0.08, 0.96, 0.3], shadows=False),
-        shape("BladeEndRight", "roundedBox", "orange", [1.2, 0.12, 0.25], [0.08, 0.96, 0.3], shadows=False),
+        shape("BladePlate", "#toyBody", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18], tap="blade"),
+        shape("Edge", "#toyBox", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False, tap="blade"),
+        shape("BladeLip", "#toyBox", "orange", [0, 0.6, 0.27], [2.4, 0.26, 0.16], [-35, 0, 0]),
+        shape("BladeFoot", "#toyBox", "orange", [0, -0.3, 0.22], [2.4, 0.22, 0.14], [25, 0, 0], shadows=False),
+        shape("BladeEndLeft", "#toyBox", "orange", [-1.2, 0.12, 0.25], [0.08, 0.96, 0.3], shadows=False),
+        shape("BladeEndRight", "#toyBox", "orange", [1.2, 0.12, 0.25], [0.08, 0.96, 0.3], shadows=False),
         shape("BladeStripe", "box", "yellow", [0, 0.25, 0.25], [2.2, 0.12, 0.02], shadows=False)])
     arm = node("PushArm", [0, 0.7, 0.8], [10, 0, 0], id="pushArm", children=[
-        shape("ArmLeft", "roundedBox", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
-        shape("ArmRight", "roundedBox", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
+        shape("ArmLeft", "#toyBox", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
+        shape("ArmRight", "#toyBox", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
         shape("ArmPinLeft", "cylinder", "steel", [-0.9, 0, 0], [0.24, 0.24, 0.24], [0, 0, 90], shadows=False),
         shape("ArmPinRight", "cylinder", "steel", [0.9, 0, 0], [0.24, 0.24, 0.24], [0, 0, 90], shadows=False),
         blade])
@@ -480,19 +501,23 @@ def bulldozer():
     comp = {"class": "BullDozerControls", "fields": {
         "arm": "#pushArm", "hand": "#blade", "minArm": -10, "maxArm": 20, "minHand": -25, "maxHand": 20,
         "value": [0.8, 0, 0]}}
-    body = [shape("Body", "roundedBox", "yellow", [0, 0.95, -0.1], [1.8, 0.7, 2.4]),
-            shape("Engine", "roundedBox", "yellow", [0, 1.35, 0.5], [1.2, 0.4, 0.9]),
+    body = [shape("Body", "#toyBody", "yellow", [0, 0.95, -0.1], [1.8, 0.7, 2.4]),
+            shape("Engine", "#toyBody", "yellow", [0, 1.35, 0.5], [1.2, 0.4, 0.9]),
             shape("Exhaust", "cylinder", "dark", [0.4, 1.8, 0.6], [0.14, 0.6, 0.14], shadows=False),
             cab([0, 1.75, -0.6], [1.2, 0.9, 1.0], "yellow", toy=True),
             shape("ExhaustCap", "cylinder", "steel", [0.4, 2.12, 0.6], [0.18, 0.05, 0.18], shadows=False),
-            shape("Grille", "roundedBox", "dark", [0, 1.0, 1.11], [1.0, 0.4, 0.04], shadows=False),
-            shape("Headlight0", "sphere", "lamp", [-0.65, 1.1, 1.12], [0.2, 0.2, 0.08], shadows=False),
-            shape("Headlight1", "sphere", "lamp", [0.65, 1.1, 1.12], [0.2, 0.2, 0.08], shadows=False),
+            shape("Grille", "#toyBox", "dark", [0, 1.0, 1.11], [1.0, 0.4, 0.04], shadows=False),
+            lamp("Headlight0", "lamp", [-0.65, 1.1, 1.1], 0.2, "+z"),
+            lamp("Headlight1", "lamp", [0.65, 1.1, 1.1], 0.2, "+z"),
             shape("SideStripeLeft", "box", "orange", [-0.91, 1.05, -0.1], [0.02, 0.14, 2.2], shadows=False),
             shape("SideStripeRight", "box", "orange", [0.91, 1.05, -0.1], [0.02, 0.14, 2.2], shadows=False)]
-    covers = [shape("TrackCover%d" % i, "roundedBox", "dark", [s, 0.55, 0], [0.3, 0.35, 2.6]) for i, s in
+    covers = [shape("TrackCover%d" % i, "#toyBox", "dark", [s, 0.55, 0], [0.3, 0.35, 2.6]) for i, s in
               enumerate((-1.05, 1.05))]
-    return {"assets": toy_assets("yellow", "orange", "dark", "steel", "glass", "white", "grey"),
+    # Treads across the tracks' tops and red lights at the back.
+    covers += [shape("Tread%d%d" % (i, k), "box", "grey", [s, 0.74, -1.1 + k * 0.44], [0.32, 0.04, 0.1],
+                     shadows=False) for i, s in enumerate((-1.05, 1.05)) for k in range(6)]
+    covers += [lamp("BackLight%d" % i, "red", [s * 0.65, 1.1, -1.3], 0.18, "-z") for i, s in enumerate((-1, 1))]
+    return {"assets": toy_assets("yellow", "orange", "dark", "steel", "glass", "white", "grey", "red"),
             "nodes": [node("Bulldozer", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
                 "bulldozer", horn=True),
                            children=body + covers + wheels + [arm, view([-6, 5, -7], [25, 40, 0])])]}
@@ -505,21 +530,21 @@ def road_roller():
     # The drum has yellow stripes round it, domed caps at its ends and a frame that holds it.
     drum = node("Drum", [0, 0.6, 1.3], id="drum", children=[
         shape("DrumRoll", "cylinder", "grey", [0, 0, 0], [1.2, 1.9, 1.2], [0, 0, 90], tap="roller"),
-        shape("DrumFrame", "roundedBox", "green", [0, 0.7, 0], [2.1, 0.2, 0.5])] + [
+        shape("DrumFrame", "#toyBox", "green", [0, 0.7, 0], [2.1, 0.2, 0.5])] + [
         shape("DrumStripe%d" % k, "cylinder", "yellow", [x, 0, 0], [1.24, 0.16, 1.24], [0, 0, 90], shadows=False)
         for k, x in enumerate((-0.55, 0, 0.55))] + [
         shape("DrumCap%d" % k, "#capMesh", "yellow", [s * 0.95, 0, 0], [0.5, 0.2, 0.5], [0, 0, -90 * s],
               shadows=False) for k, s in enumerate((-1, 1))] + [
-        shape("FrameSide%d" % k, "roundedBox", "green", [s * 1.02, 0.35, 0], [0.08, 0.6, 0.4], shadows=False)
+        shape("FrameSide%d" % k, "#toyBox", "green", [s * 1.02, 0.35, 0], [0.08, 0.6, 0.4], shadows=False)
         for k, s in enumerate((-1, 1))])
     comp = {"class": "RoadRoller", "fields": {"wheel": "#wfl", "roller": "#drum", "other": "#turn"}}
-    body = [shape("Body", "roundedBox", "green", [0, 0.95, -0.6], [1.6, 0.7, 2.0]),
+    body = [shape("Body", "#toyBody", "green", [0, 0.95, -0.6], [1.6, 0.7, 2.0]),
             cab([0, 1.75, -0.7], [1.2, 0.9, 1.0], "green", toy=True),
             shape("Stripe", "box", "yellow", [0, 0.95, 0.41], [1.62, 0.2, 0.02], shadows=False),
-            shape("Headlight0", "sphere", "lamp", [-0.55, 1.1, 0.42], [0.18, 0.18, 0.08], shadows=False),
-            shape("Headlight1", "sphere", "lamp", [0.55, 1.1, 0.42], [0.18, 0.18, 0.08], shadows=False),
-            shape("BackLight0", "sphere", "red", [-0.6, 1.05, -1.61], [0.16, 0.16, 0.06], shadows=False),
-            shape("BackLight1", "sphere", "red", [0.6, 1.05, -1.61], [0.16, 0.16, 0.06], shadows=False),
+            lamp("Headlight0", "lamp", [-0.55, 1.1, 0.4], 0.18, "+z"),
+            lamp("Headlight1", "lamp", [0.55, 1.1, 0.4], 0.18, "+z"),
+            lamp("BackLight0", "red", [-0.6, 1.05, -1.6], 0.16, "-z"),
+            lamp("BackLight1", "red", [0.6, 1.05, -1.6], 0.16, "-z"),
             shape("SideStripeLeft", "box", "yellow", [-0.81, 0.95, -0.6], [0.02, 0.2, 1.8], shadows=False),
             shape("SideStripeRight", "box", "yellow", [0.81, 0.95, -0.6], [0.02, 0.2, 1.8], shadows=False)]
     # The front wheels stay hidden inside the drum; the back wheels show.
