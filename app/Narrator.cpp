@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/Text.hpp"
+#include "flow/Finale.hpp"
 #include "flow/SceneChain.hpp"
 #include "flow/ThoughtBouble.hpp"
 
@@ -50,6 +51,7 @@ void Narrator::line(const std::string& text) {
 std::string Narrator::sceneName(World& world, int index) const {
     const auto& loader = world.service<SceneLoader>();
     if (loader.isLevel(index)) return fmt::format("Level {}", index - loader.firstLevel() + 1);
+    if (index == loader.finaleScene()) return "The finale";
     switch (index) {
     case scenes::kMainMenu:
         return "The main menu";
@@ -85,6 +87,15 @@ void Narrator::watch(World& world) {
         const auto cast = cast_.find(name);
         line(fmt::format("{}: \"{}\"", cast != cast_.end() ? cast->second : spokenName(name),
                          oneLine(text->text)));
+    }
+    for (Finale* finale : world.findComponents<Finale>()) {
+        const int shown = finale->lineShown;
+        if (shown < 0 || shown >= static_cast<int>(finale->lines.size())) continue;
+        std::string& last = said_[finale->id()];
+        const std::string& said = finale->lines[static_cast<size_t>(shown)];
+        if (last == said) continue;
+        last = said;
+        line(fmt::format("The narrator: \"{}\"", oneLine(said)));
     }
 }
 

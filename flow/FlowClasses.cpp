@@ -3,6 +3,7 @@
 #include "engine/scene/ClassRegistry.hpp"
 #include "flow/AsyncLevelLoad.hpp"
 #include "flow/CameraManager.hpp"
+#include "flow/Finale.hpp"
 #include "flow/GamePauseManagment.hpp"
 #include "flow/HintGesture.hpp"
 #include "flow/IdleHelp.hpp"
@@ -14,6 +15,7 @@
 #include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
 #include "flow/LevelStars.hpp"
+#include "flow/LoadingShow.hpp"
 #include "flow/LookAtCamera.hpp"
 #include "flow/Mission.hpp"
 #include "flow/MissionAI.hpp"
@@ -43,10 +45,12 @@ void registerFlowClasses() {
     r.add<LevelPicture>("LevelPicture");
     r.add<LevelStars>("LevelStars");
     r.add<AsyncLevelLoad>("AsyncLevelLoad");
+    r.add<LoadingShow>("LoadingShow");
     r.add<InGameUIManager>("InGameUIManager");
     r.add<GamePauseManagment>("GamePauseManagment");
     r.add<LevelCompleteManager>("LevelCompleteManager");
     r.add<WinCelebration>("WinCelebration");
+    r.add<Finale>("Finale");
     r.add<StayAwake>("StayAwake");
     r.add<NotificationSystem>("NotificationSystem");
     r.add<Tutorial>("Tutorial");

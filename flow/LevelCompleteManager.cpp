@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/scene/SceneLoader.hpp"
 #include "flow/SceneChain.hpp"
 
 #include <fmt/format.h>
@@ -27,8 +28,9 @@ void LevelCompleteManager::onEnable() {
     // Level N is at build index N + 2, so this unlocks level N + 1.
     storeAndSave(world(), prefs::levelKey(b - 1), 1);
     logLine(fmt::format("Unlocking Level -----> {}", b - 2));
-    // The last level has no next level to offer.
-    if (isLastLevel()) {
+    // The last level has no next level to offer: its next button leads to the finale, and
+    // without one it is not shown.
+    if (isLastLevel() && world().service<SceneLoader>().finaleScene() < 0) {
         if (Node* next = node().findInSubtree("NextButton")) next->setActive(false);
     }
     if (VorelSdk* sdk = adFacade(world())) {
@@ -39,8 +41,10 @@ void LevelCompleteManager::onEnable() {
 
 void LevelCompleteManager::NextLevel() {
     if (isLastLevel()) {
-        // There is no scene after the last level: the level selection shows what was won.
-        loadScene(world(), scenes::kLevelSelection);
+        // After the last level the whole shop celebrates (the finale, straight away), or, with no
+        // finale, the level selection shows what was won.
+        const int finale = world().service<SceneLoader>().finaleScene();
+        loadScene(world(), finale >= 0 ? finale : scenes::kLevelSelection);
         return;
     }
     storeAndSave(world(), prefs::kLevelToLoad, activeScene(world()) + 1);

@@ -1,8 +1,13 @@
 #pragma once
 // A character's speech bubble: opens with a line of text, closes when asked. It may also show a
 // picture beside the line (what a character asks for, for a child who cannot read yet).
+//
+// While it shows, the bubble stays whole on the screen: where its place over the character would
+// put it past an edge of the picture, or under the level's title and pause button along the top,
+// it slides in just enough (and back over the character once there is room again).
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Math.hpp"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +30,9 @@ class ThoughtBouble : public Behaviour {
     // character's name, so that characters sound different without level data.
     float voicePitch = 0;
     float voiceSpeed = 0;
+    bool keepOnScreen = true;
+    float topInset = 0.21f;  // share of the screen's height kept clear along the top
+    float edgeInset = 0.02f; // share of the screen's width (sides) and height (bottom) kept clear
 
     static void bind(ClassBuilder<ThoughtBouble>& c);
     void onStart() override;
@@ -35,6 +43,7 @@ class ThoughtBouble : public Behaviour {
     void ShowPicture(Ref<Sprite> sprite);
     void stopSaying();
     void onDisable() override;
+    void onLateUpdate() override;
 
     // Says the open line once more in the character's voice, for a child who did not act on it;
     // the bubble and its text stay as they are. Nothing when the bubble is closed or empty.
@@ -49,10 +58,15 @@ class ThoughtBouble : public Behaviour {
   private:
     Animator* animator();
     void stopSpeech();
+    // Where the bubble goes so that it is whole on screen, as a local position.
+    Vector3 placeOnScreen(Vector3 home) const;
     void speak(const std::string& line);
     std::uint32_t speech_ = 0;
     bool open_ = false;
     double saidAt_ = 0;
+    Vector3 home_;   // its place over the character, as the level data gave it
+    Vector3 placed_; // the local position it was last given here
+    bool homeKnown_ = false;
 };
 
 } // namespace candy

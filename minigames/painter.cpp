@@ -10,6 +10,7 @@
 #include "engine/ui/Image.hpp"
 #include "flow/NotificationSystem.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -57,9 +58,14 @@ void painter::onUpdate() {
     if (hit.kind != ColliderKind::Mesh) return;
     Texture* tex = renderer->material()->texture();
     if (!tex) return;
-    Vector2 base{hit.textureCoord.x * static_cast<float>(tex->width()) - static_cast<float>(brushX / 2),
-                 hit.textureCoord.y * static_cast<float>(tex->height()) - static_cast<float>(brushY / 2)};
-    PaintBox(tex, base);
+    // The brush is centred on the finger; near an edge of the texture it is moved in to lie along
+    // that edge, so that a finger on the edge of the box paints the edge.
+    auto centred = [](float at, int size, int brush) {
+        const float base = at * static_cast<float>(size) - static_cast<float>(brush / 2);
+        return std::clamp(base, 0.0f, static_cast<float>(std::max(0, size - brush)));
+    };
+    PaintBox(tex, {centred(hit.textureCoord.x, tex->width(), brushX),
+                   centred(hit.textureCoord.y, tex->height(), brushY)});
 }
 
 void painter::PaintBox(Ref<Texture> tex, Vector2 baseCoords) {
@@ -67,9 +73,9 @@ void painter::PaintBox(Ref<Texture> tex, Vector2 baseCoords) {
     // The brush never crosses the left or bottom edge.
     if (baseCoords.x < 0 || baseCoords.y < 0) return;
     logLine("Trying to Painting");
-    // Nor does it touch the last column or row.
-    if (!(baseCoords.x + static_cast<float>(brushX) < static_cast<float>(tex->width()) &&
-          baseCoords.y + static_cast<float>(brushY) < static_cast<float>(tex->height())))
+    // Nor the right or top edge; a block that ends on the last column or row fits.
+    if (!(baseCoords.x + static_cast<float>(brushX) <= static_cast<float>(tex->width()) &&
+          baseCoords.y + static_cast<float>(brushY) <= static_cast<float>(tex->height())))
         return;
     sums_.stamp(*tex, static_cast<int>(baseCoords.x), static_cast<int>(baseCoords.y), brushX, brushY, bColor);
     logLine("Painting");

@@ -1,8 +1,9 @@
 #pragma once
 // Painting with a finger: while the pointer is held on a paintable object, a square brush of
-// one colour is stamped into that object's texture under the finger. After each stamp the
-// painted share is measured and shown on the progress bar; past 80 %, once the scene's animation
-// is ready, it brings the next object, and the second object painted ends the level.
+// one colour is stamped into that object's texture under the finger (moved in to lie along the
+// edge where the finger is near one, so that all of the object can be painted). After each stamp
+// the painted share is measured and shown on the progress bar; past 80 %, once the scene's
+// animation is ready, it brings the next object, and the second object painted ends the level.
 //
 // The painted share reads the blue channel: a texture that starts with blue 1 in every texel
 // loses (1 - blue of the paint) with every texel painted. A paint colour with blue 1 could never
@@ -33,7 +34,8 @@ class painter : public Behaviour {
     static void bind(ClassBuilder<painter>& c);
     void onStart() override;
     void onUpdate() override;
-    // Stamps the brush with its lower left corner at baseCoords (texels).
+    // Stamps the brush with its lower left corner at baseCoords (texels), when it fits inside the
+    // texture (up to and with its last column and row).
     void PaintBox(Ref<Texture> tex, Vector2 baseCoords);
     // Measures the painted share, shows it, and moves on past 80 %.
     void CheckPaintedLevel(Ref<Texture> tex);

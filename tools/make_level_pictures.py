@@ -192,7 +192,11 @@ def main():
         px = rounded_corners(render(W, H, layers), W, H)
         png(os.path.join(OUT, name + ".png"), W, H, px)
         png(os.path.join(OUT, name + "_grey.png"), W, H, greyed(px))
-        print(name + ".png", name + "_grey.png")
+        # Three times the size for the loading screen, where the coming level's picture fills
+        # the middle of the screen.
+        bw, bh = 3 * W, 3 * H
+        png(os.path.join(OUT, name + "_big.png"), bw, bh, rounded_corners(render(bw, bh, layers), bw, bh))
+        print(name + ".png", name + "_grey.png", name + "_big.png")
     if not wanted or "level_lock" in wanted:
         png(os.path.join(OUT, "level_lock.png"), 64, 64, render(64, 64, LOCK))
         print("level_lock.png")

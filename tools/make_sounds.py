@@ -75,6 +75,9 @@ def loop_fade(samples, fade=0.02):
 
 
 def write(name, samples, peak=0.8):
+    """Writes a sound scaled to `peak` of full scale: never more than 0.8, so that one sound alone
+    never reaches the mixer's ceiling."""
+    assert 0 < peak <= 0.8
     top = max(1e-9, max(abs(v) for v in samples))
     OUT.mkdir(parents=True, exist_ok=True)
     with wave.open(str(OUT / name), "wb") as w:
@@ -93,7 +96,8 @@ def main():
     # A happy chime: a rising major arpeggio with a bell's overtones.
     bell = (1.0, 0.0, 0.35, 0.0, 0.15)
     write("chime.wav", mix((tone(784, 0.9, 0.003, 4.5, bell), 0), (tone(988, 0.9, 0.003, 4.5, bell), 0.09),
-                           (tone(1175, 1.0, 0.003, 4.0, bell), 0.18), (tone(1568, 1.1, 0.003, 3.5, bell), 0.27)))
+                           (tone(1175, 1.0, 0.003, 4.0, bell), 0.18), (tone(1568, 1.1, 0.003, 3.5, bell), 0.27)),
+          0.65)
 
     # A soft "boing" for a wrong candy: a falling, wobbling low tone.
     n = seconds(0.5)
@@ -179,7 +183,8 @@ def main():
         parts.append(([v * e * 0.8 for v, e in zip(clap, clap_env)], 0.15 + 0.13 * k + rng.uniform(0, 0.03)))
     for k, (note, at) in enumerate([(784, 0.0), (988, 0.1), (1175, 0.2), (1568, 0.3)]):
         parts.append(([v * 0.5 for v in tone(note, 0.9 if k == 3 else 0.2, 0.004, 3.5, brass)], at))
-    write("cheer.wav", mix(*parts), 0.75)
+    # Softer than the chime it rings out with: together they stay clear of the mixer's ceiling.
+    write("cheer.wav", mix(*parts), 0.6)
     # Answers to a tap on a machine or a thing in the shop.
     rng = random.Random(24)
     # A machine's horn: two short, round honks, lower and fuller than the bus's.

@@ -235,8 +235,24 @@ void Audio::mix(float* out, size_t frames) {
     std::erase_if(voices_, [](const Voice& v) {
         return !v.loop && v.at >= static_cast<double>(v.clip->samples.size());
     });
-    for (size_t i = 0; i < frames; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limit(out, frames);
+}
+
+void Audio::limit(float* out, size_t frames) {
+    // A peak limiter: the gain drops at once to what keeps the sample at the ceiling and comes
+    // back to 1 over about a tenth of a second, so that voices that add up past full scale are
+    // turned down for a moment instead of being cut flat (which crackles). Anything quieter than
+    // the ceiling passes unchanged.
+    const float release = 1.0f - std::exp(-1.0f / (0.1f * static_cast<float>(kRate)));
+    for (size_t i = 0; i < frames; ++i) {
+        const float level = std::fabs(out[i]);
+        const float need = level > kCeiling ? kCeiling / level : 1.0f;
+        if (need < limiterGain_)
+            limiterGain_ = need;
+        else if (limiterGain_ < 1.0f)
+            limiterGain_ = limiterGain_ > 0.999f ? 1.0f : limiterGain_ + (1.0f - limiterGain_) * release;
+        out[i] *= std::min(limiterGain_, need);
+    }
 }
 
 void Audio::endOfFrame() {

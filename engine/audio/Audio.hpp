@@ -80,7 +80,9 @@ class Audio : public WorldService {
     float busVolume(AudioBus bus) const;
     void setBusVolume(AudioBus bus, float volume);
 
-    // Adds the next `frames` samples of every playing voice to `out` (clamped to -1..1).
+    // The loudest the mix ever gets: voices that add up past it are turned down for a moment.
+    static constexpr float kCeiling = 0.9f;
+    // Adds the next `frames` samples of every playing voice to `out`, kept within the ceiling.
     void mix(float* out, size_t frames);
     // Recording into memory: the mix so far.
     const std::vector<std::int16_t>& recorded() const { return recorded_; }
@@ -98,6 +100,7 @@ class Audio : public WorldService {
         double rate = 1;
     };
     void activate();
+    void limit(float* out, size_t frames);
 
     World& world_;
     bool active_ = false;
@@ -111,6 +114,7 @@ class Audio : public WorldService {
     std::uint32_t device_ = 0;
     std::string clickFile_;
     float bus_[3] = {1, 1, 1};
+    float limiterGain_ = 1;    // the limiter's gain now, carried from one mix to the next
     mutable std::mutex mutex_; // voices_ and bus_, shared with the device's thread
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;

@@ -106,15 +106,16 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
     }
     firstLevel_ = 0;
     lastLevel_ = -1;
+    finale_ = -1;
     for (auto& [key, v] : doc.items()) {
-        if (key == "scenes") continue;
+        if (key == "scenes" || key == "finale") continue;
         if (key == kGeneratedKey) {
             if (v.is_string()) continue;
             error = fmt::format("{}: {}: expected {}, got {}", path, key, kGeneratedExpected, jsonExcerpt(v));
             return false;
         }
         if (key != "levels") {
-            error = fmt::format("{}: {}: unknown key (expected scenes, levels, generated)", path,
+            error = fmt::format("{}: {}: unknown key (expected scenes, levels, finale, generated)", path,
                                 clipText(key, 40));
             return false;
         }
@@ -138,6 +139,17 @@ bool SceneLoader::configure(const std::string& levelsDir, const std::string& ass
                                 path, firstLevel_, lastLevel_);
             return false;
         }
+    }
+    // The finale follows the last level: a scene of its own, after the levels.
+    if (doc.contains("finale")) {
+        const Json& f = doc["finale"];
+        if (!f.is_number_integer() || f.get<int>() <= lastLevel() || f.get<int>() >= sceneCount()) {
+            error = fmt::format(
+                "{}: finale: expected the build index of a scene after the last level, from {} to {}, got {}",
+                path, lastLevel() + 1, sceneCount() - 1, jsonExcerpt(f));
+            return false;
+        }
+        finale_ = f.get<int>();
     }
     return true;
 }

@@ -39,6 +39,9 @@ class SceneLoader : public WorldService {
     int firstLevel() const { return firstLevel_; }
     int lastLevel() const { return lastLevel_ < 0 ? sceneCount() - 1 : lastLevel_; }
     bool isLevel(int index) const { return index >= firstLevel() && index <= lastLevel(); }
+    // The scene that the last level leads to, from the optional {"finale": N} (a scene after the
+    // levels); -1 when there is none.
+    int finaleScene() const { return finale_; }
     const std::string& levelsDir() const { return levelsDir_; }
 
     // Loads now and switches immediately (start-up and tests). False with the error logged.
@@ -79,6 +82,7 @@ class SceneLoader : public WorldService {
     int active_ = -1;
     int firstLevel_ = 0;
     int lastLevel_ = -1;
+    int finale_ = -1;
     size_t budget_ = 64;
     std::unique_ptr<Async> async_;
     bool pending_ = false;

@@ -13,6 +13,7 @@ namespace candy {
 void Canvas::bind(ClassBuilder<Canvas>& c) {
     c.field("renderMode", &Canvas::renderMode);
     c.field("sortingOrder", &Canvas::sortingOrder);
+    c.field("overScene", &Canvas::overScene);
     c.field("referenceResolution", &Canvas::referenceResolution);
     c.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }

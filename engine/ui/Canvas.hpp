@@ -28,6 +28,9 @@ class Canvas : public Behaviour {
 
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     int sortingOrder = 0;
+    // World space only: drawn over the scene, never hidden by what stands between it and the
+    // camera (a speech bubble over a character behind a counter).
+    bool overScene = false;
     // Scale with the screen: factor = 2^lerp(log2(screen.w / ref.w), log2(screen.h / ref.h), match).
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;

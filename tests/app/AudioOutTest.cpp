@@ -87,5 +87,18 @@ TEST(AudioOut, HandingOverCandyChimesOrBoingsAndTheMusicPlays) {
     EXPECT_GT(loudness(samples, end - 1.0, end - 0.6), music * 1.5); // the chime
 }
 
+TEST(AudioOut, AWonLevelsChimeCheerAndStarsOverTheMusicNeverClip) {
+    // The complete screen's chime, the celebration's cheer and its stars ring out together over
+    // the music: the mix gets loud but never reaches full scale.
+    const auto samples = recordLevelOne("wait 2\nset LevelComplete.active true\n"
+                                        "until $ads.fullscreenOpen == false timeout 3\nwait 3\n");
+    ASSERT_GT(samples.size(), static_cast<size_t>(4 * kRate));
+    int peak = 0;
+    for (std::int16_t v : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 16000);
+    EXPECT_LT(peak, 32767 * 0.91);
+}
+
 } // namespace
 } // namespace candy

@@ -149,7 +149,7 @@ std::vector<Case> sceneCases() {
         {"an unknown top-level key in scenes.json",
          {{"levels/scenes.json", R"({"scenes": ["a.json"], "levles": [1]})"}, kGoodScene},
          kHeadless,
-         "scenes.json: levles: unknown key (expected scenes, levels, generated)",
+         "scenes.json: levles: unknown key (expected scenes, levels, finale, generated)",
          2},
         {"a build note in scenes.json that is not a string",
          {{"levels/scenes.json", R"({"generated": true, "scenes": ["a.json"]})"}, kGoodScene},

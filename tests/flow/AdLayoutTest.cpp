@@ -72,13 +72,13 @@ template <class F> void onEveryScreen(int scene, F check) {
 
 } // namespace
 
-TEST(AdLayout, TheLoadingScreensNativePanelLeavesTheBarInView) {
+TEST(AdLayout, TheLoadingScreensNativePanelLeavesTheComingLevelAndTheDriveInView) {
     onEveryScreen(2, [](Screens& s, Vector2 screen) {
         auto native = s.shown(AdFormat::NativeExpress);
         ASSERT_NE(native, nullptr) << "the loading screen shows its native panel";
         const AdRect ad = s.rectOf(*native);
         auto banner = s.shown(AdFormat::Banner);
-        for (const char* name : {"LoaderBack", "LoaderBar", "LoadingText"}) {
+        for (const char* name : {"ComingPicture", "Road", "RoadFill", "Mover"}) {
             Node* n = s.w->find(name);
             ASSERT_NE(n, nullptr) << name;
             const Rect r = n->getComponent<RectLayout>()->screenRect();

@@ -82,3 +82,47 @@ TEST(LevelRange, ScenesListWithoutLevelsMakesEveryScenePlayableAndBadRangesAreRe
         EXPECT_EQ(error, (dir / "scenes.json").string() + ": " + c.message) << c.levels;
     }
 }
+
+TEST(LevelRange, WithAFinaleTheLastLevelsNextButtonShowsAndLeadsToIt) {
+    struct Case {
+        int level;
+        int sceneAfterNext;
+    } cases[] = {{3, 2}, {4, 5}}; // the first level goes on through the loading screen as before
+    for (auto& c : cases) {
+        TestWorld w;
+        auto dir =
+            sceneFolder(R"({"scenes": ["menu.json", "select.json", "loading.json", "one.json", "two.json",
+                                              "extra.json"], "levels": {"first": 3, "last": 4}, "finale": 5})");
+        auto& loader = w->service<SceneLoader>();
+        std::string error;
+        ASSERT_TRUE(loader.configure(dir.string(), "", error)) << error;
+        EXPECT_EQ(loader.finaleScene(), 5);
+        EXPECT_FALSE(loader.isLevel(5));
+        ASSERT_TRUE(loader.loadImmediately(c.level));
+        Node* complete = w->find("Complete");
+        complete->setActive(true);
+        EXPECT_TRUE(w->find("Complete/NextButton")->activeSelf()) << c.level;
+        complete->getComponent<LevelCompleteManager>()->NextLevel();
+        w.frames(1);
+        EXPECT_EQ(loader.activeSceneIndex(), c.sceneAfterNext) << c.level;
+    }
+}
+
+TEST(LevelRange, AFinaleThatIsNoSceneAfterTheLevelsIsRefused) {
+    const char* cases[] = {"4", "3", "6", "-1", "\"5\"", "5.5"};
+    for (const char* finale : cases) {
+        TestWorld w;
+        auto dir =
+            sceneFolder(std::string(R"({"scenes": ["menu.json", "select.json", "loading.json", "one.json",
+            "two.json", "extra.json"], "levels": {"first": 3, "last": 4}, "finale": )") +
+                        finale + "}");
+        std::string error;
+        EXPECT_FALSE(w->service<SceneLoader>().configure(dir.string(), "", error)) << finale;
+        EXPECT_EQ(
+            error,
+            (dir / "scenes.json").string() +
+                ": finale: expected the build index of a scene after the last level, from 5 to 5, got " +
+                finale)
+            << finale;
+    }
+}

@@ -102,15 +102,16 @@ TEST(Painting, OneStampOnAHundredByHundredWhiteTextureIsOneHundredthPainted) {
     EXPECT_EQ(s.lines()[3], "Total P : = : 0.015");
 }
 
-TEST(Painting, TheBrushNeverCrossesAnEdgeNorTouchesTheLastColumnOrRow) {
+TEST(Painting, TheBrushNeverCrossesAnEdgeButReachesTheLastColumnAndRow) {
     struct Case {
         Vector2 base;
         bool tries, paints;
     };
     const Case cases[] = {
         {{-0.5f, 20}, false, false}, {{20, -0.01f}, false, false}, {{0, 0}, true, true},
-        {{89.5f, 20}, true, true},   {{90, 20}, true, false},      {{20, 89.9f}, true, true},
-        {{20, 90}, true, false},     {{95, 95}, true, false},
+        {{89.5f, 20}, true, true},   {{90, 20}, true, true},       {{90.5f, 20}, true, false},
+        {{20, 90}, true, true},      {{20, 90.01f}, true, false},  {{90, 90}, true, true},
+        {{95, 95}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.base.x << ", " << c.base.y);
@@ -124,11 +125,12 @@ TEST(Painting, TheBrushNeverCrossesAnEdgeNorTouchesTheLastColumnOrRow) {
         // Corners are truncated toward zero: (89.5, y) paints columns 89 to 98.
         if (c.paints) {
             EXPECT_TRUE(isPaint(t.getPixel(static_cast<int>(c.base.x), static_cast<int>(c.base.y))));
+            EXPECT_TRUE(isPaint(t.getPixel(static_cast<int>(c.base.x) + 9, static_cast<int>(c.base.y) + 9)));
         }
     }
 }
 
-TEST(Painting, TheFingerPaintsUnderItselfOnThatBoxAloneAndNotNearTheLeftEdge) {
+TEST(Painting, TheFingerPaintsUnderItselfOnThatBoxAloneAndAlongItsEdges) {
     Painting s;
     Camera* cam = Camera::main(s.w.world());
     auto press = [&](Vector3 at) {
@@ -148,10 +150,14 @@ TEST(Painting, TheFingerPaintsUnderItselfOnThatBoxAloneAndNotNearTheLeftEdge) {
     EXPECT_NE(&t, &s.tex("PaintBox2"));
     EXPECT_EQ(blueByteSum(*s.shared), 100 * 100 * 255);
     EXPECT_EQ(blueByteSum(s.tex("PaintBox2")), 100 * 100 * 255);
-    // Near the left edge (texel 3, so the brush would start at -2) nothing is tried.
+    // Near the left edge (texel 3, where a centred brush would start at -2) the brush lies along
+    // the edge instead.
     s.lines();
     press({-0.47f, 0, -0.5f});
-    EXPECT_TRUE(s.lines().empty());
+    EXPECT_EQ(s.lines().at(1), "Painting");
+    EXPECT_TRUE(isPaint(t.getPixel(0, 50)));
+    EXPECT_TRUE(isPaint(t.getPixel(9, 50)));
+    EXPECT_FALSE(isPaint(t.getPixel(10, 50)));
     // A picture of the user interface over the box takes the touch.
     Node* canvas = candy::test::makeCanvas(s.w, "Canvas");
     candy::test::makeBox(s.w, canvas, "Sticker", {540, 260, 200, 200});
@@ -183,6 +189,36 @@ TEST(Painting, PastEightyPercentTheNextObjectComesOnceTheAnimationIsReadyAndTheS
     s.paintBlock("PaintBox2", 9, 9);
     EXPECT_EQ(s.p().currWall, 3);
     EXPECT_TRUE(s.w->find("Done")->activeSelf());
+}
+
+TEST(Painting, StrokesThatStayOnTheBoxPaintAllOfItAndFinishIt) {
+    // As in the shop level: a 64 x 64 texture and a 16 texel brush. The finger sweeps row by row
+    // over the front face, never closer than 2 % of the face to its edges and never off it.
+    TestWorld w;
+    candy::test::loadSceneText(w, paintScene("[1, 0, 0, 1]", R"(, "brushX": 16, "brushY": 16)"));
+    w->find("PaintBox1")
+        ->getComponent<MeshRenderer>()
+        ->sharedMaterial()
+        ->texture()
+        ->create(64, 64, Color::white());
+    w.seconds(1.5); // the first box's animation has played through
+    Camera* cam = Camera::main(w.world());
+    auto& input = w->input();
+    for (float y = -0.48f; y <= 0.481f; y += 0.12f)
+        for (float x = -0.48f; x <= 0.481f; x += 0.04f) {
+            Vector3 p = cam->worldToScreenPoint({x, y, -0.5f});
+            input.setPointer({p.x, p.y}, true);
+            w.frames(1);
+        }
+    input.setPointer({640, 360}, false);
+    w.frames(1);
+    // The box moved on (here it stays in front of the finger, so later stamps move on again).
+    EXPECT_GE(w->find("Boxes")->getComponent<painter>()->currWall, 2);
+    // Every texel, the outermost rows and columns too, carries the paint.
+    const Texture& t = *w->find("PaintBox1")->getComponent<MeshRenderer>()->drawnMaterial()->texture();
+    EXPECT_EQ(blueByteSum(t), 0);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}, {31, 63}, {63, 31}})
+        EXPECT_TRUE(isPaint(t.getPixel(x, y))) << x << ", " << y;
 }
 
 TEST(Painting, TheRunningBlueSumStaysEqualToAFullReSum) {

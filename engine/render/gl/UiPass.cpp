@@ -222,7 +222,7 @@ void UiPass::addOutline(const UiDrawItem& item, const Text& text, const FrameVie
 }
 
 void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj, const FrameView* view,
-                       Color tint, TextureCache& textures) {
+                       Color tint, TextureCache& textures, bool overScene) {
     if (items.empty()) return;
     for (Program* p : {&textured_, &plain_}) {
         p->use();
@@ -235,7 +235,7 @@ void UiPass::drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    if (view) {
+    if (view && !overScene) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
@@ -341,7 +341,14 @@ void FrameContext::drawScreenItems(std::size_t begin, std::size_t end) {
 void UiPass::drawWorld(World& world, const FrameView& view, TextureCache& textures) {
     items_.clear();
     collectUiDrawList(world, CanvasRenderMode::World, items_);
+    // Those over the scene go last, in their own order, with nothing in front of them.
+    overScene_.clear();
+    for (const UiDrawItem& item : items_)
+        if (item.canvas->overScene) overScene_.push_back(item);
+    if (!overScene_.empty())
+        std::erase_if(items_, [](const UiDrawItem& item) { return item.canvas->overScene; });
     drawItems(items_, view.viewProj, &view, view.tint, textures);
+    drawItems(overScene_, view.viewProj, &view, view.tint, textures, true);
 }
 
 } // namespace candy::gl

@@ -57,8 +57,9 @@ class UiPass : public RenderPass {
     TextCache& text() { return text_; }
 
   private:
+    // With a view, world items: hidden by what is nearer, unless `overScene`.
     void drawItems(std::span<const UiDrawItem> items, const glm::mat4& proj, const FrameView* view,
-                   Color tint, TextureCache& textures);
+                   Color tint, TextureCache& textures, bool overScene = false);
     void addText(const UiDrawItem& item, const Text& text, const FrameView* view);
     void addOutline(const UiDrawItem& item, const Text& text, const FrameView* view);
     void flush(TextureCache& textures);
@@ -68,8 +69,9 @@ class UiPass : public RenderPass {
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     TextCache text_;
     std::vector<UiDrawItem> items_;
-    std::size_t first_ = 0, end_ = 0; // this pass's part of the frame's screen items
-    std::vector<UiDrawItem> top_;     // the canvases above the overlays, this frame
+    std::vector<UiDrawItem> overScene_; // world items drawn over the scene, this frame
+    std::size_t first_ = 0, end_ = 0;   // this pass's part of the frame's screen items
+    std::vector<UiDrawItem> top_;       // the canvases above the overlays, this frame
     std::size_t topFirst_ = 0, topEnd_ = 0;
     UiMesh mesh_;
     // The batch being gathered: one texture, many triangles.

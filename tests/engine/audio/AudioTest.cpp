@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace candy {
 namespace {
@@ -89,6 +94,54 @@ TEST(Audio, RecordingFollowsGameFramesAndVoicesEndOrLoop) {
     audio.stop(loop);
     w.frames(1);
     EXPECT_EQ(rec.back(), 0);
+}
+
+TEST(Audio, VoicesThatAddUpPastFullScaleAreTurnedDownNotCut) {
+    test::TestWorld w;
+    Audio& audio = w->service<Audio>();
+    audio.record("");
+    // Three loud sounds at once (a chime, a cheer and the music, say) would sum to 2.1.
+    const size_t loud = Audio::kRate / 10;
+    audio.play(constantClip(0.8f, loud), AudioBus::Sound);
+    audio.play(constantClip(0.75f, loud), AudioBus::Sound);
+    audio.play(constantClip(0.55f, loud), AudioBus::Music);
+    std::vector<float> out(Audio::kRate, 0.0f);
+    audio.mix(out.data(), out.size());
+    float peak = 0;
+    for (float v : out)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, Audio::kCeiling);
+    EXPECT_NEAR(out[0], Audio::kCeiling, 1e-6);
+    EXPECT_NEAR(out[loud - 1], Audio::kCeiling, 1e-6); // held there, not cut to full scale
+    // A moment later the gain is back, and a quiet sound plays as it was made.
+    audio.play(constantClip(0.5f, 1), AudioBus::Sound);
+    EXPECT_FLOAT_EQ(mixOne(audio), 0.5f);
+    // Below the ceiling nothing changes at all.
+    audio.play(constantClip(0.45f, 10), AudioBus::Sound);
+    audio.play(constantClip(0.4f, 10), AudioBus::Sound);
+    EXPECT_FLOAT_EQ(mixOne(audio), 0.85f);
+}
+
+TEST(Audio, EveryCommittedSoundPeaksBelowTheMixersCeiling) {
+    // One sound alone never needs the limiter; the loudest are made at most 0.8 of full scale.
+    size_t checked = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(CANDY_SOURCE_DIR) + "/assets/sounds")) {
+        if (entry.path().extension() != ".wav") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 44u);
+        std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
+        std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+        int peak = 0;
+        for (std::int16_t v : samples)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 0);
+        EXPECT_LE(peak, static_cast<int>(0.8 * 32767) + 1);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10u);
 }
 
 TEST(Audio, ALineIsSynthesisedOncePerVoiceAndStopsWhenStopped) {
