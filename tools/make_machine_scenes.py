@@ -290,7 +290,8 @@ def wheel(name, pos, radius=0.4, id=None, toy=None):
     ]
     if toy:
         out = 1 if pos[0] > 0 else -1
-        parts += [shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [radius * 2.06, 0.34, radius * 2.06], [0, 0, 90]),
+        ring = round(radius * 2.06, 3)
+        parts += [shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [ring, 0.34, ring], [0, 0, 90]),
                   shape("HubCap", "#capMesh", "steel", [out * 0.16, 0, 0], [radius * 0.6, 0.3, radius * 0.6],
                         [0, 0, -90 * out], shadows=False)]
     return node(name, pos, id=id, children=parts)
@@ -343,7 +344,7 @@ def excavator(name, colour, cutter=False):
         arm])
     body = node("Body", [0, 0.75, 0], id="body", children=[
         shape("Deck", "#toyBody", colour, [0, 0.25, 0], [2.6, 0.5, 2.0], tap="excavator", horn=True),
-        shape("Counterweight", "#toyBody", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator",
+        shape("Counterweight", "#toyBox", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator",
               horn=True),
         shape("Turntable", "cylinder", "dark", [0, -0.02, 0], [1.6, 0.1, 1.6], shadows=False),
         shape("Stripe", "box", "red", [-1.46, 0.55, 0], [0.02, 0.14, 1.6], shadows=False),
@@ -497,7 +498,10 @@ def bulldozer():
         shape("ArmPinLeft", "cylinder", "steel", [-0.9, 0, 0], [0.24, 0.24, 0.24], [0, 0, 90], shadows=False),
         shape("ArmPinRight", "cylinder", "steel", [0.9, 0, 0], [0.24, 0.24, 0.24], [0, 0, 90], shadows=False),
         blade])
-    ids, wheels = four_wheels(0.95, 0.9, -0.9, toy="orange")
+    # The wheels hide under the track covers: only their hubs take the toy's colour.
+    ids, wheels = four_wheels(0.95, 0.9, -0.9)
+    for w in wheels:
+        w["children"][1]["components"][0]["fields"]["material"] = "#orange"
     comp = {"class": "BullDozerControls", "fields": {
         "arm": "#pushArm", "hand": "#blade", "minArm": -10, "maxArm": 20, "minHand": -25, "maxHand": 20,
         "value": [0.8, 0, 0]}}
