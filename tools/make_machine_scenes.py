@@ -24,6 +24,57 @@ def materials(*names):
     return [{"id": n, "class": "Material", "fields": {"color": COLOURS[n], "shader": "Lit"}} for n in names]
 
 
+# Toy machines are toon shaded like the characters, with the same dark outline round their big
+# parts; glass, steel and small lamps go without (their outlines would cost more than they show).
+OUTLINE = {"width": 2.5, "color": "#3d2133"}
+NO_OUTLINE = ("glass", "steel", "white", "grey")
+
+
+def toy_materials(*names):
+    out = []
+    for n in names:
+        f = {"color": COLOURS[n], "shader": "Lit", "shading": "Toon"}
+        if n not in NO_OUTLINE:
+            f["outline"] = dict(OUTLINE)
+        out.append({"id": n, "class": "Material", "fields": f})
+    return out
+
+
+# The toy pieces' own shapes, shared by the toy machines and kept low in triangles (the game also
+# runs on a software renderer): a rounded box for the big parts and a barely rounded one for the
+# small ones (both 1 m cubes, scaled by their nodes), a tooth (a blunt cone pointing up its y), a
+# hub cap (a low dome), a lamp's lens (a flat dome) and a tyre (a ring round y, rounded at its edges).
+TOY_MESHES = [
+    {"id": "toyBody", "class": "Mesh", "fields": {"primitive": "RoundedBox", "size": [1, 1, 1], "radius": 0.12,
+                                                  "segments": 2}},
+    {"id": "toyBox", "class": "Mesh", "fields": {"primitive": "RoundedBox", "size": [1, 1, 1], "radius": 0.12,
+                                                 "segments": 1}},
+    {"id": "lensMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 10, "profile": [
+        [0, 0], [0.5, 0], [0.5, 0], [0.35, 0.35], [0, 0.5]]}},
+    {"id": "tyreMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 16, "profile": [
+        [0.3, -0.5], [0.42, -0.48], [0.5, -0.35], [0.5, 0.35], [0.42, 0.48], [0.3, 0.5]]}},
+    {"id": "toothMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8, "profile": [
+        [0, 0], [0.5, 0], [0.5, 0], [0.2, 0.9], [0, 1]]}},
+    {"id": "capMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 14, "profile": [
+        [0, 0], [0.5, 0], [0.5, 0], [0.45, 0.3], [0.3, 0.5], [0, 0.6]]}},
+]
+
+
+LAMP_TURNS = {"+z": [90, 0, 0], "-z": [-90, 0, 0], "+x": [0, 0, -90], "-x": [0, 0, 90]}
+
+
+def lamp(name, material, pos, across, facing):
+    """A round lamp `across` wide on a face of the machine, its lens bulging towards `facing`."""
+    return shape(name, "#lensMesh", material, pos, [across, across * 0.4, across], LAMP_TURNS[facing],
+                 shadows=False)
+
+
+def toy_assets(*names):
+    """The toon materials `names`, the lamp's and the toy pieces' meshes of a toy machine prefab."""
+    return toy_materials(*names) + [
+        {"id": "lamp", "class": "Material", "fields": {"color": "#fff27a", "shader": "Unlit"}}] + TOY_MESHES
+
+
 def sprites(*names):
     return [{"id": n, "class": "Sprite", "fields": {"file": "sprites/" + n + ".png"}} for n in names]
 
@@ -50,11 +101,15 @@ def node(name, pos=None, rot=None, children=None, components=None, id=None, scal
 
 
 def shape(name, primitive, material, pos, scale, rot=None, shadows=True, tap=None, horn=False):
-    """A shape `scale` big (full sizes: the cylinder and capsule primitives are two units tall).
-    `tap` names it: a tap on it says the name (and honks the horn after, with `horn`)."""
+    """A shape `scale` big (full sizes: the cylinder and capsule primitives are two units tall), a
+    built-in primitive or a mesh asset ("#capMesh"). `tap` names it: a tap on it says the name (and
+    honks the horn after, with `horn`)."""
     if primitive in ("cylinder", "capsule"):
         scale = [scale[0], scale[1] / 2, scale[2]]
-    fields = {"primitive": primitive, "material": "#" + material}
+    if primitive.startswith("#"):
+        fields = {"mesh": primitive, "material": "#" + material}
+    else:
+        fields = {"primitive": primitive, "material": "#" + material}
     if not shadows:
         fields["castShadows"] = False
     comps = [{"class": "MeshRenderer", "fields": fields}]
@@ -140,14 +195,15 @@ def with_tap_assets(doc):
     return doc
 
 
-def cab(pos, size, colour, door=True):
+def cab(pos, size, colour, door=True, toy=False):
     """A cab box with a front window and two side windows (the cab faces +z of its node). With
     `door`, each side is a door that swings open when tapped, and a light on the roof blinks when
-    tapped."""
+    tapped. A `toy` cab is rounded, with a rounded roof, a dome on its light and two headlights."""
     w, h, d = size
+    box = "#toyBody" if toy else "box"
     parts = [
-        shape("CabBox", "box", colour, [0, 0, 0], [w, h, d], tap="cab"),
-        shape("Roof", "box", "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
+        shape("CabBox", box, colour, [0, 0, 0], [w, h, d], tap="cab"),
+        shape("Roof", "#toyBox" if toy else "box", "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
         shape("FrontWindow", "box", "glass", [0, h * 0.12, d / 2 + 0.01], [w * 0.8, h * 0.5, 0.04], shadows=False),
     ]
     if not door:
@@ -166,17 +222,26 @@ def cab(pos, size, colour, door=True):
                   shadows=False),
             shape("Handle", "box", "dark", [side * 0.03, -h * 0.08, -dw * 0.85], [0.03, 0.05, 0.12],
                   shadows=False)]))
+    beacon = [shape("Lamp", "cylinder", "orange", [0, 0, 0], [0.26, 0.16, 0.26]),
+              dict(shape("Glow", "sphere", "lamp", [0, 0.04, 0], [0.4, 0.4, 0.4], shadows=False), active=False)]
+    if toy:
+        beacon += [shape("BeaconBase", "cylinder", "dark", [0, -0.06, 0], [0.32, 0.06, 0.32], shadows=False),
+                   shape("BeaconDome", "#capMesh", "orange", [0, 0.07, 0], [0.24, 0.24, 0.24], shadows=False)]
+        parts += [lamp("Headlight%d" % i, "lamp", [s * w * 0.32, -h * 0.3, d / 2 + 0.01], 0.16, "+z")
+                  for i, s in enumerate((-1, 1))]
+        parts.append(shape("BackWindow", "box", "glass", [0, h * 0.12, -d / 2 - 0.01], [w * 0.7, h * 0.45, 0.04],
+                           shadows=False))
     parts.append(node("Beacon", [0, h / 2 + 0.12, -d * 0.25], components=tap_volume(
         "sphere", size=0.18) + tap_name("light") + [
         {"class": "Animator", "fields": {"controller": "#lightBlink"}},
-        {"class": "TapSurprise", "fields": {"state": "Blink", "clip": "sounds/blink.wav", "delay": 0.5}}], children=[
-        shape("Lamp", "cylinder", "orange", [0, 0, 0], [0.26, 0.16, 0.26]),
-        dict(shape("Glow", "sphere", "lamp", [0, 0.04, 0], [0.4, 0.4, 0.4], shadows=False), active=False)]))
+        {"class": "TapSurprise", "fields": {"state": "Blink", "clip": "sounds/blink.wav", "delay": 0.5}}],
+        children=beacon))
     return node("Cab", pos, children=parts)
 
 
-def tracks(length, gap, along="z"):
-    """Two crawler tracks with rollers, along x or z of the machine."""
+def tracks(length, gap, along="z", toy=None):
+    """Two crawler tracks with rollers, along x or z of the machine. A `toy` track (the colour of
+    its wheels) is a rounded belt with treads on top, a big wheel at each end and coloured hubs."""
     out = []
     for i, side in enumerate((-gap / 2, gap / 2)):
         pos = [side, 0.35, 0] if along == "z" else [0, 0.35, side]
@@ -187,17 +252,49 @@ def tracks(length, gap, along="z"):
             rpos = [0.28 if side > 0 else -0.28, 0, off] if along == "z" else [off, 0, 0.28 if side > 0 else -0.28]
             rollers.append(shape("Roller%d" % k, "cylinder", "steel", rpos, [0.36, 0.06, 0.36], [0, 0, 90]
                                  if along == "z" else [90, 0, 0], shadows=False))
-        out.append(node("Track%d" % i, pos, children=[shape("Belt", "box", "dark", [0, 0, 0], size, tap="track")]
-                        + rollers))
+        if toy:
+            rollers += toy_track(length, side, along, toy)
+        out.append(node("Track%d" % i, pos, children=[
+            shape("Belt", "#toyBox" if toy else "box", "dark", [0, 0, 0], size, tap="track")] + rollers))
     return out
 
 
-def wheel(name, pos, radius=0.4, id=None):
-    """A wheel node (turned by the vehicle) with its tyre and hub."""
-    return node(name, pos, id=id, children=[
+def toy_track(length, side, along, colour):
+    """A toy track's end wheels, hub caps and treads (shown only)."""
+    def at(x, y, z):  # a place along the track, out to its side by z
+        return [z, y, x] if along == "z" else [x, y, z]
+    out_side = 0.29 if side > 0 else -0.29
+    turn = [0, 0, 90] if along == "z" else [90, 0, 0]
+    cap_turn = ([0, 0, -90] if side > 0 else [0, 0, 90]) if along == "z" else ([90, 0, 0] if side > 0 else [-90, 0, 0])
+    parts = []
+    for k, end in enumerate((-1, 1)):
+        x = end * (length / 2 - 0.32)
+        parts += [shape("EndWheel%d" % k, "cylinder", colour, at(x, 0, out_side), [0.56, 0.05, 0.56], turn,
+                        shadows=False),
+                  shape("EndCap%d" % k, "#capMesh", "steel", at(x, 0, out_side * 1.1), [0.26, 0.2, 0.26],
+                        cap_turn, shadows=False)]
+    treads = 7
+    for k in range(treads):
+        x = -length / 2 + 0.3 + k * (length - 0.6) / (treads - 1)
+        size = [0.52, 0.06, 0.12] if along == "z" else [0.12, 0.06, 0.52]
+        parts.append(shape("Tread%d" % k, "box", "grey", at(x, 0.36, 0), size, shadows=False))
+    return parts
+
+
+def wheel(name, pos, radius=0.4, id=None, toy=None):
+    """A wheel node (turned by the vehicle) with its tyre and hub. A `toy` wheel (the colour of its
+    hub) has a round tyre with a tread ring and a domed hub cap on the outer side."""
+    parts = [
         shape("Tyre", "cylinder", "dark", [0, 0, 0], [radius * 2, 0.3, radius * 2], [0, 0, 90], tap="wheel"),
-        shape("Hub", "cylinder", "steel", [0, 0, 0], [radius, 0.32, radius], [0, 0, 90], shadows=False),
-    ])
+        shape("Hub", "cylinder", toy or "steel", [0, 0, 0], [radius, 0.32, radius], [0, 0, 90], shadows=False),
+    ]
+    if toy:
+        out = 1 if pos[0] > 0 else -1
+        ring = round(radius * 2.06, 3)
+        parts += [shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [ring, 0.34, ring], [0, 0, 90]),
+                  shape("HubCap", "#capMesh", "steel", [out * 0.16, 0, 0], [radius * 0.6, 0.3, radius * 0.6],
+                        [0, 0, -90 * out], shadows=False)]
+    return node(name, pos, id=id, children=parts)
 
 
 def vehicle(wheel_ids, steer_ids, mass=900, motor=1400, size=(2, 0.8, 3.2), center=(0, 0.8, 0)):
@@ -210,10 +307,10 @@ def vehicle(wheel_ids, steer_ids, mass=900, motor=1400, size=(2, 0.8, 3.2), cent
     ]
 
 
-def four_wheels(x, zf, zb, y=0.4, prefix="w"):
+def four_wheels(x, zf, zb, y=0.4, prefix="w", toy=None):
     ids = [prefix + "fl", prefix + "fr", prefix + "bl", prefix + "br"]
     pos = [[-x, y, zf], [x, y, zf], [-x, y, zb], [x, y, zb]]
-    return ids, [wheel(n.upper(), p, id=n) for n, p in zip(ids, pos)]
+    return ids, [wheel(n.upper(), p, id=n, toy=toy) for n, p in zip(ids, pos)]
 
 
 def view(pos, rot):
@@ -232,18 +329,32 @@ def excavator(name, colour, cutter=False):
         shape("Disc", "cylinder", "red", [0, 0, 0], [0.9, 0.2, 0.9], [90, 0, 0]),
         shape("Hub", "sphere", "steel", [0, 0, 0], [0.4, 0.4, 0.4])])] if cutter else [
         node("Bucket", [1.8, 0, 0], [0, 0, -40], id="bucket", children=[
-            shape("Scoop", "box", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9], tap="bucket"),
-            shape("Teeth", "box", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9], tap="bucket"),
-            node("Tip", [0.7, -0.4, 0], id="tip")])]
+            shape("Scoop", "#toyBody", "dark", [0.35, -0.15, 0], [0.7, 0.5, 0.9], tap="bucket"),
+            shape("Teeth", "#toyBox", "steel", [0.72, -0.32, 0], [0.1, 0.14, 0.9], tap="bucket"),
+            node("Tip", [0.7, -0.4, 0], id="tip")] + bucket_toy(colour))]
     arm = node("Arm", [2.6, 0, 0], [0, 0, -70], id="arm", children=[
-        shape("Stick", "box", colour, [0.9, 0, 0], [1.9, 0.3, 0.3], tap="arm")] + tip)
+        shape("Stick", "#toyBox", colour, [0.9, 0, 0], [1.9, 0.3, 0.3], tap="arm"),
+        shape("StickPin", "cylinder", "steel", [0, 0, 0], [0.22, 0.42, 0.22], [90, 0, 0], shadows=False),
+        shape("BucketPin", "cylinder", "steel", [1.8, 0, 0], [0.2, 0.4, 0.2], [90, 0, 0], shadows=False)] + tip)
     boom = node("Boom", [0.9, 0.55, 0], [0, 0, 25], id="boom", children=[
-        shape("BoomBeam", "box", colour, [1.3, 0, 0], [2.7, 0.4, 0.4], tap="boom"),
-        shape("Cylinder", "cylinder", "steel", [0.9, -0.3, 0], [0.16, 1.6, 0.16], [0, 0, 70], shadows=False), arm])
+        shape("BoomBeam", "#toyBody", colour, [1.3, 0, 0], [2.7, 0.4, 0.4], tap="boom"),
+        shape("BoomPin", "cylinder", "steel", [0, 0, 0], [0.3, 0.5, 0.3], [90, 0, 0], shadows=False),
+        shape("Cylinder", "cylinder", "steel", [0.9, -0.3, 0], [0.16, 1.6, 0.16], [0, 0, 70], shadows=False),
+        shape("CylinderSleeve", "cylinder", "dark", [0.6, -0.4, 0], [0.22, 0.8, 0.22], [0, 0, 70], shadows=False),
+        arm])
     body = node("Body", [0, 0.75, 0], id="body", children=[
-        shape("Deck", "box", colour, [0, 0.25, 0], [2.6, 0.5, 2.0], tap="excavator", horn=True),
-        shape("Counterweight", "box", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator", horn=True),
-        node("CabMount", [-0.2, 0.95, 0.45], [0, 90, 0], children=[cab([0, 0, 0], [0.9, 0.9, 1.0], colour)]),
+        shape("Deck", "#toyBody", colour, [0, 0.25, 0], [2.6, 0.5, 2.0], tap="excavator", horn=True),
+        shape("Counterweight", "#toyBox", "dark", [-1.25, 0.45, 0], [0.4, 0.7, 1.8], tap="excavator",
+              horn=True),
+        shape("Turntable", "cylinder", "dark", [0, -0.02, 0], [1.6, 0.1, 1.6], shadows=False),
+        shape("Stripe", "box", "red", [-1.46, 0.55, 0], [0.02, 0.14, 1.6], shadows=False),
+        shape("EngineHood", "#toyBox", colour, [-0.75, 0.6, -0.45], [0.9, 0.3, 0.9]),
+        shape("Exhaust", "cylinder", "dark", [-0.6, 0.95, -0.7], [0.12, 0.5, 0.12], shadows=False),
+        shape("ExhaustCap", "cylinder", "steel", [-0.6, 1.21, -0.7], [0.16, 0.04, 0.16], shadows=False),
+        lamp("Headlight0", "lamp", [1.3, 0.3, -0.6], 0.18, "+x"),
+        lamp("Headlight1", "lamp", [1.3, 0.3, 0.6], 0.18, "+x"),
+        node("CabMount", [-0.2, 0.95, 0.45], [0, 90, 0], children=[
+            cab([0, 0, 0], [0.9, 0.9, 1.0], colour, toy=True)]),
         boom])
     fields = {"body": "#body", "lBow": "#boom", "arm": "#arm",
               "minBody": -120, "maxBody": 120, "minLBow": -15, "maxLBow": 45, "minArm": -110, "maxArm": -30,
@@ -253,12 +364,22 @@ def excavator(name, colour, cutter=False):
     else:
         fields.update({"hand": "#bucket", "minHand": -100, "maxHand": 10, "projector": "#marker", "pos": "#tip"})
         comp = {"class": "ExcavatorControl", "fields": fields}
-    children = tracks(3.2, 1.7, along="x") + [body, view([-7, 6, -8], [25, 40, 0])]
+    children = tracks(3.2, 1.7, along="x", toy=colour) + [body, view([-7, 6, -8], [25, 40, 0])]
     if not cutter:
         children.append(node("Marker", [3, 0.03, 0], id="marker", children=[
             shape("Ring", "cylinder", "pink", [0, 0, 0], [0.6, 0.02, 0.6], shadows=False)]))
-    return {"assets": materials(colour, "dark", "steel", "glass", "white", "red", "pink"),
+    return {"assets": toy_assets(colour, "dark", "steel", "glass", "white", "red", "pink", "grey", "orange"),
             "nodes": [node(name, id="root", components=[comp], children=children)]}
+
+
+def bucket_toy(colour):
+    """The excavator bucket's shown toy parts: a coloured back, side plates and five teeth."""
+    parts = [shape("BucketBack", "#toyBox", colour, [0.05, -0.05, 0], [0.16, 0.56, 0.96]),
+             shape("SideLeft", "#toyBox", colour, [0.35, -0.15, -0.47], [0.66, 0.46, 0.06], shadows=False),
+             shape("SideRight", "#toyBox", colour, [0.35, -0.15, 0.47], [0.66, 0.46, 0.06], shadows=False)]
+    parts += [shape("Tooth%d" % k, "#toothMesh", "steel", [0.76, -0.32, -0.36 + k * 0.18], [0.12, 0.2, 0.12],
+                    [0, 0, -90], shadows=False) for k in range(5)]
+    return parts
 
 
 def compact_excavator():
@@ -362,23 +483,45 @@ def rod_crane():
 
 def bulldozer():
     """Faces +z: the push arm pivots about x at the body, the blade about x at the arm's end."""
+    # The blade's face curves: a lip leans forward at the top and the cutting edge at the foot.
     blade = node("Blade", [0, 0, 1.6], id="blade", children=[
-        shape("BladePlate", "box", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18], tap="blade"),
-        shape("Edge", "box", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False, tap="blade")])
+        shape("BladePlate", "#toyBody", "orange", [0, 0.1, 0.15], [2.4, 0.9, 0.18], tap="blade"),
+        shape("Edge", "#toyBox", "steel", [0, -0.38, 0.22], [2.4, 0.1, 0.1], shadows=False, tap="blade"),
+        shape("BladeLip", "#toyBox", "orange", [0, 0.6, 0.27], [2.4, 0.26, 0.16], [-35, 0, 0]),
+        shape("BladeFoot", "#toyBox", "orange", [0, -0.3, 0.22], [2.4, 0.22, 0.14], [25, 0, 0], shadows=False),
+        shape("BladeEndLeft", "#toyBox", "orange", [-1.2, 0.12, 0.25], [0.08, 0.96, 0.3], shadows=False),
+        shape("BladeEndRight", "#toyBox", "orange", [1.2, 0.12, 0.25], [0.08, 0.96, 0.3], shadows=False),
+        shape("BladeStripe", "box", "yellow", [0, 0.25, 0.25], [2.2, 0.12, 0.02], shadows=False)])
     arm = node("PushArm", [0, 0.7, 0.8], [10, 0, 0], id="pushArm", children=[
-        shape("ArmLeft", "box", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
-        shape("ArmRight", "box", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"), blade])
+        shape("ArmLeft", "#toyBox", "yellow", [-0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
+        shape("ArmRight", "#toyBox", "yellow", [0.9, 0, 0.8], [0.18, 0.18, 1.6], tap="arm"),
+        shape("ArmPinLeft", "cylinder", "steel", [-0.9, 0, 0], [0.24, 0.24, 0.24], [0, 0, 90], shadows=False),
+        shape("ArmPinRight", "cylinder", "steel", [0.9, 0, 0], [0.24, 0.24, 0.24], [0, 0, 90], shadows=False),
+        blade])
+    # The wheels hide under the track covers: only their hubs take the toy's colour.
     ids, wheels = four_wheels(0.95, 0.9, -0.9)
+    for w in wheels:
+        w["children"][1]["components"][0]["fields"]["material"] = "#orange"
     comp = {"class": "BullDozerControls", "fields": {
         "arm": "#pushArm", "hand": "#blade", "minArm": -10, "maxArm": 20, "minHand": -25, "maxHand": 20,
         "value": [0.8, 0, 0]}}
-    body = [shape("Body", "box", "yellow", [0, 0.95, -0.1], [1.8, 0.7, 2.4]),
-            shape("Engine", "box", "yellow", [0, 1.35, 0.5], [1.2, 0.4, 0.9]),
+    body = [shape("Body", "#toyBody", "yellow", [0, 0.95, -0.1], [1.8, 0.7, 2.4]),
+            shape("Engine", "#toyBody", "yellow", [0, 1.35, 0.5], [1.2, 0.4, 0.9]),
             shape("Exhaust", "cylinder", "dark", [0.4, 1.8, 0.6], [0.14, 0.6, 0.14], shadows=False),
-            cab([0, 1.75, -0.6], [1.2, 0.9, 1.0], "yellow")]
-    covers = [shape("TrackCover%d" % i, "box", "dark", [s, 0.55, 0], [0.3, 0.35, 2.6]) for i, s in
+            cab([0, 1.75, -0.6], [1.2, 0.9, 1.0], "yellow", toy=True),
+            shape("ExhaustCap", "cylinder", "steel", [0.4, 2.12, 0.6], [0.18, 0.05, 0.18], shadows=False),
+            shape("Grille", "#toyBox", "dark", [0, 1.0, 1.11], [1.0, 0.4, 0.04], shadows=False),
+            lamp("Headlight0", "lamp", [-0.65, 1.1, 1.1], 0.2, "+z"),
+            lamp("Headlight1", "lamp", [0.65, 1.1, 1.1], 0.2, "+z"),
+            shape("SideStripeLeft", "box", "orange", [-0.91, 1.05, -0.1], [0.02, 0.14, 2.2], shadows=False),
+            shape("SideStripeRight", "box", "orange", [0.91, 1.05, -0.1], [0.02, 0.14, 2.2], shadows=False)]
+    covers = [shape("TrackCover%d" % i, "#toyBox", "dark", [s, 0.55, 0], [0.3, 0.35, 2.6]) for i, s in
               enumerate((-1.05, 1.05))]
-    return {"assets": materials("yellow", "orange", "dark", "steel", "glass", "white"),
+    # Treads across the tracks' tops and red lights at the back.
+    covers += [shape("Tread%d%d" % (i, k), "box", "grey", [s, 0.74, -1.1 + k * 0.44], [0.32, 0.04, 0.1],
+                     shadows=False) for i, s in enumerate((-1.05, 1.05)) for k in range(6)]
+    covers += [lamp("BackLight%d" % i, "red", [s * 0.65, 1.1, -1.3], 0.18, "-z") for i, s in enumerate((-1, 1))]
+    return {"assets": toy_assets("yellow", "orange", "dark", "steel", "glass", "white", "grey", "red"),
             "nodes": [node("Bulldozer", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
                 "bulldozer", horn=True),
                            children=body + covers + wheels + [arm, view([-6, 5, -7], [25, 40, 0])])]}
@@ -387,19 +530,32 @@ def bulldozer():
 def road_roller():
     """Faces +z: the front drum follows, with a lag, an intermediate node that takes the front
     wheel's turn about the vertical."""
-    ids, wheels = four_wheels(0.85, 1.3, -1.1)
+    ids, wheels = four_wheels(0.85, 1.3, -1.1, toy="yellow")
+    # The drum has yellow stripes round it, domed caps at its ends and a frame that holds it.
     drum = node("Drum", [0, 0.6, 1.3], id="drum", children=[
         shape("DrumRoll", "cylinder", "grey", [0, 0, 0], [1.2, 1.9, 1.2], [0, 0, 90], tap="roller"),
-        shape("DrumFrame", "box", "green", [0, 0.7, 0], [2.1, 0.2, 0.5])])
+        shape("DrumFrame", "#toyBox", "green", [0, 0.7, 0], [2.1, 0.2, 0.5])] + [
+        shape("DrumStripe%d" % k, "cylinder", "yellow", [x, 0, 0], [1.24, 0.16, 1.24], [0, 0, 90], shadows=False)
+        for k, x in enumerate((-0.55, 0, 0.55))] + [
+        shape("DrumCap%d" % k, "#capMesh", "yellow", [s * 0.95, 0, 0], [0.5, 0.2, 0.5], [0, 0, -90 * s],
+              shadows=False) for k, s in enumerate((-1, 1))] + [
+        shape("FrameSide%d" % k, "#toyBox", "green", [s * 1.02, 0.35, 0], [0.08, 0.6, 0.4], shadows=False)
+        for k, s in enumerate((-1, 1))])
     comp = {"class": "RoadRoller", "fields": {"wheel": "#wfl", "roller": "#drum", "other": "#turn"}}
-    body = [shape("Body", "box", "green", [0, 0.95, -0.6], [1.6, 0.7, 2.0]),
-            cab([0, 1.75, -0.7], [1.2, 0.9, 1.0], "green"),
-            shape("Stripe", "box", "yellow", [0, 0.95, 0.41], [1.62, 0.2, 0.02], shadows=False)]
+    body = [shape("Body", "#toyBody", "green", [0, 0.95, -0.6], [1.6, 0.7, 2.0]),
+            cab([0, 1.75, -0.7], [1.2, 0.9, 1.0], "green", toy=True),
+            shape("Stripe", "box", "yellow", [0, 0.95, 0.41], [1.62, 0.2, 0.02], shadows=False),
+            lamp("Headlight0", "lamp", [-0.55, 1.1, 0.4], 0.18, "+z"),
+            lamp("Headlight1", "lamp", [0.55, 1.1, 0.4], 0.18, "+z"),
+            lamp("BackLight0", "red", [-0.6, 1.05, -1.6], 0.16, "-z"),
+            lamp("BackLight1", "red", [0.6, 1.05, -1.6], 0.16, "-z"),
+            shape("SideStripeLeft", "box", "yellow", [-0.81, 0.95, -0.6], [0.02, 0.2, 1.8], shadows=False),
+            shape("SideStripeRight", "box", "yellow", [0.81, 0.95, -0.6], [0.02, 0.2, 1.8], shadows=False)]
     # The front wheels stay hidden inside the drum; the back wheels show.
     for w in wheels[:2]:
         w["active"] = True
         w["children"] = []
-    return {"assets": materials("green", "grey", "yellow", "dark", "steel", "glass", "white"),
+    return {"assets": toy_assets("green", "grey", "yellow", "dark", "steel", "glass", "white", "red"),
             "nodes": [node("RoadRoller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
                 "road roller", horn=True),
                            children=body + wheels + [drum, node("Turn", id="turn"),
