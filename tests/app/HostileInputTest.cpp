@@ -3,8 +3,7 @@
 // it. Each must be refused with a clear line (or, mid-game, keep the old scene), end with its
 // exit code, and never print an unbounded line, whatever the files hold.
 
-#include "app/Game.hpp"
-#include "app/Options.hpp"
+#include "GameRun.hpp"
 #include "engine/platform/ScratchDir.hpp"
 #include "support/TextRepeat.hpp"
 
@@ -57,12 +56,6 @@ std::vector<std::string> headlessWith(std::vector<std::string> more) {
     std::vector<std::string> args = kHeadless;
     args.insert(args.end(), more.begin(), more.end());
     return args;
-}
-
-std::string replaceDir(std::string s, const std::string& dir) {
-    for (size_t at; (at = s.find("{dir}")) != std::string::npos;)
-        s.replace(at, 5, dir);
-    return s;
 }
 
 std::vector<Case> sceneCases() {
@@ -359,53 +352,20 @@ std::vector<Case> scriptAndCommandLineCases() {
     };
 }
 
-struct Run {
-    int code = -1;
-    std::string output;
-};
-
-Run runGame(const std::vector<std::string>& args, const std::string& dir) {
-    std::vector<std::string> words = {"candyshop"};
-    for (auto& a : args)
-        words.push_back(replaceDir(a, dir));
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    Run r;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Options options;
-    std::string error;
-    if (!Options::parse(static_cast<int>(argv.size()), argv.data(), options, error)) {
-        std::fprintf(stderr, "candyshop: %s\n", error.c_str());
-        r.code = Game::kBadInput;
-    } else {
-        Game game;
-        r.code = game.run(options);
-    }
-    r.output = testing::internal::GetCapturedStdout();
-    r.output += testing::internal::GetCapturedStderr();
-    return r;
-}
-
 void runCases(const std::vector<Case>& cases) {
     const auto root = test::scratchDir();
     int n = 0;
     for (const Case& c : cases) {
         const std::string dir = (root / std::to_string(n++)).string();
         std::filesystem::create_directories(dir);
-        for (auto& [path, text] : c.files) {
-            std::filesystem::create_directories(std::filesystem::path(dir + "/" + path).parent_path());
-            test::writeFile(dir + "/" + path, replaceDir(text, dir));
-        }
         if (!c.fifo.empty()) {
             ASSERT_EQ(::mkfifo((dir + "/" + c.fifo).c_str(), 0600), 0) << c.name;
         }
-        Run r = runGame(c.args, dir);
+        const test::GameRunResult r = test::runGameIn(dir, c.files, c.args);
         if (c.draws && r.output.find("cannot draw a screenshot") != std::string::npos) continue; // no OpenGL
         EXPECT_EQ(r.code, c.exitCode) << c.name << "\n" << r.output.substr(0, 2000);
-        EXPECT_NE(r.output.find(replaceDir(c.fragment, dir)), std::string::npos)
-            << c.name << ": no \"" << replaceDir(c.fragment, dir).substr(0, 300) << "\" in:\n"
+        EXPECT_NE(r.output.find(test::withDir(c.fragment, dir)), std::string::npos)
+            << c.name << ": no \"" << test::withDir(c.fragment, dir).substr(0, 300) << "\" in:\n"
             << r.output.substr(0, 2000);
         std::istringstream lines(r.output);
         for (std::string line; std::getline(lines, line);)
