@@ -1,8 +1,9 @@
 """Pieces shared by the scene builders of Levels 2 and 3 (tools/make_level2.py, make_level3.py):
-the people (copies of the shared character model, prefabs/character.json), the ground, the fade, the goal marker and the instruction panel
-of pictures without words. The Sun, the fade canvas and the user interface's sprites are hand-written
+the people (copies of the shared character model, prefabs/character.json), the ground, the fade,
+the goal's painted frame and flags, and the instruction panel of pictures without words. The Sun, the fade canvas and the user interface's sprites are hand-written
 in levels/src/parts/common.json (Level 8 takes its sky and panel animation from there too)."""
 import copy
+import math
 import json
 import re
 
@@ -17,6 +18,47 @@ def box(name, pos, scale, m, extra=None, prim="box"):
          "components": [{"class": "MeshRenderer", "fields": {"primitive": prim, "material": "#" + m}}]}
     if extra: n.update(extra)
     return n
+
+# Toon materials with the outline colour of Level 1's shop; a frame painted on the ground; a
+# fluttering flag (its node, and the animator controller it needs among the assets).
+OUTLINE = "#4a2a48"
+
+
+def toon(id, color, outline=2.0, **extra):
+    f = {"color": color, "shader": "Lit", "shading": "Toon"}
+    if outline:
+        f["outline"] = {"width": outline, "color": OUTLINE}
+    f.update(extra)
+    return {"id": id, "class": "Material", "fields": f}
+
+
+def frame(name, y, size, width, m, extra=None):
+    """A flat rectangular frame of four strips on the ground, `size` across its outer edges."""
+    w, d = size
+    n = {"name": name, "children": [
+        box("Near", [0, y, -(d - width) / 2], [w, 0.02, width], m),
+        box("Far", [0, y, (d - width) / 2], [w, 0.02, width], m),
+        box("Left", [-(w - width) / 2, y, 0], [width, 0.02, d - 2 * width], m),
+        box("Right", [(w - width) / 2, y, 0], [width, 0.02, d - 2 * width], m)]}
+    if extra:
+        n.update(extra)
+    return n
+
+
+def flag(name, pos, cloth, phase):
+    # a white pole with a pennant that flutters on it
+    wave = {"id": name + "Wave", "class": "AnimatorController", "fields": {
+        "layers": [{"name": "Base", "entry": "Flutter", "states": [
+            {"name": "Flutter", "clip": {"length": 1.6, "loop": True, "tracks": [
+                {"path": "Cloth", "property": "localEulerAngles", "keys": [
+                    {"t": 0.4 * k, "v": [0, 18 * math.sin(phase + k * math.pi / 2), 0]} for k in range(5)]}]}}]}]}}
+    n = {"name": name, "transform": {"position": pos},
+         "components": [{"class": "Animator", "fields": {"controller": "#" + name + "Wave"}}],
+         "children": [box("Pole", [0, 0.6, 0], [0.07, 0.6, 0.07], "pole", prim="cylinder"),
+                      box("Knob", [0, 1.22, 0], [0.13, 0.13, 0.13], "pennant1", prim="sphere"),
+                      {"name": "Cloth", "transform": {"position": [0, 1.02, 0]}, "children": [
+                          box("Pennant", [0.26, 0, 0], [0.48, 0.3, 0.03], cloth)]}]}
+    return n, wave
 def rect(amin, amax, pivot, pos, size):
     return {"class": "RectLayout", "fields": {"anchorMin": amin, "anchorMax": amax, "pivot": pivot,
             "anchoredPosition": pos, "sizeDelta": size}}
@@ -43,12 +85,6 @@ def ground():
     return {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
             "components": [{"class": "BoxCollider", "fields": {"size": [80, 1, 80]}}],
             "children": [box("Grass", [0, 0, 0], [80, 1, 80], "grass")]}
-def marker(pos):
-    # a yellow ball bobbing over the goal, turning so it catches the eye
-    return {"name": "GoalMarker", "transform": {"position": pos},
-            "components": [{"class": "Rotate", "fields": {"angle": [0, 1, 0]}}],
-            "children": [box("Ball", [0, 0.6, 0], [0.6, 0.6, 0.6], "marker", prim="sphere"),
-                         box("Point", [0, 0, 0], [0.25, 0.5, 0.25], "marker", prim="cylinder")]}
 def instruction_panel(icons, top=False):
     # pictures only: what to take, an arrow, where to bring it; at the bottom left, or along the
     # top between the title and the pause button where the controls need the bottom

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds Level 2's scene, level_02.json: the plot with its two owners, the builder whose
 walk the story camera follows, the excavator with a load in its bucket, the truck (the loader
-prefab) parked with its bed in the bucket's swing, the goal volume on the plot with its marker,
+prefab) parked with its bed in the bucket's swing, the goal volume on the plot with its painted spot and flags,
 the free camera, the controls rig (excavator first; the truck's once its bed is filled, with a
 reset button for the truck), the instruction panel, fade and director.
 
@@ -17,6 +17,11 @@ EX = [0, 0, 0]          # the excavator, facing +x
 GOAL = [10.5, 1.0, -4.2]  # on the plot, out of the bucket's reach: the truck drives there
 TRUCK = [0, 0, -4.2]      # its bed under the bucket a quarter swing round, facing the plot
 SHIFT = [13.5, 0, -5]     # the people stand by the plot
+flags, waves = [], []
+for i, (x, z) in enumerate([(-1.6, -1.5), (1.6, -1.5), (-1.6, 1.5), (1.6, 1.5)]):
+    f, wv = flag("Flag%d" % i, [GOAL[0] + x, 0, GOAL[2] + z], "pennant%d" % (i % 2), i * 1.3)
+    flags.append(f)
+    waves.append(wv)
 loop = lambda acts: {"NPCActionsManger.isLooping": True, "NPCActionsManger.ActingNode": acts}
 nodes = [
     sun(), ground(),
@@ -49,8 +54,10 @@ nodes = [
     {"name": "Goal", "id": "goal", "transform": {"position": GOAL},
      "components": [{"class": "BoxCollider", "fields": {"size": [3, 2, 2.5], "isTrigger": True}},
                     {"class": "Level2Complete", "fields": {"lc": "#ui.complete"}}],
-     "children": [box("Spot", [0, -0.97, 0], [2.6, 0.02, 2.2], "marker")]},
-    marker([GOAL[0], 3.2, GOAL[2]]),
+     "children": [box("Spot", [0, -0.97, 0], [2.6, 0.02, 2.2], "marker"),
+                  frame("Line", -0.955, [3.0, 2.6], 0.2, "paint")]},
+    # flags at the corners of the painted spot, fluttering, clear of the truck as it drives in
+    {"name": "GoalFlags", "children": flags},
     person("Builder", "b0", [-8.1 + SHIFT[0], 0, -3.2 + SHIFT[2]], 200,
            look("#e8b08a", "#5d3b2e", "#ff8f00", "#1e88e5", shoes="#6d4c41", hat="#ffd600"),
            {"Animator.controller": "#b0.walkerSlow"}, [STORY_CAMERA]),
@@ -87,6 +94,8 @@ nodes = [
 ]
 f = fade(); f["id"] = "fade"; nodes.append(f)
 d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
-                             "arrow_right": "arrow_right.png", "shop": "shop.png"}),
+                             "arrow_right": "arrow_right.png", "shop": "shop.png"})
+     + waves + [toon("pole", "#ffffff", 1.5), toon("pennant0", "#ff5fa8", 1.5), toon("pennant1", "#ffd23f", 1.5),
+                toon("paint", "#ff5fa8", 0)],
      "nodes": nodes}
 write('level_02.json', d)

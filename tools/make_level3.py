@@ -19,15 +19,6 @@ CRANE = [0, 0, 0]
 PICK = [0, 0.35, 2.65]      # under the hook with the boom out: the wall piece waits here
 SHOP = [3.6, 0, 0.2]        # the foundation, a quarter turn round with the boom out
 WINDOWS = [[-0.3, 0.3, 2.65], [0.3, 0.3, 2.65]]  # under the hook with the boom out
-OUTLINE = "#4a2a48"         # the outline colour of Level 1's shop
-
-
-def toon(id, color, outline=2.0, **extra):
-    f = {"color": color, "shader": "Lit", "shading": "Toon"}
-    if outline:
-        f["outline"] = {"width": outline, "color": OUTLINE}
-    f.update(extra)
-    return {"id": id, "class": "Material", "fields": f}
 
 
 def flat(id, color):
@@ -51,35 +42,6 @@ def piece(name, id, pos, scale, m, active=True, framed=False):
     if not active:
         n["active"] = False
     return n
-
-
-def frame(name, y, size, width, m, extra=None):
-    """A flat rectangular frame of four strips on the ground, `size` across its outer edges."""
-    w, d = size
-    n = {"name": name, "children": [
-        box("Near", [0, y, -(d - width) / 2], [w, 0.02, width], m),
-        box("Far", [0, y, (d - width) / 2], [w, 0.02, width], m),
-        box("Left", [-(w - width) / 2, y, 0], [width, 0.02, d - 2 * width], m),
-        box("Right", [(w - width) / 2, y, 0], [width, 0.02, d - 2 * width], m)]}
-    if extra:
-        n.update(extra)
-    return n
-
-
-def flag(name, pos, cloth, phase):
-    # a white pole with a pennant that flutters on it
-    wave = {"id": name + "Wave", "class": "AnimatorController", "fields": {
-        "layers": [{"name": "Base", "entry": "Flutter", "states": [
-            {"name": "Flutter", "clip": {"length": 1.6, "loop": True, "tracks": [
-                {"path": "Cloth", "property": "localEulerAngles", "keys": [
-                    {"t": 0.4 * k, "v": [0, 18 * math.sin(phase + k * math.pi / 2), 0]} for k in range(5)]}]}}]}]}}
-    n = {"name": name, "transform": {"position": pos},
-         "components": [{"class": "Animator", "fields": {"controller": "#" + name + "Wave"}}],
-         "children": [box("Pole", [0, 0.6, 0], [0.07, 0.6, 0.07], "pole", prim="cylinder"),
-                      box("Knob", [0, 1.22, 0], [0.13, 0.13, 0.13], "pennant1", prim="sphere"),
-                      {"name": "Cloth", "transform": {"position": [0, 1.02, 0]}, "children": [
-                          box("Pennant", [0.26, 0, 0], [0.48, 0.3, 0.03], cloth)]}]}
-    return n, wave
 
 
 def outline(name, id, pos, size, move, actions, glow_id):
