@@ -69,14 +69,6 @@ struct Http::Impl {
     }
 };
 
-namespace {
-
-std::string overBudgetText() {
-    return "over the byte budget of the fetches it was asked with";
-}
-
-} // namespace
-
 Http::Http(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     if (Platform* platform = world.findService<Platform>()) {
         limits_.maxPictureSide = platform->settings().getInt("http.maxPictureSide");
@@ -105,18 +97,13 @@ std::shared_ptr<HttpFetch> Http::runningPicture(std::string_view url) const {
 
 void Http::launch(Pending p) {
     HttpFetch& f = *p.fetch;
-    auto fail = [&](std::string text) {
-        f.error = std::move(text);
-        finish(f, p.picture, p.limits.maxPictureSide);
-    };
-    if (p.budget && p.budget->bytesLeft == 0) return fail(overBudgetText());
-    if (!impl_->multi) return fail("no transfer engine");
+    if (!impl_->multi) return fail(p, "no transfer engine");
 
     auto t = std::make_unique<Impl::Transfer>();
     const HttpLimits& limits = p.limits;
     t->cap = limits.maxBodyBytes;
     t->easy = curl_easy_init();
-    if (!t->easy) return fail("could not start a transfer");
+    if (!t->easy) return fail(p, "could not start a transfer");
     t->pending = std::move(p);
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, f.url.c_str());
@@ -137,9 +124,7 @@ void Http::launch(Pending p) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "CandyShopBuilders");
     if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
-        Pending back = std::move(t->pending);
-        back.fetch->error = "could not start a transfer";
-        finish(*back.fetch, back.picture, back.limits.maxPictureSide);
+        fail(t->pending, "could not start a transfer");
         return;
     }
     ++transfersStarted_;

@@ -110,6 +110,10 @@ class Http : public WorldService {
     // A transfer that ended: a picture waits for its frame to be decoded, the rest end now.
     void transferEnded(Pending pending);
     void finish(HttpFetch& fetch, bool picture, int maxPictureSide);
+    // The error of a fetch past its budget, as every backend says it.
+    static const char* overBudgetText();
+    // Ends a fetch that could not run, with `why` as its error.
+    void fail(const Pending& pending, std::string why);
     // Whether `bytes` more fit the fetch's budget (taking them), as every backend asks.
     static bool takeFromBudget(HttpBudget* budget, std::size_t bytes);
     // Ends what waits in the queue or for its decoding as stopped (when the service goes).

@@ -79,11 +79,6 @@ std::shared_ptr<HttpFetch> Http::runningPicture(std::string_view url) const {
 
 void Http::launch(Pending p) {
     HttpFetch& f = *p.fetch;
-    if (p.budget && p.budget->bytesLeft == 0) {
-        f.error = "over the byte budget of the fetches it was asked with";
-        finish(f, p.picture, p.limits.maxPictureSide);
-        return;
-    }
     auto t = std::make_unique<Impl::Transfer>();
     t->cap = p.limits.maxBodyBytes;
     const long timeoutMs = p.limits.totalTimeoutMs;
@@ -99,9 +94,7 @@ void Http::launch(Pending p) {
     attr.onprogress = &Impl::onProgress;
     t->handle = emscripten_fetch(&attr, f.url.c_str());
     if (!t->handle) {
-        Pending back = std::move(t->pending);
-        back.fetch->error = "could not start a transfer";
-        finish(*back.fetch, back.picture, back.limits.maxPictureSide);
+        fail(t->pending, "could not start a transfer");
         return;
     }
     ++transfersStarted_;
@@ -131,7 +124,7 @@ void Http::pollTransfers() {
             f.error = "server answered " + std::to_string(f.status);
         } else if (!takeFromBudget(t.pending.budget.get(), f.body.size())) {
             f.body.clear();
-            f.error = "over the byte budget of the fetches it was asked with";
+            f.error = overBudgetText();
         }
         t.handle->userData = nullptr;
         emscripten_fetch_close(t.handle);

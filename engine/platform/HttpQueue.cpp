@@ -101,6 +101,15 @@ void Http::finish(HttpFetch& f, bool picture, int maxPictureSide) {
     f.isDone = true;
 }
 
+const char* Http::overBudgetText() {
+    return "over the byte budget of the fetches it was asked with";
+}
+
+void Http::fail(const Pending& p, std::string why) {
+    p.fetch->error = std::move(why);
+    finish(*p.fetch, p.picture, p.limits.maxPictureSide);
+}
+
 std::shared_ptr<HttpFetch> Http::start(std::string_view url, bool picture,
                                        std::shared_ptr<HttpBudget> budget) {
     auto fetch = std::make_shared<HttpFetch>();
@@ -120,7 +129,10 @@ void Http::launchQueued() {
     while (!queued_.empty() && runningCount() < slots) {
         Pending next = std::move(queued_.front());
         queued_.erase(queued_.begin());
-        launch(std::move(next));
+        if (next.budget && next.budget->bytesLeft == 0)
+            fail(next, overBudgetText());
+        else
+            launch(std::move(next));
     }
 }
 
