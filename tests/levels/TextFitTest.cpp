@@ -171,8 +171,8 @@ TEST_F(TextFit, TheFontHasEveryLetterOfEveryLanguage) {
     // DejaVu Sans, regular and bold, as the renderer opens it (Turkish ı ğ ş, Portuguese ã õ ç...).
     const std::string dir = "/usr/share/fonts/truetype/dejavu/";
     for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-        const std::string path = std::filesystem::exists(kAssets + "/fonts/" + file) ? kAssets + "/fonts/" + file
-                                                                                   : dir + file;
+        const std::string path =
+            std::filesystem::exists(kAssets + "/fonts/" + file) ? kAssets + "/fonts/" + file : dir + file;
         TTF_Font* font = TTF_OpenFont(path.c_str(), 20);
         ASSERT_NE(font, nullptr) << path;
         for (const auto& [code, table] : tables_)
@@ -183,11 +183,12 @@ TEST_F(TextFit, TheFontHasEveryLetterOfEveryLanguage) {
                     const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
                     Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
                     for (int k = 1; k < n && i + static_cast<size_t>(k) < text.size(); ++k)
-                        cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+                        cp =
+                            (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
                     i += static_cast<size_t>(n);
-                    if (cp >= 0x20)
-                        EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
-                            << file << " has no U+" << std::hex << cp << " for " << code << " " << key;
+                    if (cp < 0x20) continue; // a line break
+                    EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                        << file << " has no U+" << std::hex << cp << " for " << code << " " << key;
                 }
             }
         TTF_CloseFont(font);
