@@ -52,9 +52,9 @@ void deviceCallback(void* user, Uint8* stream, int bytes) {
 Audio::Audio(World& world) : world_(world) {
     synth_ = [this](const std::string& text, const SpeechVoice& voice, std::vector<float>& out) {
         std::string error;
-        if (synthesizeWithEspeak(text, voice, speaking_, out, error)) return true;
-        if (!error.empty()) world_.log().line(error);
-        return false;
+        const bool spoken = synthesizeWithEspeak(text, voice, speaking_, out, error);
+        if (!error.empty()) world_.log().line(error); // also a voice missing, spoken in English
+        return spoken;
     };
 }
 

@@ -19,7 +19,10 @@ void Text::bind(ClassBuilder<Text>& c) {
 }
 
 void Text::onCreate() {
-    if (!key.empty()) text = world().service<StringTable>().text(key);
+    if (key.empty()) return;
+    // A label that code wrote into before it was first shown keeps what it was given.
+    StringTable& texts = world().service<StringTable>();
+    if (text.empty() || text == texts.english(key)) text = texts.text(key);
 }
 
 } // namespace candy

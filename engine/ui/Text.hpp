@@ -27,7 +27,9 @@ enum class TextAnchor {
 class Text : public Graphic {
   public:
     std::string text;
-    std::string key;   // in the string table; the text level data gives is its English
+    // In the string table: when first shown, the text (as level data gives it, in English) becomes
+    // the key's in the player's language.
+    std::string key;
     int fontSize = 14; // canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
