@@ -13,7 +13,11 @@ constexpr const char* kKey = "app.language";
 } // namespace
 
 std::string chosenLanguage(const Settings& settings, PersistentStore& store, const std::string& systemCode) {
-    if (std::string given = settings.getString(kKey); !given.empty()) return given;
+    if (std::string given = settings.getString(kKey); !given.empty()) {
+        // A locale's way of writing it ("pt_BR") names the language too.
+        if (std::string code = languageOfLocale(given); !findLanguage(given) && !code.empty()) return code;
+        return given;
+    }
     const auto all = languages();
     const int kept = store.getInt(kKey, -1);
     if (kept >= 0 && kept < static_cast<int>(all.size()))

@@ -32,6 +32,9 @@ void StringTable::setFolder(std::string folder) {
 }
 
 void StringTable::setLanguage(std::string_view code) {
+    // Asked again at every scene load: an unknown code is told once.
+    if (code == requested_) return;
+    requested_ = code;
     std::string chosen(code);
     if (!findLanguage(chosen)) {
         world_.log().error(fmt::format("no language \"{}\"; English is used (the game has {})", code, [] {

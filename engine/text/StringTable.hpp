@@ -66,6 +66,7 @@ class StringTable : public WorldService {
     std::string folder_;
     std::function<std::string()> choose_;
     std::string language_ = "en";
+    std::string requested_ = "en";
     bool loaded_ = false;
     Entries chosen_, english_;
     Entries unknown_;                                // keys English lacks too, read as themselves

@@ -25,11 +25,12 @@ TEST(LanguageChoice, TheSettingThenTheStoreThenTheSystemWhichTheStoreThenKeeps) 
         const char* want;
         int storedAfter;
     } cases[] = {
-        {"fr", 1, "tr", "fr", 1},      // a run's setting leaves the player's choice alone
-        {"", 1, "tr", "de", 1},        // the player's choice
-        {"", -1, "tr", "tr", 5},       // the first start: the system's, kept
-        {"", -1, "en", "en", 0},       //
-        {"", 99, "pt-BR", "pt-BR", 4}, // a value no language has: as a first start
+        {"fr", 1, "tr", "fr", 1},       // a run's setting leaves the player's choice alone
+        {"pt_BR", 1, "tr", "pt-BR", 1}, // written as a locale
+        {"", 1, "tr", "de", 1},         // the player's choice
+        {"", -1, "tr", "tr", 5},        // the first start: the system's, kept
+        {"", -1, "en", "en", 0},        //
+        {"", 99, "pt-BR", "pt-BR", 4},  // a value no language has: as a first start
     };
     for (const auto& c : cases) {
         TestWorld w;

@@ -64,6 +64,7 @@ TEST(StringTable, AnUnknownLanguageIsEnglishWithAnErrorLine) {
     StringTable& t = w->service<StringTable>();
     t.setFolder(tables());
     t.setLanguage("xx");
+    t.setLanguage("xx"); // as each scene load asks again
     EXPECT_EQ(t.language(), "en");
     EXPECT_EQ(t.text("menu.play"), "Play");
     ASSERT_EQ(lines(w).size(), 1u);
