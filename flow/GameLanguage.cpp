@@ -16,11 +16,11 @@ int GameLanguage::indexOf(std::string_view code) {
 }
 
 int GameLanguage::current(World& world) {
-    const int stored = store(world).getInt(kStoreKey, -1);
-    if (stored >= 0 && stored < static_cast<int>(kCodes.size())) return stored;
     const Settings& s = world.service<Platform>().settings();
-    if (s.has("app.language")) return std::max(0, indexOf(s.getString("app.language")));
-    return 0;
+    if (s.has("app.language"))
+        if (const int given = indexOf(s.getString("app.language")); given >= 0) return given;
+    const int stored = store(world).getInt(kStoreKey, -1);
+    return stored >= 0 && stored < static_cast<int>(kCodes.size()) ? stored : 0;
 }
 
 std::string GameLanguage::currentCode(World& world) {

@@ -1,8 +1,8 @@
 #pragma once
 // The language the game speaks, as the grown-ups' corner chooses it and the main menu's flag shows
 // it: one of six, kept in the store as "app.language" (its place in kCodes, so that the store keeps
-// integers only). Without a choice in the store the setting app.language (a code) stands, and
-// without that English.
+// integers only; the order never changes). A run given the setting app.language (a code) speaks
+// that; else the store's choice stands, else English.
 
 #include <array>
 #include <string>
