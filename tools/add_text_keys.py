@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Ties every text a scene shows or says to its key in the string tables (levels/src/strings/), so
 that the game shows and says it in the player's language: a Text's and a TapName's `key`, an
-IdleHelp's `lineKey`, a Finale's `lineKeys`, and the same beside a prefab instance's `set` of a
+IdleHelp's and a TimeForABreak's `lineKey`, a Finale's `lineKeys`, and the same beside a prefab instance's `set` of a
 text. The scenes keep their English texts as they are; a text is found by its English in the
 table of its own level (levels/src/strings/en/level_NN.json) first, then in the common one, then in
 any other. A text no table holds (a person's name, a clock's digits) is left as it is.
@@ -62,7 +62,7 @@ def stamp(value, by_text):
         cls = value.get("class")
         if cls in ("Text", "TapName") and fields.get("text") in by_text:
             value["fields"] = with_key(fields, "text", "key", by_text[fields["text"]])
-        elif cls == "IdleHelp" and fields.get("line") in by_text:
+        elif cls in ("IdleHelp", "TimeForABreak") and fields.get("line") in by_text:
             value["fields"] = with_key(fields, "line", "lineKey", by_text[fields["line"]])
         elif cls == "Finale" and isinstance(fields.get("lines"), list) and fields["lines"] and \
                 all(line in by_text for line in fields["lines"]):
