@@ -96,18 +96,18 @@ def driver_prefab():
     meshes = [
         {"id": "driverBall", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12,
                                                          "profile": half_circle(6)}},
-        {"id": "driverBead", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8,
+        {"id": "driverBead", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 6,
                                                          "profile": half_circle(4)}},
-        {"id": "driverBody", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12,
+        {"id": "driverBody", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8,
                                                          "profile": BODY_PROFILE}},
         {"id": "driverLimb", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8,
                                                          "profile": LIMB_PROFILE}},
         {"id": "driverHat", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12, "profile": [
-            [0.58, -0.02], [0.58, 0.02], [0.5, 0.02], [0.5, 0.02], [0.48, 0.25], [0.3, 0.45], [0, 0.5]]}},
+            [0.58, 0], [0.5, 0.03], [0.46, 0.3], [0.26, 0.47], [0, 0.5]]}},
     ]
     looks = [mat("skin", "#eebf99"), mat("clothes", "#ff8c1a"), mat("hat", "#ffca28"),
              mat("eye", "#2a1f33", outline=False), mat("cheek", "#ff9eb0", outline=False),
-             mat("mouth", "#b3304d", outline=False), mat("stripe", "#fff6a0", outline=False)]
+             mat("mouth", "#b3304d", outline=False)]
 
     def arm(side):
         # From the shoulder forward and a little down to the wheel.
@@ -123,8 +123,7 @@ def driver_prefab():
         part("CheekR", "#driverBead", "cheek", (0.28, -0.12, 0.4), (0.14, 0.09, 0.06), shadows=False),
         part("Nose", "#driverBead", "skin", (0, -0.05, 0.48), (0.09, 0.075, 0.08), shadows=False),
         part("Smile", "#driverBead", "mouth", (0, -0.2, 0.43), (0.2, 0.07, 0.06), shadows=False)])
-    body = part("Body", "#driverBody", "clothes", (0, 0.28, 0), (0.8, 0.85, 0.7), shadows=False, children=[
-        part("Stripe", "#driverBead", "stripe", (0, 0.02, 0.2), (0.5, 0.06, 0.12), shadows=False)])
+    body = part("Body", "#driverBody", "clothes", (0, 0.28, 0), (0.8, 0.85, 0.7), shadows=False)
     root = {"name": "Driver", "children": [body, arm("L"), arm("R"), head]}
     return {"assets": meshes + looks, "nodes": [root]}
 
@@ -134,9 +133,9 @@ def cab_inside(w, h, d, driven):
     The seat stands on the cab's floor at the window line; the driver sits on it."""
     sill = -h * 0.13
     s = round(min(h * 0.6, w * 0.7, d * 0.75), 3)
-    parts = [shape("Seat", "#toyBox", "dark", [0, sill - 0.02, -d * 0.12], [w * 0.4, 0.08, d * 0.35],
+    parts = [shape("Seat", "box", "dark", [0, sill - 0.02, -d * 0.12], [w * 0.4, 0.08, d * 0.35],
                    shadows=False),
-             shape("SeatBack", "#toyBox", "dark", [0, sill + s * 0.3, -d * 0.3], [w * 0.4, s * 0.6, 0.06],
+             shape("SeatBack", "box", "dark", [0, sill + s * 0.3, -d * 0.3], [w * 0.4, s * 0.6, 0.06],
                    shadows=False),
              shape("SteeringWheel", "#ringMesh", "dark", [0, sill + s * 0.35, d * 0.22], [s * 0.3, s * 0.3, s * 0.3],
                    [-60, 0, 0], shadows=False)]
@@ -281,7 +280,7 @@ def cab(pos, size, colour, door=True, toy=False, driven=True):
     ]
     if toy:
         sill = -h * 0.13  # the windows' lower edge
-        parts.append(shape("CabLower", "#toyBody", colour, [0, (sill - h / 2) / 2, 0],
+        parts.append(shape("CabLower", "#toyBox", colour, [0, (sill - h / 2) / 2, 0],
                            [w + 0.02, sill + h / 2, d + 0.02]))
         parts += [shape("Post%d" % k, "box", colour, [sx * (w / 2 - 0.02), (sill + h / 2) / 2, sz * (d / 2 - 0.02)],
                         [0.09, h / 2 - sill, 0.09], shadows=False)
@@ -526,8 +525,8 @@ def hook_block(colour):
     """The shown toy parts of a hook block: a pulley wheel, striped cheeks, and the hook's eye
     and point under its shank."""
     return [shape("Pulley", "cylinder", "steel", [0, 0.1, 0], [0.34, 0.54, 0.34], [0, 0, 90], shadows=False),
-            shape("CheekLeft", "#toyBox", colour, [-0.27, 0, 0], [0.06, 0.46, 0.46], shadows=False),
-            shape("CheekRight", "#toyBox", colour, [0.27, 0, 0], [0.06, 0.46, 0.46], shadows=False),
+            shape("CheekLeft", "box", colour, [-0.27, 0, 0], [0.06, 0.46, 0.46], shadows=False),
+            shape("CheekRight", "box", colour, [0.27, 0, 0], [0.06, 0.46, 0.46], shadows=False),
             shape("BlockStripe", "box", "dark", [0, -0.05, 0.205], [0.4, 0.08, 0.02], shadows=False),
             shape("HookEye", "#ringMesh", "steel", [0, -0.72, 0], [0.34, 0.5, 0.34], [90, 0, 0], shadows=False),
             shape("HookPoint", "#toothMesh", "steel", [0, -0.8, 0.14], [0.08, 0.16, 0.08], shadows=False)]
@@ -537,7 +536,7 @@ def outriggers(x, zs, colour):
     """A truck crane's folded legs: a beam and a round foot at each corner (shown only)."""
     out = []
     for k, (sx, z) in enumerate((sx, z) for z in zs for sx in (-1, 1)):
-        out += [shape("Outrigger%d" % k, "#toyBox", colour, [sx * x, 0.65, z], [0.3, 0.2, 0.3], shadows=False),
+        out += [shape("Outrigger%d" % k, "box", colour, [sx * x, 0.65, z], [0.3, 0.2, 0.3], shadows=False),
                 shape("OutriggerFoot%d" % k, "cylinder", "dark", [sx * (x + 0.05), 0.5, z], [0.3, 0.1, 0.3],
                       shadows=False)]
     return out
@@ -627,7 +626,7 @@ def rod_crane():
             {"class": "CraneHandleUpandDown", "fields": {"craneHandle": "#magnet", "speed": 0.25,
                                                          "highPoint": 0.05, "lowPoint": 0.2}}],
              children=[shape("Line", "cylinder", "dark", [0, -7.5, 0], [0.05, 15, 0.05], shadows=False)]),
-        shape("Trolley", "#toyBox", "dark", [0, 0.1, 0], [0.36, 0.2, 0.4], shadows=False),
+        shape("Trolley", "box", "dark", [0, 0.1, 0], [0.36, 0.2, 0.4], shadows=False),
         node("MagnetBlock", [0, -0.9, 0], id="magnet", children=[
             shape("Plate", "cylinder", "grey", [0, 0, 0], [0.9, 0.25, 0.9], tap="magnet"),
             shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5], tap="magnet"),
@@ -783,7 +782,7 @@ def pallet_jack():
     mast = node("Mast", [0, 0.3, 0.75], children=[
         shape("MastLeft", "#toyBox", "dark", [-0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"),
         shape("MastRight", "#toyBox", "dark", [0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"),
-        shape("MastTop", "#toyBox", "yellow", [0, 2.5, 0], [1.1, 0.12, 0.14], shadows=False), forks])
+        shape("MastTop", "box", "yellow", [0, 2.5, 0], [1.1, 0.12, 0.14], shadows=False), forks])
     ids, wheels = four_wheels(0.7, 0.5, -0.9, toy="orange")
     comp = {"class": "PalletJack", "fields": {"lifter": "#forks", "moveSpeed": 0.6, "minHand": -0.2, "maxHand": 2.2}}
     body = [shape("Body", "#toyBody", "blue", [0, 0.85, -0.4], [1.3, 0.8, 1.5]),

@@ -52,7 +52,7 @@ def truck_front(colour, stripe):
            shape("SideStripeRight", "box", stripe, [0.91, 0.8, 0], [0.02, 0.1, 3.4], shadows=False),
            shape("CabBase", "#toyBody", colour, [0, 1.0, 1.6], [1.7, 0.35, 1.1])]
     for k, (x, z) in enumerate(((-0.95, 1.3), (0.95, 1.3), (-0.95, -1.1), (0.95, -1.1))):
-        out.append(shape("Mudguard%d" % k, "#toyBox", colour if z > 0 else "dark", [x, 0.92, z], [0.34, 0.08, 0.95],
+        out.append(shape("Mudguard%d" % k, "box", colour if z > 0 else "dark", [x, 0.92, z], [0.34, 0.08, 0.95],
                          shadows=False))
     return out
 
@@ -63,7 +63,7 @@ def loader():
     door = node("Tailgate", [0.05, 0, 0], id="door", children=[
         shape("GatePlate", "#toyBox", "orange", [0, 0.35, 0], [0.1, 0.7, 1.8], tap="gate"),
         shape("GateStripe", "box", "yellow", [0.06, 0.5, 0], [0.02, 0.12, 1.5], shadows=False)])
-    ribs = [shape("BedRib%d%d" % (i, k), "#toyBox", "yellow", [-0.4 - k * 0.75, 0.45, side * 0.97],
+    ribs = [shape("BedRib%d%d" % (i, k), "box", "yellow", [-0.4 - k * 0.75, 0.45, side * 0.97],
                   [0.1, 0.6, 0.06], shadows=False) for i, side in enumerate((-1, 1)) for k in range(3)]
     bed = node("Bed", id="body", children=[
         shape("BedFloor", "#toyBox", "orange", [-1.5, 0.05, 0], [3.0, 0.1, 1.9], tap="tipper"),
@@ -81,7 +81,7 @@ def loader():
             {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [2.8, 0.8, 1.7]}},
             {"class": "LoadingObjects", "fields": {"objectName": "SandSack"}}]),
         # A lip over the cab's roof, as real tippers have.
-        shape("CabGuard", "#toyBox", "orange", [-3.15, 0.82, 0], [0.4, 0.08, 1.9], shadows=False)] + ribs)
+        shape("CabGuard", "box", "orange", [-3.15, 0.82, 0], [0.4, 0.08, 1.9], shadows=False)] + ribs)
     ids, wheels = four_wheels(0.95, 1.3, -1.1, toy="yellow")
     comp = {"class": "Loader", "fields": {"sandParticles": "#sandPour/ParticleSystem", "maxparticles": 1000,
                                           "minBody": -40, "maxBody": 0, "body": "#body", "door": "#door"}}
