@@ -71,9 +71,50 @@ LAMP_TURNS = {"+z": [90, 0, 0], "-z": [-90, 0, 0], "+x": [0, 0, -90], "-x": [0, 
 
 
 def lamp(name, material, pos, across, facing):
-    """A round lamp `across` wide on a face of the machine, its lens bulging towards `facing`."""
-    return shape(name, "#lensMesh", material, pos, [across, across * 0.4, across], LAMP_TURNS[facing],
-                 shadows=False)
+    """A round lamp `across` wide on a face of the machine, its lens bulging towards `facing`: a
+    headlight ("lamp") or a red tail light ("red"), each a copy of its shared piece."""
+    piece = {"lamp": "toy_headlight", "red": "toy_taillight"}[material]
+    return node(name, pos, LAMP_TURNS[facing], scale=[across, across * 0.4, across], instance=piece_path(piece))
+
+
+# ---------------------------------------------------------------- shared toy pieces
+# Pieces that look the same on every machine are prefabs of their own (prefabs/toy_*.json), so
+# that every machine copies one set of their meshes and materials: a wheel's tyre ring and hub
+# cap, the beacon's base and dome, a headlight and a tail light, and the driver. A machine's
+# recipe places them (node name, place, turn and size its own); pieces in the machine's own
+# colours (cab, hubs, track wheels) are recipe functions.
+
+
+def piece_path(name):
+    return "prefabs/%s.json" % name
+
+
+def piece_meshes(*ids):
+    return [m for m in TOY_MESHES if m["id"] in ids]
+
+
+def piece_prefabs():
+    """{name: prefab} of the shared pieces."""
+    def one(root, materials, meshes):
+        return {"assets": toy_materials(*materials) + piece_meshes(*meshes), "nodes": [root]}
+    lamp_material = {"id": "lamp", "class": "Material", "fields": {"color": "#fff27a", "shader": "Unlit"}}
+    lens = {"class": "MeshRenderer", "fields": {"mesh": "#lensMesh", "material": "#lamp", "castShadows": False}}
+    tail = {"class": "MeshRenderer", "fields": {"mesh": "#lensMesh", "material": "#red", "castShadows": False}}
+    # A wheel of radius 0.4 with its outer side at +x (a left wheel turns it half round).
+    wheel = node("WheelTrim", children=[
+        shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [0.824, 0.34, 0.824], [0, 0, 90]),
+        shape("HubCap", "#capMesh", "steel", [0.16, 0, 0], [0.24, 0.3, 0.24], [0, 0, -90], shadows=False)])
+    beacon = node("BeaconTrim", children=[
+        shape("BeaconBase", "cylinder", "dark", [0, -0.06, 0], [0.32, 0.06, 0.32], shadows=False),
+        shape("BeaconDome", "#capMesh", "orange", [0, 0.07, 0], [0.24, 0.24, 0.24], shadows=False)])
+    return {
+        "toy_wheel": one(wheel, ("dark", "steel"), ("tyreMesh", "capMesh")),
+        "toy_beacon": one(beacon, ("dark", "orange"), ("capMesh",)),
+        "toy_headlight": {"assets": [lamp_material] + piece_meshes("lensMesh"),
+                          "nodes": [node("Headlight", components=[lens])]},
+        "toy_taillight": one(node("TailLight", components=[tail]), ("red",), ("lensMesh",)),
+        "toy_driver": driver_prefab(),
+    }
 
 
 def toy_assets(*names):
@@ -83,9 +124,6 @@ def toy_assets(*names):
 
 
 # ---------------------------------------------------------------- the driver
-
-DRIVER = "prefabs/toy_driver.json"
-
 
 def driver_prefab():
     """The driver every toy cab seats: a small person of the character model's parts (its body and
@@ -140,7 +178,7 @@ def cab_inside(w, h, d, driven):
              shape("SteeringWheel", "#ringMesh", "dark", [0, sill + s * 0.35, d * 0.22], [s * 0.3, s * 0.3, s * 0.3],
                    [-60, 0, 0], shadows=False)]
     if driven:
-        parts.append(node("Driver", [0, sill, -d * 0.12], scale=[s, s, s], instance=DRIVER))
+        parts.append(node("Driver", [0, sill, -d * 0.12], scale=[s, s, s], instance=piece_path("toy_driver")))
     return parts
 
 
@@ -305,8 +343,7 @@ def cab(pos, size, colour, door=True, toy=False, driven=True):
     beacon = [shape("Lamp", "cylinder", "orange", [0, 0, 0], [0.26, 0.16, 0.26]),
               dict(shape("Glow", "sphere", "lamp", [0, 0.04, 0], [0.4, 0.4, 0.4], shadows=False), active=False)]
     if toy:
-        beacon += [shape("BeaconBase", "cylinder", "dark", [0, -0.06, 0], [0.32, 0.06, 0.32], shadows=False),
-                   shape("BeaconDome", "#capMesh", "orange", [0, 0.07, 0], [0.24, 0.24, 0.24], shadows=False)]
+        beacon.append(node("Trim", instance=piece_path("toy_beacon")))
         parts += [lamp("Headlight%d" % i, "lamp", [s * w * 0.32, -h * 0.3, d / 2 + 0.01], 0.16, "+z")
                   for i, s in enumerate((-1, 1))]
         parts.append(shape("BackWindow", "box", "glass", [0, h * 0.12, -d / 2 - 0.01], [w * 0.7, h * 0.45, 0.04],
@@ -379,11 +416,9 @@ def wheel(name, pos, radius=0.4, id=None, toy=None):
         shape("Hub", "cylinder", toy or "steel", [0, 0, 0], [radius, 0.32, radius], [0, 0, 90], shadows=False),
     ]
     if toy:
-        out = 1 if pos[0] > 0 else -1
-        ring = round(radius * 2.06, 3)
-        parts += [shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [ring, 0.34, ring], [0, 0, 90]),
-                  shape("HubCap", "#capMesh", "steel", [out * 0.16, 0, 0], [radius * 0.6, 0.3, radius * 0.6],
-                        [0, 0, -90 * out], shadows=False)]
+        size = round(radius / 0.4, 3)
+        parts.append(node("Trim", rot=[0, 180, 0] if pos[0] < 0 else None,
+                          scale=[1, size, size] if size != 1 else None, instance=piece_path("toy_wheel")))
     return node(name, pos, id=id, children=parts)
 
 
@@ -1060,7 +1095,8 @@ def dump(path, doc):
 
 def main():
     os.makedirs(PREFABS, exist_ok=True)
-    dump(os.path.join(PREFABS, "toy_driver.json"), driver_prefab())
+    for name, doc in piece_prefabs().items():
+        dump(os.path.join(PREFABS, name + ".json"), doc)
     for key, make in MACHINES.items():
         doc = with_tap_assets(make())
         doc["nodes"][0].setdefault("id", "root")
