@@ -278,17 +278,18 @@ def excavator_picture(color, tip="bucket"):
 
 
 def mobile_crane_picture():
-    out = orr(0.06, 0.58, 0.92, 0.72, 0.04, RED) + [(rect(0.08, 0.64, 0.9, 0.66), WHITE)]
-    out += [(rect(0.16, 0.72, 0.22, 0.76), YELLOW), (rect(0.7, 0.72, 0.76, 0.76), YELLOW)]
-    out += wheels(0.28, 0.78, y=0.78, r=0.1, hub=YELLOW)
-    out += cab(0.72, 0.38, 0.92, 0.58, RED, driven=False) + lamp(0.9, 0.66)
-    out += orr(0.22, 0.46, 0.52, 0.58, 0.03, RED) + cab(0.42, 0.34, 0.54, 0.5, RED, beacon=False)
-    out += obeam(0.3, 0.5, 0.52, 0.3, 0.1, RED) + obeam(0.5, 0.32, 0.68, 0.16, 0.075, YELLOW)
-    out += obeam(0.66, 0.18, 0.8, 0.08, 0.055, WHITE)
-    out += [(seg(0.8, 0.09, 0.8, 0.36, 0.012), DARK)]
-    out += orr(0.76, 0.34, 0.84, 0.42, 0.015, YELLOW) + [(rect(0.755, 0.36, 0.765, 0.4), RED),
-                                                        (rect(0.835, 0.36, 0.845, 0.4), RED)]
-    out += [(lambda x, y: ring(0.8, 0.47, 0.02, 0.035)(x, y) and not (x < 0.8 and y < 0.47), STEEL)]
+    """The truck crane with its boom out over its front and the hook block hanging from the tip."""
+    out = orr(0.04, 0.58, 0.8, 0.72, 0.04, RED) + [(rect(0.06, 0.64, 0.78, 0.66), WHITE)]
+    out += [(rect(0.12, 0.72, 0.18, 0.76), YELLOW), (rect(0.64, 0.72, 0.7, 0.76), YELLOW)]
+    out += wheels(0.24, 0.66, y=0.78, r=0.1, hub=YELLOW)
+    out += cab(0.6, 0.38, 0.8, 0.58, RED, driven=False) + lamp(0.78, 0.66)
+    out += orr(0.1, 0.46, 0.42, 0.58, 0.03, RED) + cab(0.1, 0.32, 0.24, 0.5, RED, beacon=False)
+    out += obeam(0.26, 0.52, 0.52, 0.32, 0.1, RED) + obeam(0.5, 0.34, 0.74, 0.19, 0.075, YELLOW)
+    out += obeam(0.72, 0.2, 0.9, 0.1, 0.055, WHITE)
+    out += [(seg(0.9, 0.11, 0.9, 0.36, 0.012), DARK)]
+    out += orr(0.86, 0.34, 0.94, 0.42, 0.015, YELLOW) + [(rect(0.855, 0.36, 0.865, 0.4), RED),
+                                                        (rect(0.935, 0.36, 0.945, 0.4), RED)]
+    out += [(lambda x, y: ring(0.9, 0.47, 0.02, 0.035)(x, y) and not (x < 0.9 and y < 0.47), STEEL)]
     return out
 
 
