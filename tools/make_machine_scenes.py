@@ -93,6 +93,17 @@ def piece_meshes(*ids):
     return [m for m in TOY_MESHES if m["id"] in ids]
 
 
+def shown_only(name, n):
+    """Stops the build if a shared piece holds more than shown parts: a volume, a body or a script
+    in one would change how every machine that copies it moves."""
+    for c in n.get("components", []):
+        if c["class"] != "MeshRenderer":
+            raise SystemExit("prefabs/%s.json: %s holds a %s; shared toy pieces hold mesh renderers only"
+                             % (name, n["name"], c["class"]))
+    for child in n.get("children", []):
+        shown_only(name, child)
+
+
 def piece_prefabs():
     """{name: prefab} of the shared pieces."""
     def one(root, materials, meshes):
@@ -1096,6 +1107,7 @@ def dump(path, doc):
 def main():
     os.makedirs(PREFABS, exist_ok=True)
     for name, doc in piece_prefabs().items():
+        shown_only(name, doc["nodes"][0])
         dump(os.path.join(PREFABS, name + ".json"), doc)
     for key, make in MACHINES.items():
         doc = with_tap_assets(make())
