@@ -138,10 +138,12 @@ def toy_assets(*names):
 
 def driver_prefab():
     """The driver every toy cab seats: a small person of the character model's parts (its body and
-    limb profiles, its toon materials), sitting with the hands forward on a wheel, in a yellow hard
-    hat. About 1 unit tall from the seat to the hat, facing +z; each cab scales it to its room. Its
-    own meshes take few steps: it is small on the screen. One file, so that every machine shares
-    its meshes and materials."""
+    limb profiles, its toon materials), sitting with the hands forward on a wheel, in a pink shirt
+    (it shows against every cab's colour) and a yellow hard hat. About 1 unit tall from the seat to
+    the hat, facing +z; each cab scales it to its room. It is small on the screen and behind glass:
+    its own meshes take few steps, it has no outline and only the parts that show at that size (eyes
+    and a smile, no nose or hands). One file, so that every machine shares its meshes and
+    materials."""
     meshes = [
         {"id": "driverBall", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12,
                                                          "profile": half_circle(6)}},
@@ -154,23 +156,20 @@ def driver_prefab():
         {"id": "driverHat", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12, "profile": [
             [0.58, 0], [0.5, 0.03], [0.46, 0.3], [0.26, 0.47], [0, 0.5]]}},
     ]
-    looks = [mat("skin", "#eebf99"), mat("clothes", "#ff8c1a"), mat("hat", "#ffca28"),
-             mat("eye", "#2a1f33", outline=False), mat("cheek", "#ff9eb0", outline=False),
+    looks = [mat("skin", "#eebf99", outline=False), mat("clothes", "#ff5c8a", outline=False),
+             mat("hat", "#ffca28", outline=False),
+             mat("eye", "#2a1f33", outline=False),
              mat("mouth", "#b3304d", outline=False)]
 
     def arm(side):
         # From the shoulder forward and a little down to the wheel.
         return part("Arm" + side, "#driverLimb", "clothes", (0.2 * (1 if side == "R" else -1), 0.42, 0.14),
-                    (0.11, 0.16, 0.11), (70, 0, 0), shadows=False, children=[
-                        part("Hand", "#driverBead", "skin", (0, 1.05, 0), (1.3, 0.9, 1.3), shadows=False)])
+                    (0.11, 0.16, 0.11), (70, 0, 0), shadows=False)
 
     head = part("Head", "#driverBall", "skin", (0, 0.74, 0.02), (0.42, 0.4, 0.4), shadows=False, children=[
         part("Hat", "#driverHat", "hat", (0, 0.16, -0.02), (1.08, 0.9, 1.1), shadows=False),
         part("EyeL", "#driverBead", "eye", (-0.16, 0.03, 0.44), (0.12, 0.16, 0.1), shadows=False),
         part("EyeR", "#driverBead", "eye", (0.16, 0.03, 0.44), (0.12, 0.16, 0.1), shadows=False),
-        part("CheekL", "#driverBead", "cheek", (-0.28, -0.12, 0.4), (0.14, 0.09, 0.06), shadows=False),
-        part("CheekR", "#driverBead", "cheek", (0.28, -0.12, 0.4), (0.14, 0.09, 0.06), shadows=False),
-        part("Nose", "#driverBead", "skin", (0, -0.05, 0.48), (0.09, 0.075, 0.08), shadows=False),
         part("Smile", "#driverBead", "mouth", (0, -0.2, 0.43), (0.2, 0.07, 0.06), shadows=False)])
     body = part("Body", "#driverBody", "clothes", (0, 0.28, 0), (0.8, 0.85, 0.7), shadows=False)
     root = {"name": "Driver", "children": [body, arm("L"), arm("R"), head]}
@@ -181,7 +180,7 @@ def cab_inside(w, h, d, driven):
     """A toy cab's seat, steering wheel and (with `driven`) its driver, seen through the glass.
     The seat stands on the cab's floor at the window line; the driver sits on it."""
     sill = -h * 0.13
-    s = round(min(h * 0.6, w * 0.7, d * 0.75), 3)
+    s = round(min(h * 0.62, w * 0.8, d * 0.8), 3)
     parts = [shape("Seat", "box", "dark", [0, sill - 0.02, -d * 0.12], [w * 0.4, 0.08, d * 0.35],
                    shadows=False),
              shape("SeatBack", "box", "dark", [0, sill + s * 0.3, -d * 0.3], [w * 0.4, s * 0.6, 0.06],
@@ -189,7 +188,7 @@ def cab_inside(w, h, d, driven):
              shape("SteeringWheel", "#ringMesh", "dark", [0, sill + s * 0.35, d * 0.22], [s * 0.3, s * 0.3, s * 0.3],
                    [-60, 0, 0], shadows=False)]
     if driven:
-        parts.append(node("Driver", [0, sill, -d * 0.12], scale=[s, s, s], instance=piece_path("toy_driver")))
+        parts.append(node("Driver", [0, sill, -d * 0.06], scale=[s, s, s], instance=piece_path("toy_driver")))
     return parts
 
 
