@@ -9,10 +9,10 @@ Run from the repository root after a build: python3 tools/machine_shots.py [BINA
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
-import shutil
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 # The machines in the picker's order, and how far in the camera comes (a share of its distance)

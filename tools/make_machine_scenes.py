@@ -177,13 +177,11 @@ def driver_prefab():
 
 
 def cab_inside(w, h, d, driven):
-    """A toy cab's seat, steering wheel and (with `driven`) its driver, seen through the glass.
-    The seat stands on the cab's floor at the window line; the driver sits on it."""
+    """A toy cab's seat (its back: the cushion is under the window line), steering wheel and
+    (with `driven`) its driver, seen through the glass; the driver sits at the window line."""
     sill = -h * 0.13
     s = round(min(h * 0.62, w * 0.8, d * 0.8), 3)
-    parts = [shape("Seat", "box", "dark", [0, sill - 0.02, -d * 0.12], [w * 0.4, 0.08, d * 0.35],
-                   shadows=False),
-             shape("SeatBack", "box", "dark", [0, sill + s * 0.3, -d * 0.3], [w * 0.4, s * 0.6, 0.06],
+    parts = [shape("Seat", "box", "dark", [0, sill + s * 0.3, -d * 0.3], [w * 0.4, s * 0.6, 0.06],
                    shadows=False),
              shape("SteeringWheel", "#ringMesh", "dark", [0, sill + s * 0.35, d * 0.22], [s * 0.3, s * 0.3, s * 0.3],
                    [-60, 0, 0], shadows=False)]
@@ -410,7 +408,7 @@ def toy_track(length, side, along, colour):
                         shadows=False),
                   shape("EndCap%d" % k, "#capMesh", "steel", at(x, 0, out_side * 1.1), [0.26, 0.2, 0.26],
                         cap_turn, shadows=False)]
-    treads = 7
+    treads = 5
     for k in range(treads):
         x = -length / 2 + 0.3 + k * (length - 0.6) / (treads - 1)
         size = [0.52, 0.06, 0.12] if along == "z" else [0.12, 0.06, 0.52]
@@ -620,7 +618,7 @@ def mobile_crane():
         rope])
     section1 = node("Section1", [0, 0, 0.4], id="arm2", children=[
         shape("Beam1", "#toyBox", "yellow", [0, 0, 0.9], [0.4, 0.4, 1.9], tap="boom")]
-        + warning_stripes("Beam1Band", 1.4, [0.21, 0, 0.9], "z", 4, "dark") + [section2])
+        + warning_stripes("Beam1Band", 1.4, [0.21, 0, 0.9], "z", 3, "dark") + [section2])
     boom = node("Boom", [0, 1.0, 0.3], [-45, 0, 0], id="boom", children=[
         shape("BoomBase", "#toyBody", "red", [0, 0, 0.9], [0.55, 0.55, 2.1], tap="boom"),
         shape("BoomPin", "cylinder", "steel", [0, 0, 0], [0.3, 0.66, 0.3], [0, 0, 90], shadows=False),
@@ -657,7 +655,7 @@ def rod_crane():
     forward); the rope holder follows the rod's tip and carries the rope and the magnet."""
     rod = node("Rod", [0, 2.3, 0.3], [90, 0, 0], id="rod", children=[
         shape("RodBeam", "#toyBox", "yellow", [0, 1.0, 0], [0.3, 2.0, 0.3], tap="boom"),
-        node("RopePoint", [0, 2.0, 0], id="ropePoint")] + warning_stripes("RodBand", 1.6, [0.16, 1.0, 0], "y", 4,
+        node("RopePoint", [0, 2.0, 0], id="ropePoint")] + warning_stripes("RodBand", 1.6, [0.16, 1.0, 0], "y", 3,
                                                                            "dark"))
     body = node("Superstructure", [0, 1.2, -0.8], id="body", children=[
         shape("Turntable", "cylinder", "dark", [0, -0.02, 0], [1.3, 0.08, 1.3], shadows=False),
@@ -677,9 +675,8 @@ def rod_crane():
             shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5], tap="magnet"),
             shape("PlateRim", "#ringMesh", "red", [0, -0.02, 0], [0.94, 0.6, 0.94], shadows=False),
             shape("CoilTop", "#capMesh", "red", [0, 0.3, 0], [0.5, 0.2, 0.5], shadows=False),
-            shape("MagnetEye", "#ringMesh", "steel", [0, 0.45, 0], [0.2, 0.3, 0.2], [90, 0, 0], shadows=False)]
-            + [shape("PlateStripe%d" % k, "box", "white", [0, -0.13, 0], [0.92, 0.02, 0.1], [0, a, 0],
-                     shadows=False) for k, a in enumerate((0, 60, 120))])])
+            shape("MagnetEye", "#ringMesh", "steel", [0, 0.45, 0], [0.2, 0.3, 0.2], [90, 0, 0],
+                  shadows=False)])])
     ids, wheels = four_wheels(0.95, 1.1, -1.3, toy="yellow")
     comp = {"class": "MobileCran", "fields": {
         "body": "#body", "minBody": -150, "maxBody": 150, "cranRod": "#rod", "rope": "#ropeHolder",
@@ -783,7 +780,7 @@ def driller():
     """Faces +z: the arm pivots about x; the drill head tilts about x and turns about y."""
     # The bit's screw: rings stepping down it, smaller towards the point.
     flights = [shape("Flight%d" % k, "#ringMesh", "yellow", [0, -0.25 - k * 0.2, 0],
-                     [0.34 - k * 0.04, 0.5, 0.34 - k * 0.04], [8, 0, 0], shadows=False) for k in range(4)]
+                     [0.34 - k * 0.04, 0.5, 0.34 - k * 0.04], [8, 0, 0], shadows=False) for k in range(3)]
     drill = node("DrillHead", [0, 0, 1.9], id="drill", children=[
         shape("Motor", "#toyBody", "orange", [0, 0.1, 0], [0.4, 0.4, 0.4], tap="drill"),
         shape("Bit", "cylinder", "steel", [0, -0.6, 0], [0.16, 1.0, 0.16], tap="drill"),
@@ -795,7 +792,7 @@ def driller():
     arm = node("DrillArm", [0, 1.4, 0.9], [-20, 0, 0], id="drillArm", children=[
         shape("Mast", "#toyBox", "blue", [0, 0, 0.95], [0.3, 0.3, 1.9], tap="arm"),
         shape("MastPin", "cylinder", "steel", [0, 0, 0], [0.2, 0.4, 0.2], [0, 0, 90], shadows=False)]
-        + warning_stripes("MastBand", 1.5, [0.16, 0, 0.95], "z", 4, "yellow") + [drill])
+        + warning_stripes("MastBand", 1.5, [0.16, 0, 0.95], "z", 3, "yellow") + [drill])
     ids, wheels = four_wheels(0.9, 0.9, -0.9, toy="blue")
     comp = {"class": "Driller", "fields": {
         "arm": "#drillArm", "drill": "#drill", "arm_min_limit": -40, "arm_max_limit": 30,

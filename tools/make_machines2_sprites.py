@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_machine_sprites import (BLUE, DARK, GREEN, GREY, MOVING, ORANGE, RED, WHITE, YELLOW, arc_arrow,  # noqa: E402
-                                  arrow, cab, lamp, obeam, odisc, opoly, orr, polygon, seg, wheels)
+                                  arrow, cab, lamp, opoly, orr, polygon, seg, wheels)
 from drawing import circle, rect, ring, rounded_rect, write_all  # noqa: E402
 
 SAND = (243, 200, 120, 255)
