@@ -31,7 +31,7 @@ template <class P> std::unique_ptr<P> takeOut(std::vector<std::unique_ptr<P>>& l
 
 PhysicsImpl::PhysicsImpl(World& w) : world(w) {
     dynamics.setGravity({0, -9.81f, 0});
-    // Moved volumes update their bounds themselves (sync), and resting bodies never sleep.
+    // Moved volumes update their bounds themselves (sync), and sleeping bodies do not move.
     dynamics.setForceUpdateAllAabbs(false);
 }
 
@@ -139,6 +139,7 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::setGravity(Vector3 g) {
     impl_->changed = true;
     impl_->dynamics.setGravity(toBt(g));
+    impl_->wakeAll();
     for (auto& b : impl_->bodies)
         if (b->inWorld && !b->kinematic && b->useGravity) b->body->setGravity(toBt(g));
 }
@@ -207,6 +208,7 @@ void PhysicsWorld::fixedStep(float dt) {
     } else {
         s.freshTriggerContacts();
         s.dynamics.stepSimulation(dt, 0);
+        s.settleVehicles(dt);
     }
     s.aabbsStale = true;
     s.writeBack();
