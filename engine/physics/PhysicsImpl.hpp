@@ -153,6 +153,15 @@ struct Contact {
     Vector3 normal; // towards pair.pa's side
 };
 
+struct ContactEvent {
+    enum class Type { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
+    Type type;
+    PairState key;
+    Ref<Collider> a, b;
+    Vector3 point, normal; // normal towards a
+    Vector3 aVelocity, bVelocity;
+};
+
 struct PhysicsImpl {
     explicit PhysicsImpl(World& w);
     ~PhysicsImpl();
@@ -175,10 +184,12 @@ struct PhysicsImpl {
 
     std::vector<PairState> triggerPairs;   // touching after the last step, sorted
     std::vector<PairState> collisionPairs; // touching after the last step, sorted
-    std::vector<Contact> contacts;         // scratch
-    bool silent = false;                   // a scene is being unloaded
-    bool dirty = true;                     // structure changed since the last sync
-    bool aabbsStale = false;               // bodies moved in a step; their bounds are the old ones
+    std::vector<Contact> contacts;         // touching after the last step, one per pair
+    // Scratch of dispatchEvents, kept so that steady steps allocate nothing.
+    std::vector<PairState> nowTriggers, nowCollisions;
+    bool silent = false;     // a scene is being unloaded
+    bool dirty = true;       // structure changed since the last sync
+    bool aabbsStale = false; // bodies moved in a step; their bounds are the old ones
     std::int64_t syncedFrame = -1;
     // Still steps: a step before which nothing changed, after another such step, with no awake
     // dynamic body or vehicle and no solid contact of an awake volume, would leave everything
@@ -240,6 +251,10 @@ struct PhysicsImpl {
     void freshTriggerContacts();
     void gatherContacts();
     void dispatchEvents();
+    struct EventLists {
+        std::vector<ContactEvent> exits, triggers, collisions;
+    };
+    std::unique_ptr<EventLists> eventLists; // scratch of dispatchEvents
     // Drops the pairs of a volume that leaves; the trigger pairs it was in go to `left`.
     void forgetPairs(const ColliderProxy& p, std::vector<PairState>& left);
     void deliverExit(Collider& to, Collider& other);

@@ -63,7 +63,9 @@ void PhysicsImpl::sync() {
     // Triggers riding on bodies take their body's pose.
     for (auto& p : colliders) {
         if (!p->owner || !p->object) continue;
-        p->object->setWorldTransform(volumeTransform(*p));
+        const btTransform t = volumeTransform(*p);
+        if (t == p->object->getWorldTransform()) continue; // the step updates its bounds anyway
+        p->object->setWorldTransform(t);
         dynamics.updateSingleAabb(p->object.get());
     }
     dirty = false;

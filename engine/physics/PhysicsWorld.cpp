@@ -200,7 +200,8 @@ void PhysicsWorld::fixedStep(float dt) {
     s.sync();
     s.applyForces();
     s.updateVehicleControls();
-    if (s.stillStep(dt)) {
+    const bool still = s.stillStep(dt);
+    if (still) {
         // What a step does to the broadphase, and nothing else.
         s.dynamics.updateAabbs();
         s.dynamics.computeOverlappingPairs();
@@ -213,7 +214,8 @@ void PhysicsWorld::fixedStep(float dt) {
     s.aabbsStale = true;
     s.writeBack();
     s.updateWheelNodes();
-    s.gatherContacts();
+    // A still step leaves every contact as the step before found it.
+    if (!still) s.gatherContacts();
     s.dispatchEvents();
 }
 

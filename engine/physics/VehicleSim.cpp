@@ -182,6 +182,8 @@ void PhysicsImpl::updateVehicleControls() {
         // Driven, steered or let off the brake: a sleeping chassis answers in this very step.
         vp->driven = throttle != 0 || steer != vp->lastSteer || brake != vp->lastBrake;
         if (vp->driven) wake(*vp->chassis);
+        // Asleep and not driven: its wheels hold what they were given when it fell asleep.
+        if (!vp->driven && asleep(*vp->chassis->body)) continue;
         vp->lastBrake = brake;
         vp->lastSteer = steer;
         btRaycastVehicle& sim = *vp->sim;
