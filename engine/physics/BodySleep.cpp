@@ -26,7 +26,7 @@ void PhysicsImpl::settleSleep(btRigidBody& body) {
     // Bullet's own time threshold is one for all worlds; this game has one simulation.
     gDeactivationTime = kSleepSeconds;
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
-    body.forceActivationState(ACTIVE_TAG);
+    body.forceActivationState(bodiesSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
     body.setDeactivationTime(0);
 }
 

@@ -209,6 +209,7 @@ struct PhysicsImpl {
     static constexpr float kSleepLinear = 0.02f;  // metres per second
     static constexpr float kSleepAngular = 0.02f; // radians per second
     static constexpr float kSleepSeconds = 2.0f;
+    bool bodiesSleep = true;
     void settleSleep(btRigidBody& body);
     static bool asleep(const btCollisionObject& o);
     static void wake(BodyProxy& b);

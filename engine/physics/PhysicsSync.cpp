@@ -358,8 +358,13 @@ bool PhysicsImpl::stillStep(float dt) {
     // would work out the same.
     // Sleeping bodies and the vehicles on them are left alone by a step as they are by this one.
     if (!skipStillSteps || stillSteps < 2) return false;
-    for (auto& vp : vehicles)
-        if (vp->sim && !asleep(*vp->chassis->body)) return false;
+    // A chassis just put to sleep keeps its velocities until a step has seen its island asleep.
+    for (auto& vp : vehicles) {
+        const btRigidBody* chassis = vp->sim ? vp->chassis->body.get() : nullptr;
+        if (chassis && (!asleep(*chassis) || !chassis->getLinearVelocity().isZero() ||
+                        !chassis->getAngularVelocity().isZero()))
+            return false;
+    }
     for (auto& b : bodies)
         if (b->inWorld && !b->kinematic && !asleep(*b->body)) return false;
     // Solid contacts can gather points over several steps (those between sleeping bodies and
@@ -408,6 +413,7 @@ void PhysicsImpl::writeBack() {
         b->node->setRotation(fromBt(t.getRotation()));
     }
     for (auto& [depth, b] : order) {
+        b->restLinear = b->restAngular = btVector3(0, 0, 0); // awake: whatever sleep comes is Bullet's
         b->writtenVersion = b->node->transformVersion();
         b->written = b->node->position();
         b->writtenRotation = b->node->rotation();

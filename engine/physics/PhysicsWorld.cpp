@@ -167,6 +167,9 @@ void PhysicsWorld::setSkipStillSteps(bool skip) {
 std::uint64_t PhysicsWorld::skippedSteps() const {
     return impl_->skippedSteps;
 }
+void PhysicsWorld::setBodiesSleep(bool sleep) {
+    impl_->bodiesSleep = sleep;
+}
 
 void PhysicsWorld::addCollider(Collider& c) {
     impl_->addCollider(c);

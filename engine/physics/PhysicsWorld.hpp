@@ -59,6 +59,9 @@ class PhysicsWorld : public WorldService {
     // before, which are the same. Off, every step runs in full (tests compare the two).
     void setSkipStillSteps(bool skip);
     std::uint64_t skippedSteps() const;
+    // Bodies at rest sleep (Rigidbody::isSleeping). Off, every body stays awake for good (tests
+    // compare the two); it applies to bodies as they join the simulation.
+    void setBodiesSleep(bool sleep);
 
     // --- Used by the components ---
     void addCollider(Collider& c);

@@ -211,13 +211,12 @@ void PhysicsImpl::settleVehicles(float dt) {
         vp->stillSeconds = still ? vp->stillSeconds + dt : 0;
         vp->lastPose = pose;
         vp->posed = true;
-        if (vp->stillSeconds < kSleepSeconds) continue;
-        // Bullet lets the island sleep with it once everything else in it is still too.
+        if (vp->stillSeconds < kSleepSeconds || !bodiesSleep) continue;
+        // Bullet lets the island sleep with it in the next step if everything else in it is
+        // still too (and empties its velocities then); if not, it wakes with them untouched.
         chassis.restLinear = body.getLinearVelocity();
         chassis.restAngular = body.getAngularVelocity();
         body.setActivationState(ISLAND_SLEEPING);
-        body.setLinearVelocity({0, 0, 0}); // as Bullet leaves a sleeping body
-        body.setAngularVelocity({0, 0, 0});
         vp->stillSeconds = 0;
     }
 }

@@ -241,3 +241,42 @@ TEST(BodySleep, ASleepingCarAnswersItsControlsInTheVeryNextStep) {
         EXPECT_GT(car->node().position().z, rest.z + 0.1f);
     }
 }
+
+// Where things move, sleeping changes nothing that shows: a crate and a car settle (and sleep),
+// the car drives into the crate and pushes it along, and both end where they end with every
+// body kept awake.
+TEST(BodySleep, WhatMovesEndsWhereItEndsWithBodiesKeptAwake) {
+    struct Run {
+        Vector3 crate, car;
+        Quaternion crateTurn, carTurn;
+        bool slept = false;
+    };
+    auto run = [](bool sleep) {
+        LoadScene s;
+        s.w->service<PhysicsWorld>().setBodiesSleep(sleep);
+        WheeledVehicle* car = addCar(s.w, -6);
+        auto* carBody = car->getComponent<Rigidbody>();
+        Run r;
+        for (int i = 0; i < 5 * 60; ++i) {
+            s.w.frames(1);
+            r.slept = r.slept || (s.body->isSleeping() && carBody->isSleeping());
+        }
+        s.w->input().setAxis("Vertical", 1);
+        s.w.seconds(2.5);
+        s.w->input().setAxis("Vertical", 0);
+        s.w.seconds(3);
+        r.crate = s.load->position();
+        r.crateTurn = s.load->rotation();
+        r.car = car->node().position();
+        r.carTurn = car->node().rotation();
+        return r;
+    };
+    const Run awake = run(false), sleeping = run(true);
+    EXPECT_FALSE(awake.slept);
+    EXPECT_TRUE(sleeping.slept);
+    EXPECT_GT(awake.crate.z, 2); // pushed
+    EXPECT_LT((sleeping.crate - awake.crate).length(), 0.02f);
+    EXPECT_LT((sleeping.car - awake.car).length(), 0.02f);
+    EXPECT_LT(angleBetween(sleeping.crateTurn, awake.crateTurn), 1);
+    EXPECT_LT(angleBetween(sleeping.carTurn, awake.carTurn), 1);
+}
