@@ -134,6 +134,7 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
         owner->compound->updateChildTransform(p.child, toBt(p.position, p.rotation), true);
         if (owner->inWorld) dynamics.updateSingleAabb(owner->body.get());
         wake(*owner);
+        if (owner->kinematic && owner->inWorld) wakeAround(*owner->body); // as when it moves
     } else if (!owner && p.object) {
         // A solid volume moved by code (a machine's arm, a door) pushes what it reaches,
         // asleep or not, and what lay on it where it was falls.
@@ -336,6 +337,7 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     changed = true;
     // Moved by code: a kinematic body works out its velocity again and pushes what it meets.
     wake(b);
+    if (b.kinematic) wakeAround(*b.body); // what rested on it where it was
     btTransform t = toBt(pos, rot);
     if (b.kinematic && b.hasWritten) {
         // Bullet works out the kinematic body's velocity from where it was.
@@ -344,6 +346,10 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
         b.body->setCenterOfMassTransform(t);
     }
     dynamics.updateSingleAabb(b.body.get());
+    // What a kinematic body reaches or leaves wakes before the step: Bullet would wake it
+    // within the step, too late for the contacts it already rests on (a crate under the hook
+    // would be pushed through the floor).
+    if (b.kinematic) wakeAround(*b.body);
     b.written = pos;
     b.writtenRotation = rot;
     b.hasWritten = true;

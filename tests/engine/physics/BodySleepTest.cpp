@@ -124,10 +124,18 @@ TEST(BodySleep, ASleepingLoadWakesForWhateverReachesOrMovesIt) {
              rope->setPosition({0, 4, 0});
              kinematicPart(s.w, "HookBlock", rope, {0, -0.5f, 0})->addComponent<Hook>();
          },
-         [&](LoadScene& s) {
-             sweep(s, s.w->find("Rope"), {0, 4, 0}, {0, 1.7f, 0});
+         [](LoadScene& s) {
+             // Lowered fast, as the crane's rope does, until it takes the load.
+             Node* rope = s.w->find("Rope");
+             for (int i = 0; i < 60 && s.load->parent() != s.w->find("HookBlock"); ++i) {
+                 rope->setPosition(rope->position() - Vector3{0, 0.1f, 0});
+                 s.w.frames(1);
+             }
          },
-         [](LoadScene& s) { return s.load->parent() == s.w->find("HookBlock"); }},
+         // Taken where it stood: not pressed into the floor first.
+         [](LoadScene& s) {
+             return s.load->parent() == s.w->find("HookBlock") && s.load->position().y > 0.45f;
+         }},
         {"the bucket's tip on a turning arm pushes it",
          [](LoadScene& s) {
              Node* arm = s.w.node("Arm");
