@@ -78,25 +78,31 @@ WheeledVehicle* addCar(TestWorld& w, float z) {
 } // namespace
 
 TEST(BodySleep, ALoadAtRestSleepsAndStaysInTheTriggerItRestsIn) {
-    LoadScene s;
-    Node* zone = s.w.node("Zone");
-    zone->setPosition({0, 0.5f, 0});
-    zone->addComponent<BoxCollider>()->size = {3, 3, 3};
-    zone->getComponent<BoxCollider>()->isTrigger = true;
-    zone->addComponent<PhysicsRecorder>();
-    s.w.seconds(1);
-    EXPECT_FALSE(s.body->isSleeping()); // not yet: two seconds still first
-    s.w.seconds(2);
-    ASSERT_TRUE(s.body->isSleeping());
-    const Vector3 rest = s.load->position();
-    takeLines(s.w);
-    untilStep(s.w);
-    // Asleep it still stays in the zone, every step, and never leaves it.
-    EXPECT_EQ(takeLines(s.w), std::vector<std::string>{"Zone: stay Load"});
-    s.w.seconds(2);
-    for (const std::string& line : takeLines(s.w))
-        EXPECT_EQ(line, "Zone: stay Load");
-    EXPECT_EQ(s.load->position(), rest);
+    for (bool skipStill : {true, false}) {
+        SCOPED_TRACE(skipStill ? "still steps skipped" : "every step in full");
+        LoadScene s;
+        s.w->service<PhysicsWorld>().setSkipStillSteps(skipStill);
+        Node* zone = s.w.node("Zone");
+        zone->setPosition({0, 0.5f, 0});
+        zone->addComponent<BoxCollider>()->size = {3, 3, 3};
+        zone->getComponent<BoxCollider>()->isTrigger = true;
+        zone->addComponent<PhysicsRecorder>();
+        s.w.seconds(1);
+        EXPECT_FALSE(s.body->isSleeping()); // not yet: two seconds still first
+        s.w.seconds(2);
+        ASSERT_TRUE(s.body->isSleeping());
+        const Vector3 rest = s.load->position();
+        takeLines(s.w);
+        untilStep(s.w);
+        // Asleep it still stays in the zone, every step, and never leaves it.
+        EXPECT_EQ(takeLines(s.w), std::vector<std::string>{"Zone: stay Load"});
+        s.w.seconds(2);
+        const std::vector<std::string> lines = takeLines(s.w);
+        EXPECT_GE(lines.size(), 99u); // one a step
+        for (const std::string& line : lines)
+            EXPECT_EQ(line, "Zone: stay Load");
+        EXPECT_EQ(s.load->position(), rest);
+    }
 }
 
 // Everything that reaches or moves a sleeping load wakes it, within the step it happens in.
