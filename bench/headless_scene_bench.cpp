@@ -58,6 +58,17 @@ void HeadlessScene(benchmark::State& state) {
     state.counters["awake_bodies"] = awake;
     state.counters["bodies"] = bodies;
 }
-BENCHMARK(HeadlessScene)->DenseRange(0, 15)->Unit(benchmark::kMicrosecond);
+// One benchmark per scene in levels/scenes.json.
+const bool registered = [] {
+    Json scenes;
+    std::string error;
+    if (!readJsonFile(CANDY_SOURCE_DIR "/levels/scenes.json", scenes, error)) return false;
+    const auto count = static_cast<std::int64_t>(scenes.value("scenes", Json::array()).size());
+    if (count > 0)
+        benchmark::RegisterBenchmark("HeadlessScene", HeadlessScene)
+            ->DenseRange(0, count - 1)
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 } // namespace
