@@ -1,6 +1,7 @@
 #include "engine/platform/AppServices.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/LinkOpener.hpp"
 #include "engine/platform/Settings.hpp"
 
 #include <SDL.h>
@@ -119,9 +120,8 @@ bool AppServices::openURL(std::string_view url) {
     }
     openedURLs_.emplace_back(url);
     if (!settings_.getBool("app.openUrlInBrowser")) return true;
-    // SDL hands the address to the desktop's opener as an argument, never to a shell.
-    if (SDL_OpenURL(openedURLs_.back().c_str()) != 0) {
-        log_.error(fmt::format("Could not open address: {} ({})", escapeForLog(url), SDL_GetError()));
+    if (std::string why; !openLinkOutside(openedURLs_.back(), why)) {
+        log_.error(fmt::format("Could not open address: {} ({})", escapeForLog(url), why));
         return false;
     }
     return true;
