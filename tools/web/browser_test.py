@@ -292,7 +292,8 @@ def main():
                 try:
                     for mode, refusals in (("oversized", ("/pictures/endless.png: reply larger than",
                                                           ".xml: reply larger than")),
-                                           ("malformed", ("/pictures/noise.png", "Vorel"))):
+                                           ("malformed", ("/pictures/noise.png: not a picture", "Vorel icon ERROR: ",
+                                                          "Vorel Interstitial ERROR: "))):
                         server.mode = mode
                         since = len(b.console)
                         b.navigate(address + "?set=promo.host=" + server.host)
