@@ -9,6 +9,7 @@
 #include "app/Registration.hpp"
 #include "app/Selector.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -183,7 +184,11 @@ void Game::publishLinks() {
     Rect rect;
     std::string url;
     auto& gate = world_->service<ParentalGate>();
-    if (Node* key = gate.openingKey(); key && uiScreenRect(*key, rect)) url = gate.pendingURL();
+    // Only what the game's own open would hand on (AppServices::openURL).
+    const bool handedOn = world_->service<Platform>().settings().getBool("app.openUrlInBrowser");
+    if (Node* key = gate.openingKey();
+        key && handedOn && AppServices::isOpenable(gate.pendingURL()) && uiScreenRect(*key, rect))
+        url = gate.pendingURL();
     if (url.empty()) rect = Rect();
     const Vector2 screen = world_->input().screenSize();
     if (url == b.linkURL && rect == b.linkRect && screen == b.screen) return;

@@ -108,6 +108,10 @@ bool isRealDate(Date d) {
 
 AppServices::AppServices(const Settings& settings, Log& log) : settings_(settings), log_(log) {}
 
+bool AppServices::isOpenable(std::string_view url) {
+    return isAllowedAddress(url);
+}
+
 bool AppServices::hasOpenableScheme(std::string_view url) {
     const std::string scheme = schemeOf(url);
     return isWebScheme(scheme) || isStoreScheme(scheme);

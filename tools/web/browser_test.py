@@ -10,8 +10,9 @@
    for, are read from the game through the page's test hooks);
 5. after a reload of the page the store (IndexedDB) still holds level 2;
 6. Level 1's play script runs in the page (?script=tests/play/level1.play) and passes;
-7. a link behind the grown-ups' gate, answered by taps, opens a new tab although the browser's
-   popup blocker is on (it refuses a tab the page opens outside a tap);
+7. a link behind the grown-ups' gate, answered by taps, opens a new tab within the last tap's
+   own event, with the browser's popup blocker on (it refuses a tab opened outside a tap); an
+   address the game refuses is not opened by the tap either;
 8. the promotion server's feeds (tools/promo-server) are fetched and the menu's icon shows;
 9. hostile promotion replies (endless, oversized, not XML, not a picture) are refused, cut off
    early, and the menu still plays;
@@ -45,6 +46,7 @@ class Checks:
         self.passed = 0
         self.failed = 0
         self.only = only
+        self.on_failure = None  # called with the check's name (a screenshot, say)
 
     def run(self, name, check):
         if self.only and self.only not in name:
@@ -55,6 +57,11 @@ class Checks:
         except Exception as e:  # one check failing still runs the rest
             self.failed += 1
             print(f"FAIL {name}: {e}", flush=True)
+            if self.on_failure:
+                try:
+                    self.on_failure(name)
+                except Exception as again:
+                    print(f"     (and no picture of it: {again})")
             return False
         self.passed += 1
         print(f"ok   {name} ({time.monotonic() - started:.1f} s)", flush=True)
@@ -225,8 +232,14 @@ def main():
                 print(f"     won with {drags} drags")
                 b.wait_for("Module.candyStoreSynced > 0", 30, "the store to reach IndexedDB")
 
-            def link_behind_gate():
-                b.navigate(address)
+            def new_tabs():
+                b.evaluate("0")  # reads the events that came meanwhile
+                return {t for t, _ in b.opened_pages}
+
+            def answer_gate(query, expect_tab):
+                """Opens the page, taps More games and answers the gate by taps as a grown-up
+                would; returns the log from the tap on the button on and the tabs opened."""
+                b.navigate(address + query)
                 wait_for_game(b, 0)
                 # The proof that the browser's popup blocker is on: outside a tap, no tab opens.
                 if b.evaluate("window.open('about:blank', '_blank') === null") is not True:
@@ -251,23 +264,45 @@ def main():
                     for i, figure in enumerate(str(answer)):
                         b.touch(*point(b, f"GateKey{figure}"))
                         last = number == 1 and i == len(str(answer)) - 1
-                        wait_until(f"the key {figure} to be taken",
-                                   lambda: read(b, "$gate.showing") is False if last else
-                                   (read(b, "$gate.typed") or "") == str(answer)[:i + 1] or read(b, "$gate.progress") == number + 1,
-                                   10)
-                url = wait_until("the gate to be passed", lambda: next(
-                    (line.split("opened ", 1)[1] for line in log_lines(b, since)
-                     if line.startswith("parental gate passed; opened ")), None), 10)
-                opens = wait_until("the page to open the tab", lambda: b.evaluate("window.candyOpens"), 10)
+                        if last:
+                            # A new tab may come to the front, hiding the game's (its frames wait):
+                            # the grown-up closes it and comes back.
+                            if expect_tab:
+                                wait_until("a new tab", new_tabs, 5)
+                                time.sleep(0.5)  # a second one would show by now
+                            tabs = new_tabs()
+                            b.close_opened_pages()
+                            b.call("Page.bringToFront")
+                        try:
+                            wait_until(f"the key {figure} to be taken",
+                                       lambda: read(b, "$gate.showing") is False if last else
+                                       (read(b, "$gate.typed") or "") == str(answer)[:i + 1] or read(b, "$gate.progress") == number + 1,
+                                       10)
+                        except AssertionError as e:
+                            raise AssertionError(f"{e} ({question}):\n  " + "\n  ".join(log_lines(b, since)[-8:]))
+                b.pump(0.5)
+                return log_lines(b, since), tabs
+
+            def link_behind_gate():
+                log, tabs = answer_gate("", True)
+                url = next((line.split("opened ", 1)[1] for line in log
+                            if line.startswith("parental gate passed; opened ")), None)
+                if not url or any("Could not open address" in line for line in log):
+                    raise AssertionError("the game reports the link as not opened:\n  " + "\n  ".join(log))
+                opens = b.evaluate("window.candyOpens")
                 if opens != [{"url": url, "during": "pointerup"}]:
                     raise AssertionError(f"the link should open once, within the tap's pointerup: {opens}")
-                wait_until("the new tab", lambda: b.opened_pages, 10)
-                if logged(b, "Could not open address", since):
-                    raise AssertionError("the game reports the link as not opened:\n  " + "\n  ".join(b.console[since:]))
-                tabs = {t for t, _ in b.opened_pages}
                 if len(tabs) != 1:
                     raise AssertionError(f"{len(tabs)} tabs opened for one link")
-                b.close_opened_pages()
+
+            def refused_link_behind_gate():
+                # An address the game refuses (a space in its host) is not opened by the tap either.
+                log, tabs = answer_gate("?set=store.googleHost=no%20such%20host", False)
+                if not any(line.startswith("ERROR: Refused to open address: https://no such host/") for line in log):
+                    raise AssertionError("the game did not refuse the address:\n  " + "\n  ".join(log))
+                opens = b.evaluate("window.candyOpens")
+                if opens or tabs or new_tabs():
+                    raise AssertionError(f"a refused address opened: {opens}, tabs {b.opened_pages}")
 
             def promotion_server():
                 server = promo_servers.PromoServer()
@@ -354,6 +389,12 @@ def main():
                 b.pump(1)
                 b.screenshot(os.path.join(args.out, "web_after_context_loss.png"))
 
+            def picture_of_failure(name):
+                path = os.path.join(args.out, "web_failed_" + "".join(c if c.isalnum() else "_" for c in name) + ".png")
+                b.screenshot(path)
+                print(f"     the page then: {path}")
+
+            checks.on_failure = picture_of_failure
             checks.run("the first load is at most 5 MB compressed", first_load)
             checks.run("the main menu renders", main_menu)
             if checks.run("a finger on Play reaches the level selection", touch_play):
@@ -361,6 +402,7 @@ def main():
             checks.run("the store holds level 2 after a reload", store_after_reload)
             checks.run("Level 1's play script passes in the page", level1_script)
             checks.run("a link behind the grown-ups' gate opens past the popup blocker", link_behind_gate)
+            checks.run("a link the game refuses is not opened by its tap", refused_link_behind_gate)
             checks.run("the promotion server's feeds are fetched and the icon shows", promotion_server)
             checks.run("hostile promotion replies are refused and the menu plays on", hostile_promotions)
             checks.run("a lost WebGL context brings the page back on the same screen", context_loss)
