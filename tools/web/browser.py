@@ -139,15 +139,15 @@ class Browser:
         time.sleep(hold)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
-    def drag(self, x0, y0, x1, y1, seconds=0.6, steps=20):
-        """A finger pressed at (x0, y0), moved to (x1, y1) and lifted."""
+    def drag(self, x0, y0, x1, y1, seconds=0.6, steps=20, hold=0.1):
+        """A finger pressed at (x0, y0), moved to (x1, y1), held there `hold` seconds and lifted."""
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x0, "y": y0, "id": 1}])
         for i in range(1, steps + 1):
             time.sleep(seconds / steps)
             x = x0 + (x1 - x0) * i / steps
             y = y0 + (y1 - y0) * i / steps
             self.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y, "id": 1}])
-        time.sleep(0.1)
+        time.sleep(hold)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def close_opened_pages(self):

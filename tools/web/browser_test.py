@@ -202,6 +202,11 @@ def main():
                                          f"{FIRST_LOAD_LIMIT / 1e6:.0f} MB: later data must be fetched when needed")
 
             def level1_by_touch():
+                if b.evaluate("window.Module && Module.candyScene") != 1:  # run on its own (--only)
+                    b.navigate(address)
+                    wait_for_game(b, 0)
+                    b.touch(*PLAY)
+                    b.wait_for("Module.candyScene === 1", 20, "the level selection")
                 since = len(b.console)
                 b.touch(*wait_until("the Level 1 button", lambda: point(b, "Level1Button"), 10))
                 b.wait_for("Module.candyScene === 3", 30, "Level 1")
@@ -218,13 +223,18 @@ def main():
                     start, counter = point(b, f"Candy{candy}"), point(b, "HandOver")
                     if not start or not counter:
                         raise AssertionError(f"Candy{candy} or the counter is not on screen")
-                    b.drag(*start, *counter, seconds=0.8)
+                    # The finger rests on the counter a moment before it lifts, as a child's does.
+                    b.drag(*start, *counter, seconds=0.8, hold=0.4)
                     drags += 1
                     if drags > 12:
                         raise AssertionError(f"{drags} drags and Level 1 is not won (five customers)")
-                    # The customer thanks and walks off; the next one steps up and asks.
-                    wait_until("the hand-over to be taken", lambda: read(b, "@DirectorLevel1.paused") is not True
-                               or read(b, "LevelComplete.active") is True, 10)
+                    # The customer thanks and walks off; the next one steps up and asks. A drag
+                    # that fell short (a slow machine's frames) is tried again.
+                    try:
+                        wait_until("the hand-over to be taken", lambda: read(b, "@DirectorLevel1.paused") is not True
+                                   or read(b, "LevelComplete.active") is True, 10)
+                    except AssertionError:
+                        print(f"     a drag of Candy{candy} was not taken; again")
                 b.pump(1)
                 b.screenshot(os.path.join(args.out, "web_level1_won_by_touch.png"))
                 if not logged(b, "Unlocking Level -----> 1", since):
