@@ -322,7 +322,7 @@ void ParentalGate::pressKey(int figure) {
 }
 
 Node* ParentalGate::openingKey() const {
-    if (!isShowing() || rightAnswers_ != kRightAnswersToPass - 1) return nullptr;
+    if (pendingURL_.empty() || rightAnswers_ != kRightAnswersToPass - 1) return nullptr; // no address
     const std::string answer = std::to_string(answer_);
     if (typed_.size() + 1 != answer.size()) return nullptr;
     return keys_[answer.back() - '0'].get();

@@ -85,8 +85,9 @@ class ParentalGate : public WorldService {
     // Types every figure of `value`, as taps on those keys would (stops when the gate closes).
     void choose(int value);
     // The key whose tap now opens the address (the last figure of the last number), or null
-    // while a tap on any key opens nothing. A browser page, which may open a window only within
-    // the tap's own event, opens the address there when this key is tapped.
+    // while a tap on any key opens nothing (a grown-ups' screen behind the gate included). A browser page,
+    // which may open a window only within the tap's own event, opens the address there when this key is
+    // tapped.
     Node* openingKey() const;
     // How many numbers in a row the grown-up types to pass.
     static constexpr int kRightAnswersToPass = 2;

@@ -258,6 +258,14 @@ TEST(ParentalGate, TheOpeningKeyIsTheOnlyTapThatOpens) {
         EXPECT_EQ(g.gate.openingKey(), nullptr) << "a closed gate opens nothing";
     }
     EXPECT_GT(opensSeen, 10);
+    // A grown-ups' screen behind the gate has no address: no key opens one, its last included.
+    int runs = 0;
+    ASSERT_TRUE(g.gate.runAfterGate("the corner", [&runs] { ++runs; }));
+    while (g.gate.isShowing()) {
+        EXPECT_EQ(g.gate.openingKey(), nullptr);
+        g.tap(g.key(std::to_string(g.gate.answer())[g.gate.typed().size()] - '0'));
+    }
+    EXPECT_EQ(runs, 1);
 }
 
 // Links of a kind no platform opens never ask the grown-up anything.
