@@ -58,9 +58,7 @@ void Level5Director::bind(ClassBuilder<Level5Director>& c) {
                                d.mats.size());
         if (!d.paths) return "paths: expected the level's walks (a StoryPath), got none";
         if (std::string m = d.paths->missing(kWalks); !m.empty())
-            return fmt::format("paths: expected the walks \"{}\", \"{}\", \"{}\", \"{}\", \"{}\" and \"{}\" "
-                               "in {}, missing {}",
-                               kWalks[0], kWalks[1], kWalks[2], kWalks[3], kWalks[4], kWalks[5],
+            return fmt::format("paths: expected the walks {} in {}, missing {}", StoryPath::quoted(kWalks),
                                d.paths->name(), m);
         return {};
     });

@@ -66,4 +66,11 @@ std::string StoryPath::missing(const std::vector<std::string_view>& needed) cons
     return names;
 }
 
+std::string StoryPath::quoted(const std::vector<std::string_view>& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += fmt::format("{}\"{}\"", i == 0 ? "" : i + 1 == names.size() ? " and " : ", ", names[i]);
+    return out;
+}
+
 } // namespace candy

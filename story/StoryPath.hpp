@@ -36,6 +36,8 @@ class StoryPath : public Asset {
     // The names in `needed` that are no walk here, quoted and comma-separated ("" when none
     // is missing), for a director's load check.
     std::string missing(const std::vector<std::string_view>& needed) const;
+    // "\"a\", \"b\" and \"c\"": the names for a message.
+    static std::string quoted(const std::vector<std::string_view>& names);
 };
 
 } // namespace candy

@@ -44,7 +44,7 @@ STAGES = [
     ("make_level2.py", ["level_parts.py"], ["parts/common.json"]),
     ("make_level3.py", ["level_parts.py"], ["parts/common.json"]),
     ("make_level5.py", [], ["parts/level_05.json", "parts/level_05_paths.json"]),
-    ("make_level8.py", [], ["parts/common.json", "parts/level_08.json"]),
+    ("make_level8.py", [], ["parts/common.json", "parts/level_08.json", "parts/level_08_paths.json"]),
     ("make_finale.py", ["level_parts.py"], ["parts/common.json"]),
     ("add_tap_answers.py", [], []),  # patches what the stages above wrote and the copied scenes
     ("add_text_keys.py", [], ["strings/en"]),  # ties the texts to the string tables' keys

@@ -8,8 +8,10 @@ in levels/src/parts/level_08.json; the sky and the panel's animation come from
 levels/src/parts/common.json. Also writes the cake variant of the shop, a test scene with one
 customer, to tests/play/level8_cake/.
 
-The customers' and the shopkeeper's paths are the director's turns and walks; the stations stand
-where those paths end (a walk of T seconds covers T metres: speed 0.5 times the walk factor 2).
+The customers' and the shopkeeper's paths are the director's turns and walks, named in the table
+levels/src/parts/level_08_paths.json (a walk of T seconds covers T metres: speed 0.5 times the
+walk factor 2); the stations and seats stand where the table places them from where those walks
+end, and the scene carries the walks for the director (a StoryPath asset).
 The people are copies of the shared character model (prefabs/character.json). The cake
 scene's folder has no prefabs or sprites beside it: its people stay the plain person template
 (and walk controllers) of levels/src/parts/level_08.json ("people").
@@ -23,8 +25,10 @@ import os
 import sys
 
 from level_paths import CAKE_OUT, out, src
+from story_paths import Paths
 
 COMMON = src("parts/common.json")
+PATHS = Paths("parts/level_08_paths.json")
 PARTS = src("parts/level_08.json")
 OLD_CAKE = PARTS["people"]
 OLD_CAKE_ASSETS = {a["id"]: a for a in OLD_CAKE["assets"]}
@@ -271,8 +275,13 @@ def station(name, id, step, pos, size, center, children, rot=(0, 0, 0), extra=()
         {"class": "BoxCollider", "fields": {"size": list(size), "center": list(center)}},
         {"class": "ProcessNode", "fields": {"thisFunc": step, "ld": "#director/LD8"}}] + list(extra))
 
+def at(station, y):
+    """A station's place, (x, y, z), where the walks' table puts it."""
+    x, z = PATHS.place(station)
+    return (x, y, z)
+
 def stations():
-    register = station("CashRegister", "station_register", "TakeOder", (-0.8, 1.06, 1.0), (0.8, 0.7, 0.7), (0, 0.3, 0), [
+    register = station("CashRegister", "station_register", "TakeOder", at("register", 1.06), (0.8, 0.7, 0.7), (0, 0.3, 0), [
         mesh("Body", "box", "register", (0, 0.15, 0), (0.7, 0.3, 0.55)),
         mesh("Drawer", "box", "drawer", (0, 0.05, 0.29), (0.6, 0.1, 0.04)),
         mesh("Screen", "box", "screen", (0, 0.5, -0.1), (0.5, 0.3, 0.06), (-15, 0, 0)),
@@ -289,8 +298,8 @@ def stations():
         shelf_kids.append(mesh(f"Dough{k}", "sphere", "dough", (0.05, 0.9, z), (0.34, 0.24, 0.34)))
         # a flour bag standing on the third board, under the top one
         shelf_kids.append(mesh(f"Bag{k}", "capsule", "bag", (0.05, 1.72, z), (0.3, 0.28, 0.24)))
-    shelf = station("Shelf", "station_shelf", "PickDough", (-3.2, 0, -3.0), (0.9, 2.2, 1.8), (0, 1.1, 0), shelf_kids)
-    blender = station("Blender", "station_blender", "Blender", (-1.0, 0, -4.0), (0.9, 1.9, 0.8), (0, 0.95, 0), [
+    shelf = station("Shelf", "station_shelf", "PickDough", at("shelf", 0), (0.9, 2.2, 1.8), (0, 1.1, 0), shelf_kids)
+    blender = station("Blender", "station_blender", "Blender", at("blender", 0), (0.9, 1.9, 0.8), (0, 0.95, 0), [
         mesh("Table", "box", "wood", (0, 0.5, 0), (1.0, 1.0, 0.8)),
         mesh("Base", "box", "blenderBase", (0, 1.1, 0), (0.42, 0.2, 0.42)),
         mesh("Button", "sphere", "key", (0, 1.1, 0.22), (0.1, 0.1, 0.06)),
@@ -303,7 +312,7 @@ def stations():
                 mesh("A", "box", "blade", (0, 0, 0), (0.28, 0.02, 0.05)),
                 mesh("B", "box", "blade", (0, 0, 0), (0.05, 0.02, 0.28))])])],
         extra=[{"class": "Animator", "fields": {"controller": "#blenderCtl"}}])
-    oven = station("Oven", "station_oven", "Oven", (1.5, 0, -2.0), (1.3, 1.6, 1.4), (0, 0.8, 0), [
+    oven = station("Oven", "station_oven", "Oven", at("oven", 0), (1.3, 1.6, 1.4), (0, 0.8, 0), [
         mesh("Body", "box", "oven", (0, 0.75, 0), (1.2, 1.5, 1.3)),
         mesh("Top", "box", "counterTop", (0, 1.52, 0), (1.24, 0.06, 1.34)),
         mesh("Chimney", "cylinder", "oven", (0.3, 1.75, 0.3), (0.22, 0.2, 0.22)),
@@ -320,7 +329,7 @@ def stations():
             mesh("KnobA", "sphere", "knob", (-0.04, -0.38, -0.25), (0.12, 0.12, 0.12)),
             mesh("KnobB", "sphere", "knob", (-0.04, -0.38, 0.25), (0.12, 0.12, 0.12))])],
         extra=[{"class": "Animator", "fields": {"controller": "#ovenCtl"}}])
-    serving = station("ServingPlace", "station_serving", "Serving", (0.7, 1.06, 1.0), (0.8, 0.5, 0.7), (0, 0.2, 0), [
+    serving = station("ServingPlace", "station_serving", "Serving", at("serving", 1.06), (0.8, 0.5, 0.7), (0, 0.2, 0), [
         mesh("Plate", "cylinder", "plate", (0, 0.02, 0), (0.62, 0.03, 0.62)),
         mesh("Rim", "torus", "icing", (0, 0.04, 0), (0.64, 0.05, 0.64)),
         mesh("Mat", "box", "tile", (0, -0.005, 0), (0.74, 0.01, 0.64))])
@@ -356,8 +365,7 @@ def shop():
         donut_node("ShowDonutB", (-2.0, 1.14, 1.1), 0.34),
     ]
     for k in range(3):
-        z = 2.1 + 1.2 * k
-        kids += [group(f"Seat{k}", (2.8, 0, z), children=[
+        kids += [group(f"Seat{k}", at(f"seat{k + 1}", 0), children=[
             mesh("Stool", "cylinder", "stool", (0, 0.22, 0), (0.55, 0.22, 0.55)),
             mesh("TableTop", "cylinder", "table", (0, 0.75, -0.7), (0.9, 0.04, 0.7)),
             # the leg stands at the far side, clear of a seated customer's feet
@@ -379,13 +387,21 @@ def walk_points(start, yaw, moves):
             points.append((x, z))
     return points
 
+def moves(who):
+    """`who`'s route of the walks' table as (turn degrees | walk metres)."""
+    route = PATHS.routes[who]
+    out = []
+    for st in PATHS.steps(who):
+        if st["act"] == "Rotate":
+            out.append(("turn", st["time"] * (1 if st["speed"] >= 0 else -1)))
+        elif st["act"] == "Move":
+            out.append(("walk", st["time"] * st["speed"] * route["metresPerSecond"]))
+    return out
+
 def people_paths(count=3):
-    T, W = "turn", "walk"
-    arrive = [(W, 6), (T, 90), (W, 11.65), (T, 90), (T, -90), (W, 3.5), (T, 90)]
-    leave = [(T, 180), (W, 3), (T, -90), (W, 10), (T, -90), (W, 3), (T, 90), (W, 5), (T, 90), (W, 15)]
-    customers = [p for k in range(count) for p in walk_points((-12.35, -3.7 + 1.2 * k), 0, arrive + leave)]
-    keeper = walk_points((0, 0), 0, [(T, -90), (W, 2), (T, 90), (T, 180), (W, 3), (T, 90), (T, 180), (W, 1), (T, 90),
-                                     (T, -90), (W, 1), (T, -90), (W, 1), (T, 90), (T, -90), (W, 2)])
+    customers = [p for k in range(count)
+                 for p in walk_points(*PATHS.origin(f"customer{k + 1}"), moves(f"customer{k + 1}"))]
+    keeper = walk_points(*PATHS.origin("keeper"), moves("keeper"))
     return [(customers, 2.0), (keeper, 2.3)]  # with the height of the top of the head
 
 def views():
@@ -420,9 +436,14 @@ LOOKS = [
      "CharacterLook.trousers": "#7e57c2", "Head/Bun/MeshRenderer.enabled": True},
 ]
 
+def customer_place(k):
+    """Where customer k starts, as the walks' table gives it."""
+    (x, z), yaw = PATHS.origin(f"customer{k + 1}")
+    return {"position": [x, 0, z], "rotation": [0, yaw, 0]}
+
 def customer_instances(count=3):
     return [{"id": f"c{k}", "name": f"Customer{k + 1}", "instance": "prefabs/character.json",
-             "transform": {"position": [-12.35, 0, -3.7 + 1.2 * k], "rotation": [0, 0, 0]}, "set": dict(LOOKS[k])}
+             "transform": customer_place(k), "set": dict(LOOKS[k])}
             for k in range(count)]
 
 def customers(count=3):
@@ -432,7 +453,7 @@ def customers(count=3):
     skin = ["skin", "skin2", "skin"]
     for k in range(count):
         out.append({"id": f"c{k}", "name": f"Customer{k + 1}", "instance": "#customer",
-                    "transform": {"position": [-12.35, 0, -3.7 + 1.2 * k], "rotation": [0, 0, 0]},
+                    "transform": customer_place(k),
                     "set": {"Body/MeshRenderer.material": "#" + shirts[k],
                             "ArmR/Sleeve/MeshRenderer.material": "#" + shirts[k],
                             "ArmL/Sleeve/MeshRenderer.material": "#" + shirts[k],
@@ -469,7 +490,7 @@ def content(is_donut, complete_ref, count=3, model=True):
             "shopKeeper": "#keeper/NPCActionsManger", "IKhands": "#keeper/FKMYIK",
             "Oven": "#station_oven/Animator", "Blender": "#station_blender/Animator", "camManager": "#cams/CameraManager",
             "levelComplete": complete_ref, "isDonut": is_donut,
-            "instructions": HINT_IDS}}]},
+            "instructions": HINT_IDS, "paths": "#walks"}}]},
         notification("shopMessage"),
         # The arrow of the station to tap shows in every service, and the help comes back when the
         # child waits ten seconds: the arrow pulses and the panel reads the step again.
@@ -492,6 +513,7 @@ def extra_assets(model=True):
         people = MATERIALS + [copy.deepcopy(OLD_CAKE_ASSETS[i]) for i in ("walker", "keeperWalk", "bubbleCtl")]
     a = [{"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}] + people + [{"id": "hintRing", "class": "Mesh", "fields": {"primitive": "Torus", "size": [1, 0.07, 1]}}] + [blender_ctl(), oven_ctl()] + HINT_CTLS
     a += [copy.deepcopy(x) for x in COMMON["assets"] if x["id"] == "sky"]
+    a.append(PATHS.asset())
     panel = copy.deepcopy(next(x for x in COMMON["assets"] if x["id"] == "panelCtl"))
     panel["id"] = "shopPanelCtl"
     text = json.dumps(panel).replace("[0, 120]", "[0, -24]").replace("[0, -200]", "[0, 200]")

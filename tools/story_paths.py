@@ -4,7 +4,12 @@ A recipe places each walker where its route starts, worked back from its station
 the walks into the scene as a StoryPath asset, so that the director and the stations read one
 table. A walk is a list of steps as a character plays them: Move holds "Speed_f" := speed for
 `time` seconds (metresPerSecond * speed metres a second, straight ahead), Rotate turns `time`
-degrees about the up axis in the direction of the speed's sign, every other step stays put."""
+degrees about the up axis in the direction of the speed's sign, every other step stays put.
+
+A route either ends at a station ("station": a station with "at" and "facing"), its start then
+worked back from there, or starts where its walker stands ("from" and "facing"). A station is
+either a place routes end at ("at", "facing") or placed from a route ("who", "after": the walk
+whose end it follows, "" for the route's start, "ahead" and "aside" metres from there)."""
 import math
 
 from level_paths import src
@@ -28,10 +33,22 @@ class Paths:
                 if name not in self.walks:
                     raise SystemExit("%s.walks[%d]: expected one of the walks %s, got %r"
                                      % (where, j, ", ".join(self.walks), name))
-            if r["station"] not in self.stations:
+            if "station" in r and r["station"] not in self.stations:
                 raise SystemExit("%s.station: expected one of the stations %s, got %r"
                                  % (where, ", ".join(self.stations), r["station"]))
+            if "station" not in r and ("from" not in r or "facing" not in r):
+                raise SystemExit("%s: expected a station to end at, or where it starts (from, facing)" % where)
             self.routes[r["who"]] = r
+        for i, st in enumerate(self.table["stations"]):
+            if "who" not in st:
+                continue
+            where = "%s: stations[%d]" % (self.file, i)
+            if st["who"] not in self.routes:
+                raise SystemExit("%s.who: expected one of the routes %s, got %r"
+                                 % (where, ", ".join(self.routes), st["who"]))
+            if st["after"] and st["after"] not in self.routes[st["who"]]["walks"]:
+                raise SystemExit("%s.after: expected one of %s's walks %s (or \"\"), got %r"
+                                 % (where, st["who"], ", ".join(self.routes[st["who"]]["walks"]), st["after"]))
 
     def _steps(self, route):
         return [s for name in route["walks"] for s in self.walks[name]]
@@ -76,6 +93,29 @@ class Paths:
                              % (self.file, who, route["walks"], end, end_yaw, station["name"], station["at"],
                                 station["facing"]))
         return (x, z), yaw % 360
+
+    def origin(self, who):
+        """Where `who`'s route starts, (x, z) and yaw in degrees."""
+        r = self.routes[who]
+        return self.start(who) if "station" in r else (tuple(r["from"]), r["facing"])
+
+    def steps(self, who):
+        """`who`'s route as its list of steps."""
+        return self._steps(self.routes[who])
+
+    def place(self, name):
+        """Where a station placed from a route stands, (x, z) rounded to the millimetre."""
+        st = self.stations[name]
+        (x, z), yaw = self.origin(st["who"])
+        route = self.routes[st["who"]]
+        if st["after"]:
+            upto = route["walks"][:route["walks"].index(st["after"]) + 1]
+            (x, z), yaw = self.walk(st["who"], (x, z), yaw, upto)
+        a = math.radians(yaw)
+        fx, fz = math.sin(a), math.cos(a)  # ahead
+        x += fx * st["ahead"] + fz * st["aside"]
+        z += fz * st["ahead"] - fx * st["aside"]
+        return round(x, 3) + 0.0, round(z, 3) + 0.0
 
     def asset(self, aid="walks"):
         """The scene's StoryPath asset holding the walks."""
