@@ -40,7 +40,7 @@ STAGES = [
     ("make_character.py", [], ["parts/character.json"]),
     ("make_machine_scenes.py", ["make_character.py"], ["parts/character.json"]),
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
-    ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json"]),
+    ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json", "parts/level_01_paths.json"]),
     ("make_level2.py", ["level_parts.py"], ["parts/common.json"]),
     ("make_level3.py", ["level_parts.py"], ["parts/common.json"]),
     ("make_level5.py", [], ["parts/level_05.json", "parts/level_05_paths.json"]),

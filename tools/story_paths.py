@@ -117,6 +117,17 @@ class Paths:
         z += fz * st["ahead"] - fx * st["aside"]
         return round(x, 3) + 0.0, round(z, 3) + 0.0
 
+    def check_from(self, who, start, yaw, placed_in, tolerance=0.01):
+        """Stops the build unless `who`'s route, walked from where `placed_in` puts it (start
+        (x, z), facing yaw), ends within `tolerance` metres of its station."""
+        route = self.routes[who]
+        station = self.stations[route["station"]]
+        end, _ = self.walk(who, start, yaw)
+        if math.hypot(end[0] - station["at"][0], end[1] - station["at"][1]) > tolerance:
+            raise SystemExit("%s: %s at %s facing %g walks %s to (%.3f, %.3f), expected to end at its station %s "
+                             "%s of %s" % (placed_in, who, list(start), yaw, ", ".join(route["walks"]), end[0], end[1],
+                                           station["name"], station["at"], self.file))
+
     def asset(self, aid="walks"):
         """The scene's StoryPath asset holding the walks."""
         return {"id": aid, "class": "StoryPath", "fields": {"walks": self.table["walks"]}}
