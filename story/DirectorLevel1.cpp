@@ -15,9 +15,9 @@ namespace candy {
 namespace {
 constexpr size_t kCustomers = 5;
 // The walks the level's story path must hold.
-const std::vector<std::string_view> kWalks = {"prologue.toShop",     "prologue.intoShop",
-                                              "customer2.toCounter", "customer3.toCounter",
-                                              "customer4.toCounter", "customer5.toCounter"};
+const std::vector<std::string_view> kWalks = {
+    "prologue.toShop",     "prologue.intoShop",   "customer2.toCounter", "customer3.toCounter",
+    "customer4.toCounter", "customer5.toCounter", "customer.walkOff"};
 } // namespace
 
 void DirectorLevel1::bind(ClassBuilder<DirectorLevel1>& c) {
@@ -100,7 +100,11 @@ Routine DirectorLevel1::waitForCandy() {
 }
 
 Routine DirectorLevel1::leave(size_t k, std::string key) {
-    if (auto* c = customer(k)) c->walkOff(localText(world(), key));
+    // A served customer turns away from the counter, says goodbye and walks off for good.
+    if (auto* c = customer(k)) {
+        walk(c, "customer.walkOff");
+        c->Talk(localText(world(), key));
+    }
     co_await seconds(4);
 }
 

@@ -26,7 +26,8 @@ class DirectorLevel1 : public Behaviour {
     Ref<Sound> served; // optional: plays when the right candy is handed over
     Ref<Sound> wrong;  // optional: plays when another candy is handed over while a request is open
     // The level's walks, by name: "prologue.toShop", "prologue.intoShop" and each waiting
-    // customer's walk up to the counter, "customer2.toCounter" to "customer5.toCounter".
+    // customer's walk up to the counter, "customer2.toCounter" to "customer5.toCounter", and a served
+    // customer's "customer.walkOff".
     Ref<StoryPath> paths;
 
     static void bind(ClassBuilder<DirectorLevel1>& c);

@@ -31,7 +31,8 @@ constexpr int kGreen = 2;
 constexpr int kBlue = 3;
 // The walks the level's story path must hold.
 const std::vector<std::string_view> kWalks = {"visitor.arrive", "visitor.toOwner", "child.out",
-                                              "child2.toFront", "child3.toFront",  "child4.toFront"};
+                                              "child2.toFront", "child3.toFront",  "child4.toFront",
+                                              "child.walkOff"};
 } // namespace
 
 void Level5Director::bind(ClassBuilder<Level5Director>& c) {
@@ -164,7 +165,11 @@ Routine Level5Director::work() {
 }
 
 Routine Level5Director::leave(size_t k, std::string key) {
-    if (auto* c = actor(k)) c->walkOff(localText(world(), key));
+    // A served child turns away from the cart, says thank you and walks off for good.
+    if (auto* c = actor(k)) {
+        walk(c, "child.walkOff");
+        c->Talk(localText(world(), key));
+    }
     co_await seconds(4);
 }
 

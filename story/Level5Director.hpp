@@ -39,7 +39,8 @@ class Level5Director : public Behaviour {
     // shown in the child's bubble beside the line.
     std::vector<Ref<Sprite>> requestPictures;
     // The level's walks, by name: "visitor.arrive", "visitor.toOwner", "child.out" and
-    // "child2.toFront" to "child4.toFront" (each child's step up to the front of the line).
+    // "child2.toFront" to "child4.toFront" (each child's step up to the front of the line) and a
+    // served child's "child.walkOff".
     Ref<StoryPath> paths;
 
     static void bind(ClassBuilder<Level5Director>& c);

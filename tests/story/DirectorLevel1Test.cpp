@@ -217,9 +217,8 @@ TEST(DirectorLevel1, LevelDataWithoutItsCharactersIsRefused) {
              return s;
          }(),
          "test.json: nodes[2].components[0]: DirectorLevel1: paths: expected the walks \"prologue.toShop\", "
-         "\"prologue.intoShop\", \"customer2.toCounter\", \"customer3.toCounter\", \"customer4.toCounter\" "
-         "and "
-         "\"customer5.toCounter\" in walks, missing \"customer5.toCounter\""},
+         "\"prologue.intoShop\", \"customer2.toCounter\", \"customer3.toCounter\", \"customer4.toCounter\", "
+         "\"customer5.toCounter\" and \"customer.walkOff\" in walks, missing \"customer5.toCounter\""},
     };
     for (const Case& c : cases) {
         TestWorld w;

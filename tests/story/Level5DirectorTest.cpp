@@ -266,7 +266,8 @@ TEST(Level5Director, MissingOrBadWalksAreRefusedAtLoad) {
     const std::string all = fmt::format(
         R"([{{"name": "visitor.arrive", "steps": [{0}]}}, {{"name": "visitor.toOwner", "steps": [{0}]}},
             {{"name": "child.out", "steps": [{0}]}}, {{"name": "child2.toFront", "steps": [{0}]}},
-            {{"name": "child3.toFront", "steps": [{0}]}}, {{"name": "child4.toFront", "steps": [{0}]}}])",
+            {{"name": "child3.toFront", "steps": [{0}]}}, {{"name": "child4.toFront", "steps": [{0}]}},
+            {{"name": "child.walkOff", "steps": [{0}]}}])",
         step);
     struct Case {
         std::string walks;
@@ -281,9 +282,10 @@ TEST(Level5Director, MissingOrBadWalksAreRefusedAtLoad) {
              step),
          "\"#walks\"",
          "test.json: nodes[8].components[0]: Level5Director: paths: expected the walks \"visitor.arrive\", "
-         "\"visitor.toOwner\", \"child.out\", \"child2.toFront\", \"child3.toFront\" and \"child4.toFront\" "
-         "in "
-         "walks, missing \"visitor.toOwner\", \"child2.toFront\", \"child3.toFront\", \"child4.toFront\""},
+         "\"visitor.toOwner\", \"child.out\", \"child2.toFront\", \"child3.toFront\", \"child4.toFront\" "
+         "and \"child.walkOff\" in walks, missing \"visitor.toOwner\", \"child2.toFront\", "
+         "\"child3.toFront\", "
+         "\"child4.toFront\", \"child.walkOff\""},
         {fmt::format(R"([{{"name": "child.out", "steps": [{0}]}}, {{"name": "child.out", "steps": [{0}]}}])",
                      step),
          "\"#walks\"",
