@@ -7,6 +7,7 @@
 #include "app/Game.hpp"
 
 #include "app/Registration.hpp"
+#include "engine/ads/AdOverlay.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
@@ -79,6 +80,7 @@ int Game::runInBrowser(const Options& pageOptions) {
             error.c_str());
         return kBadInput;
     }
+    addAdOverlay(browser_->display, dopts.assetRoot);
     world_->log().addSink(std::make_shared<StdoutLogSink>());
     world_->setHeadless(false);
     if (!setUp(options, error)) {

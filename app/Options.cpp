@@ -1,7 +1,7 @@
 #include "app/Options.hpp"
 
 #include "app/PlayScript.hpp"
-#include "engine/scene/JsonText.hpp"
+#include "engine/core/JsonText.hpp"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -1,7 +1,6 @@
 #include "engine/core/World.hpp"
 
-#include "engine/input/Input.hpp"
-#include "engine/input/KeyboardAxes.hpp"
+#include "engine/core/Input.hpp"
 
 #include <algorithm>
 
@@ -76,8 +75,6 @@ World::World() : input_(std::make_unique<Input>()) {
     sceneRoot_ = makeRoot("<scene>", true);
     persistentRoot_ = makeRoot("<persistent>", true);
     templateRoot_ = makeRoot("<templates>", false);
-    // Keys reach the named axes in every world, with or without a window.
-    service<KeyboardAxes>();
 }
 
 World::~World() {

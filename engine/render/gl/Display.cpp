@@ -1,7 +1,7 @@
 #include "engine/render/gl/Display.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/render/gl/DriverAllocations.hpp"
 #include "engine/render/gl/DriverPreload.hpp"
 #include "engine/render/gl/RenderTarget.hpp"

@@ -36,7 +36,8 @@ enum class RenderStage {
     Particles,
     UserInterface,
     ParticlesOverInterface, // the camera's view again, over the screen's panels
-    Overlays
+    Overlays,               // the platform's own (shown ads: engine/ads/AdOverlay)
+    AboveOverlays           // the canvases sorted over those (Canvas::kAboveOverlays)
 };
 
 struct FrameContext {

@@ -1,13 +1,12 @@
 #include "engine/render/gl/Renderer.hpp"
 
 #include "engine/camera/Camera.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
 #include "engine/render/Sprite.hpp"
-#include "engine/render/gl/AdOverlay.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
 #include "engine/render/gl/MeshCache.hpp"
@@ -113,7 +112,6 @@ struct Renderer::Parts {
     OutlinePass outlines{meshPass};
     ParticleBatch particles;
     UiPass ui;
-    AdOverlay ads;
     struct Entry {
         RenderStage stage;
         RenderPass* pass;
@@ -156,8 +154,7 @@ Renderer::Renderer() : parts_(std::make_unique<Parts>()) {
     p.add<ParticleStage>(RenderStage::Particles, p.particles);
     p.add(RenderStage::UserInterface, &p.ui, nullptr);
     p.add<ParticlesOverInterfaceStage>(RenderStage::ParticlesOverInterface, p.particles);
-    p.add(RenderStage::Overlays, &p.ads, nullptr);
-    p.add<TopUiStage>(RenderStage::Overlays, p.ui);
+    p.add<TopUiStage>(RenderStage::AboveOverlays, p.ui);
 }
 
 Renderer::~Renderer() = default;
@@ -194,7 +191,6 @@ bool Renderer::init(const std::string& assetRoot, std::string& error) {
     Parts& p = *parts_;
     p.assetRoot = assetRoot;
     p.textures.init();
-    p.ads.init(assetRoot);
     // The view's parts make their programs at their first use (see FirstUse).
     return p.ui.init(assetRoot, error);
 }

@@ -2,7 +2,7 @@
 // Draws one frame of the world into the bound framebuffer as an ordered list of passes (see
 // RenderPass.hpp): the main camera's view (the light's shadow map, opaque meshes, outlines, the
 // sky, see-through meshes, particles), the user interface (world-space canvases in the view,
-// then the screen-space ones) and the overlays on top (the simulated ads).
+// then the screen-space ones) and the overlays added on top (the simulated ads, see addPass).
 
 #include "engine/render/gl/RenderPass.hpp"
 

@@ -2,7 +2,7 @@
 // Display::pollEvents into the world's input: the pointer, keys on the named axes, focus loss
 // and closing the window.
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 // after a bounded number of frames and leave every picture exactly as it would be without them.
 
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"

@@ -1,8 +1,10 @@
-#include "engine/render/gl/AdOverlay.hpp"
+#include "engine/ads/AdOverlay.hpp"
 
+#include "engine/ads/AdClient.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/platform/AdClient.hpp"
+#include "engine/render/gl/Display.hpp"
+#include "engine/render/gl/Renderer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -167,3 +169,16 @@ const std::vector<UiDrawItem>& AdOverlay::build(World& world) {
 }
 
 } // namespace candy::gl
+
+namespace candy {
+
+bool addAdOverlay(Display& display, const std::string& assetRoot) {
+    gl::Renderer* renderer = display.renderer();
+    if (!renderer) return false;
+    auto overlay = std::make_unique<gl::AdOverlay>();
+    overlay->init(assetRoot);
+    renderer->addPass(gl::RenderStage::Overlays, std::move(overlay));
+    return true;
+}
+
+} // namespace candy

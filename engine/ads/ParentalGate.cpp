@@ -1,7 +1,7 @@
-#include "engine/ui/ParentalGate.hpp"
+#include "engine/ads/ParentalGate.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"

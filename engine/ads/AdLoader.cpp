@@ -1,6 +1,6 @@
-#include "engine/platform/AdLoader.hpp"
+#include "engine/ads/AdLoader.hpp"
 
-#include "engine/platform/AdNetworkSim.hpp"
+#include "engine/ads/AdNetworkSim.hpp"
 #include "engine/render/Texture.hpp"
 
 #include <cmath>

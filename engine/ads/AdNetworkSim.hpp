@@ -3,10 +3,10 @@
 // event queue and the observable state. AdClient is its face in the world; ad objects reach it
 // through weak pointers, so they outlive it harmlessly.
 
-#include "engine/platform/AdClientState.hpp"
-#include "engine/platform/AdFill.hpp"
-#include "engine/platform/AdLoader.hpp"
-#include "engine/platform/AdObjects.hpp"
+#include "engine/ads/AdClientState.hpp"
+#include "engine/ads/AdFill.hpp"
+#include "engine/ads/AdLoader.hpp"
+#include "engine/ads/AdObjects.hpp"
 
 #include <deque>
 #include <functional>

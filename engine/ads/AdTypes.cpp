@@ -1,4 +1,4 @@
-#include "engine/platform/AdTypes.hpp"
+#include "engine/ads/AdTypes.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "engine/platform/AdClientState.hpp"
+#include "engine/ads/AdClientState.hpp"
 
-#include "engine/platform/AdNetworkSim.hpp"
+#include "engine/ads/AdNetworkSim.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 namespace candy {

@@ -1,7 +1,7 @@
-#include "engine/platform/AdNetworkSim.hpp"
+#include "engine/ads/AdNetworkSim.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 
 #include <algorithm>
 

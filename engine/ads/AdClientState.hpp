@@ -2,7 +2,7 @@
 // What the simulated ad network shows and has been asked for, kept up to date by the client for
 // tests, the window and play scripts ("$ads.banner.visible", "$ads.interstitialShows").
 
-#include "engine/platform/AdTypes.hpp"
+#include "engine/ads/AdTypes.hpp"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"

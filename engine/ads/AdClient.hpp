@@ -6,8 +6,8 @@
 // closes: headless by itself after a set time of real time, in the window by its close button.
 // Observable state is the script root "$ads". It starts from the settings of the world's Platform.
 
+#include "engine/ads/AdNetworkSim.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/AdNetworkSim.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "engine/scene/JsonText.hpp"
+#include "engine/core/JsonText.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>

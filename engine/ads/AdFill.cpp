@@ -1,4 +1,4 @@
-#include "engine/platform/AdFill.hpp"
+#include "engine/ads/AdFill.hpp"
 
 namespace candy {
 

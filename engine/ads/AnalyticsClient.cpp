@@ -1,4 +1,4 @@
-#include "engine/platform/AnalyticsClient.hpp"
+#include "engine/ads/AnalyticsClient.hpp"
 
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"

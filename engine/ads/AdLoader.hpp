@@ -5,7 +5,7 @@
 // the handlers on the main thread between frames. The simulated network answers with a picture
 // of its own (a lollipop on a sky) and a headline from its settings.
 
-#include "engine/platform/AdObjects.hpp"
+#include "engine/ads/AdObjects.hpp"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "engine/platform/AdObjects.hpp"
+#include "engine/ads/AdObjects.hpp"
 
-#include "engine/platform/AdNetworkSim.hpp"
+#include "engine/ads/AdNetworkSim.hpp"
 
 namespace candy {
 

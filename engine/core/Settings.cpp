@@ -1,7 +1,7 @@
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 
 #include "engine/core/InputFile.hpp"
-#include "engine/scene/JsonText.hpp"
+#include "engine/core/JsonText.hpp"
 
 #include <fmt/format.h>
 

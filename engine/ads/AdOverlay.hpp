@@ -17,8 +17,13 @@
 #include <vector>
 
 namespace candy {
+class Display;
 class World;
 struct AdRect;
+
+// Puts the overlay over everything a display draws (once it is open), its pictures from
+// `assetRoot`/sprites; false when the display has no renderer.
+bool addAdOverlay(Display& display, const std::string& assetRoot);
 } // namespace candy
 
 namespace candy::gl {

@@ -4,7 +4,7 @@
 // kept until it closes). Events reach the handlers on the main thread between frames, never inside
 // the call that caused them.
 
-#include "engine/platform/AdTypes.hpp"
+#include "engine/ads/AdTypes.hpp"
 
 #include <cstdint>
 #include <functional>
