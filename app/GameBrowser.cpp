@@ -8,8 +8,8 @@
 
 #include "app/Registration.hpp"
 #include "engine/ads/AdOverlay.hpp"
+#include "engine/gl/Display.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <emscripten.h>

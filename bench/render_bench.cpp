@@ -11,7 +11,7 @@
 #include "engine/ads/AdOverlay.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/render/gl/Display.hpp"
+#include "engine/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <algorithm>

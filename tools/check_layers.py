@@ -3,9 +3,9 @@
 
 Each layer is one or more folders and builds on the layers it names (and on everything those
 build on); engine/CMakeLists.txt links its libraries the same way. A file belongs to the layer
-of the longest folder that holds it (engine/render/gl before engine/render). An include of a
-file of the project is allowed when the included file's layer is the including file's own or
-one it builds on; any other is printed as FILE:LINE with the two layers, and the check fails.
+of the longest folder that holds it. An include of a file of the project is allowed when the
+included file's layer is the including file's own or one it builds on; any other is printed as
+FILE:LINE with the two layers, and the check fails.
 
     python3 tools/check_layers.py            # the repository this script is in
     python3 tools/check_layers.py --root DIR
@@ -29,7 +29,7 @@ ENGINE = [
     ("ui", ["engine/ui"], ["render", "audio"]),
     ("input", ["engine/input"], ["ui"]),  # keyboard axes, on-screen controls
     ("platform", ["engine/platform"], ["input"]),  # store, HTTP, XML, data folder, app services
-    ("gl", ["engine/render/gl"], ["ui", "camera"]),  # the window and the OpenGL renderer
+    ("gl", ["engine/gl"], ["ui", "camera"]),  # the window and the OpenGL renderer
     ("ads", ["engine/ads"], ["platform", "gl"]),  # the simulated ad client, its overlay, the gate
 ]
 ALL_ENGINE = [name for name, _, _ in ENGINE]

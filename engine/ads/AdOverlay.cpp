@@ -3,8 +3,8 @@
 #include "engine/ads/AdClient.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/render/gl/Display.hpp"
-#include "engine/render/gl/Renderer.hpp"
+#include "engine/gl/Display.hpp"
+#include "engine/gl/Renderer.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // that cover the game with a close button where the client listens for it. Every one is labelled
 // plainly as a test ad.
 
+#include "engine/gl/RenderPass.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/gl/RenderPass.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDraw.hpp"

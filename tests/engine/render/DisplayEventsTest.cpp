@@ -3,6 +3,7 @@
 // and closing the window.
 
 #include "engine/core/Input.hpp"
+#include "engine/input/KeyboardAxes.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <SDL.h>
@@ -80,6 +81,7 @@ TEST_F(DisplayEvents, MouseMovesPressesAndReleasesThePointer) {
 
 TEST_F(DisplayEvents, KeysDriveTheAxesAndFocusLossLetsGoOfEverything) {
     Input& in = w.world().input();
+    w->service<KeyboardAxes>(); // as the game makes them
 
     pushKey(SDL_KEYDOWN, SDLK_RIGHT);
     pushKey(SDL_KEYDOWN, SDLK_w);

@@ -1,7 +1,7 @@
 // GL copies of meshes: round primitives get a coarse copy for when they are small on the screen,
 // but only while they still hold what was built; a mesh the game has changed is drawn as it is.
 
-#include "engine/render/gl/MeshCache.hpp"
+#include "engine/gl/MeshCache.hpp"
 #include "engine/render/Mesh.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 

@@ -3,7 +3,7 @@
 // EGL). Where no offscreen GL is available the test is skipped, with the reason.
 
 #include "engine/ads/AdOverlay.hpp"
-#include "engine/render/gl/Display.hpp"
+#include "engine/gl/Display.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <cstdint>

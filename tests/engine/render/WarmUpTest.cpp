@@ -3,11 +3,11 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/gl/Renderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/gl/Renderer.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <memory>

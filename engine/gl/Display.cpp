@@ -1,13 +1,13 @@
-#include "engine/render/gl/Display.hpp"
+#include "engine/gl/Display.hpp"
 
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/render/gl/DriverAllocations.hpp"
-#include "engine/render/gl/DriverPreload.hpp"
-#include "engine/render/gl/RenderTarget.hpp"
-#include "engine/render/gl/Renderer.hpp"
+#include "engine/gl/DriverAllocations.hpp"
+#include "engine/gl/DriverPreload.hpp"
+#include "engine/gl/RenderTarget.hpp"
+#include "engine/gl/Renderer.hpp"
 
-#include "engine/render/gl/GlApi.hpp"
+#include "engine/gl/GlApi.hpp"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once by name.
 
-#include "engine/render/gl/GlApi.hpp"
+#include "engine/gl/GlApi.hpp"
 
 #include <string>
 #include <unordered_map>

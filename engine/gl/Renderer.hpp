@@ -4,7 +4,7 @@
 // sky, see-through meshes, particles), the user interface (world-space canvases in the view,
 // then the screen-space ones) and the overlays added on top (the simulated ads, see addPass).
 
-#include "engine/render/gl/RenderPass.hpp"
+#include "engine/gl/RenderPass.hpp"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // "_Rotation" only turns the direction each pixel looks it up at, so a turning sky costs one
 // texture read per pixel that shows sky.
 
-#include "engine/render/gl/FrameView.hpp"
-#include "engine/render/gl/GlProgram.hpp"
+#include "engine/gl/FrameView.hpp"
+#include "engine/gl/GlProgram.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/WarmUpScene.hpp"
+#include "engine/gl/WarmUpScene.hpp"
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Node.hpp"

@@ -1,4 +1,4 @@
-#include "engine/render/gl/RenderTarget.hpp"
+#include "engine/gl/RenderTarget.hpp"
 
 #include <cstring>
 

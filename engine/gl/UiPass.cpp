@@ -1,8 +1,8 @@
-#include "engine/render/gl/UiPass.hpp"
+#include "engine/gl/UiPass.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/render/gl/Shaders.hpp"
-#include "engine/render/gl/TextureCache.hpp"
+#include "engine/gl/Shaders.hpp"
+#include "engine/gl/TextureCache.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Text.hpp"

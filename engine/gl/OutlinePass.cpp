@@ -1,8 +1,8 @@
-#include "engine/render/gl/OutlinePass.hpp"
+#include "engine/gl/OutlinePass.hpp"
 
+#include "engine/gl/MeshCache.hpp"
+#include "engine/gl/Shaders.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/gl/MeshCache.hpp"
-#include "engine/render/gl/Shaders.hpp"
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>

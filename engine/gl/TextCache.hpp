@@ -6,7 +6,7 @@
 // Fonts: DejaVu Sans (bold or regular) from assets/fonts if bundled there, else from Debian's
 // fonts-dejavu-core.
 
-#include "engine/render/gl/GlApi.hpp"
+#include "engine/gl/GlApi.hpp"
 
 #include <cstdint>
 #include <map>

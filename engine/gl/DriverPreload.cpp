@@ -1,6 +1,6 @@
-#include "engine/render/gl/DriverPreload.hpp"
+#include "engine/gl/DriverPreload.hpp"
 
-#include "engine/render/gl/DriverAllocations.hpp"
+#include "engine/gl/DriverAllocations.hpp"
 
 #include <dlfcn.h>
 #include <epoxy/egl.h>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/MeshCache.hpp"
+#include "engine/gl/MeshCache.hpp"
 
 #include "engine/render/MeshShapes.hpp"
 

@@ -1,5 +1,5 @@
 // The browser makes its WebGL context itself: there is no driver to load ahead.
-#include "engine/render/gl/DriverPreload.hpp"
+#include "engine/gl/DriverPreload.hpp"
 
 namespace candy::gl {
 

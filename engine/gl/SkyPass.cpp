@@ -1,8 +1,8 @@
-#include "engine/render/gl/SkyPass.hpp"
+#include "engine/gl/SkyPass.hpp"
 
+#include "engine/gl/Shaders.hpp"
+#include "engine/gl/TextureCache.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/gl/Shaders.hpp"
-#include "engine/render/gl/TextureCache.hpp"
 
 #include <algorithm>
 #include <cmath>

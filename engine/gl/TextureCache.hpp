@@ -6,7 +6,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/render/Texture.hpp"
 
-#include "engine/render/gl/GlApi.hpp"
+#include "engine/gl/GlApi.hpp"
 
 #include <cstdint>
 #include <unordered_map>

@@ -5,7 +5,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/render/Mesh.hpp"
 
-#include "engine/render/gl/GlApi.hpp"
+#include "engine/gl/GlApi.hpp"
 
 #include <cstdint>
 #include <memory>

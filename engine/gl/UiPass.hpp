@@ -8,10 +8,10 @@
 // renderer finds it among the frame's screen items and has everything under it drawn tinted by
 // it (see RenderPass.hpp).
 
-#include "engine/render/gl/FrameView.hpp"
-#include "engine/render/gl/GlProgram.hpp"
-#include "engine/render/gl/RenderPass.hpp"
-#include "engine/render/gl/TextCache.hpp"
+#include "engine/gl/FrameView.hpp"
+#include "engine/gl/GlProgram.hpp"
+#include "engine/gl/RenderPass.hpp"
+#include "engine/gl/TextCache.hpp"
 #include "engine/ui/UiDraw.hpp"
 
 #include <glm/glm.hpp>

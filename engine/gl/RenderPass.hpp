@@ -10,7 +10,7 @@
 // renderer finds the topmost full-screen cover of one plain colour among them (a fade), which is
 // not drawn as a layer but tints everything under it (see UiPass.hpp).
 
-#include "engine/render/gl/FrameView.hpp"
+#include "engine/gl/FrameView.hpp"
 #include "engine/ui/UiDraw.hpp"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/TextCache.hpp"
+#include "engine/gl/TextCache.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

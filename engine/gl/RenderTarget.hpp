@@ -2,7 +2,7 @@
 // The frame is drawn into a framebuffer of our own and then copied to the window: the picture
 // can be read back (screenshots, tests) whether or not a window is shown.
 
-#include "engine/render/gl/GlApi.hpp"
+#include "engine/gl/GlApi.hpp"
 
 #include <cstdint>
 #include <vector>

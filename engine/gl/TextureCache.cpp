@@ -1,4 +1,4 @@
-#include "engine/render/gl/TextureCache.hpp"
+#include "engine/gl/TextureCache.hpp"
 
 #include <algorithm>
 #include <tuple>

@@ -3,8 +3,8 @@
 // colour alpha below 1) back to front, lit by the scene's light, with a shadow map of the light
 // over the part of the scene near the camera.
 
-#include "engine/render/gl/FrameView.hpp"
-#include "engine/render/gl/GlProgram.hpp"
+#include "engine/gl/FrameView.hpp"
+#include "engine/gl/GlProgram.hpp"
 
 #include <glm/glm.hpp>
 #include <memory>

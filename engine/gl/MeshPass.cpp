@@ -1,13 +1,13 @@
-#include "engine/render/gl/MeshPass.hpp"
+#include "engine/gl/MeshPass.hpp"
 
 #include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
+#include "engine/gl/GlMath.hpp"
+#include "engine/gl/MeshCache.hpp"
+#include "engine/gl/Shaders.hpp"
+#include "engine/gl/TextureCache.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/gl/GlMath.hpp"
-#include "engine/render/gl/MeshCache.hpp"
-#include "engine/render/gl/Shaders.hpp"
-#include "engine/render/gl/TextureCache.hpp"
 
 #include <algorithm>
 #include <array>

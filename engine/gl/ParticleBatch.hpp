@@ -2,8 +2,8 @@
 // Draws the shown particle systems as camera-facing billboards, streamed each frame: those in the
 // scene (depth-tested against it), or those drawn over the user interface.
 
-#include "engine/render/gl/FrameView.hpp"
-#include "engine/render/gl/GlProgram.hpp"
+#include "engine/gl/FrameView.hpp"
+#include "engine/gl/GlProgram.hpp"
 
 #include <string>
 #include <vector>

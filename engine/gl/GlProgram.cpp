@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlProgram.hpp"
+#include "engine/gl/GlProgram.hpp"
 
 #include <fmt/format.h>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "engine/render/gl/ParticleBatch.hpp"
+#include "engine/gl/ParticleBatch.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/gl/Shaders.hpp"
 #include "engine/render/ParticleSimulation.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/render/gl/Shaders.hpp"
 
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>

@@ -4,9 +4,9 @@
 // width in pixels, after the opaque stage and before the sky, so that the hull shows only round
 // the silhouette. One draw per outlined renderer; what the view does not see costs nothing.
 
-#include "engine/render/gl/GlProgram.hpp"
-#include "engine/render/gl/MeshPass.hpp"
-#include "engine/render/gl/RenderPass.hpp"
+#include "engine/gl/GlProgram.hpp"
+#include "engine/gl/MeshPass.hpp"
+#include "engine/gl/RenderPass.hpp"
 
 #include <string>
 
