@@ -38,7 +38,7 @@ CAKE = os.path.join("tests", "play", "level8_cake")
 STAGES = [
     ("make_candy_prefabs.py", [], []),
     ("make_character.py", [], ["parts/character.json"]),
-    ("make_machine_scenes.py", [], []),
+    ("make_machine_scenes.py", ["make_character.py"], ["parts/character.json"]),
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
     ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json"]),
     ("make_level2.py", ["level_parts.py"], ["parts/common.json"]),
