@@ -20,7 +20,8 @@ import sys
 # name, folders, the layers it builds on; lowest first.
 ENGINE = [
     ("core", ["engine/core", "engine/time"], []),  # math, objects, nodes, world, log, settings, raw input
-    ("scene", ["engine/scene"], ["core"]),  # class registry, scene files, loader, prefabs, actions
+    ("text", ["engine/text"], ["core"]),  # string tables, languages
+    ("scene", ["engine/scene"], ["text"]),  # class registry, scene files, loader, prefabs, actions
     ("render", ["engine/render"], ["scene"]),  # textures, sprites, meshes, materials, what is drawn
     ("camera", ["engine/camera"], ["scene"]),
     ("anim", ["engine/anim"], ["scene"]),
