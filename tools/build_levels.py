@@ -38,11 +38,12 @@ CAKE = os.path.join("tests", "play", "level8_cake")
 STAGES = [
     ("make_candy_prefabs.py", [], []),
     ("make_character.py", [], ["parts/character.json"]),
+    ("make_site_prefabs.py", [], []),
     ("make_machine_scenes.py", [], []),
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
     ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json"]),
-    ("make_level2.py", ["level_parts.py"], ["parts/common.json"]),
-    ("make_level3.py", ["level_parts.py"], ["parts/common.json"]),
+    ("make_level2.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
+    ("make_level3.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
     ("make_level5.py", [], ["parts/level_05.json"]),
     ("make_level8.py", [], ["parts/common.json", "parts/level_08.json"]),
     ("make_finale.py", ["level_parts.py"], ["parts/common.json"]),
