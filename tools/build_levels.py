@@ -41,6 +41,7 @@ STAGES = [
     ("make_site_prefabs.py", [], []),
     ("make_machine_scenes.py", [], []),
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
+    ("add_playground_site.py", ["site_parts.py"], []),  # the site round the playground
     ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json"]),
     ("make_level2.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
     ("make_level3.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
