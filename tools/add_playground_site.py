@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the building site's scenery round the machine playground (playground.json, written by
-tools/make_machine_scenes.py and make_machines2_scenes.py): the road and the fence along its far
-side, the hut and the piles past the driven machines' limits (34 m out), cones at its corners,
+tools/make_machine_scenes.py and make_machines2_scenes.py): the road along its far side and the
+fence past it at the ground's end, the hut and the piles past the driven machines' limits (34 m out), cones at its corners,
 trees, bushes and the hills where the ground ends, and the sky with clouds over it. None of it has
 a collider, and none stands where a machine can drive.
 
@@ -16,13 +16,13 @@ from level_paths import out  # noqa: E402
 import site_parts as site  # noqa: E402
 
 SCENERY = site.scenery(
-    [site.thing("road", "Road%d" % i, [x, 0, 37.8], 90) for i, x in enumerate((-30, -18, -6, 6, 18, 30))]
-    + site.fence("Fence", (-15, 35.2), (15, 35.2))
-    + [site.thing("hut", "Hut", [-38, 0, 18], -90), site.thing("sand", "SandPile", [-38, 0, 27], 0, 0.9),
-       site.thing("bricks", "Bricks", [38, 0, 20], 80), site.thing("bricks", "Bricks2", [38.5, 0, 23], 100),
+    [site.thing("road", "Road%d" % i, [x, 0, 38.3], 90) for i, x in enumerate((-30, -18, -6, 6, 18, 30))]
+    + site.fence("Fence", (-15, 40.5), (15, 40.5))
+    + [site.thing("hut", "Hut", [-38, 0, 18], -90), site.thing("sand", "SandPile", [-39.3, 0, 27], 0, 0.8),
+       site.thing("bricks", "Bricks", [38.6, 0, 20], 80), site.thing("bricks", "Bricks2", [38.8, 0, 23], 100),
        site.thing("hut", "Hut2", [12, 0, -38.5], 180)]
     + [site.thing("cone", "Cone%d" % i, p) for i, p in enumerate(
-        [[-17, 0, 35.5], [17, 0, 35.5], [-37, 0, -37], [37, 0, -37], [-37, 0, 10], [37, 0, 10]])]
+        [[-17, 0, 40.5], [17, 0, 40.5], [-37, 0, -37], [37, 0, -37], [-37, 0, 10], [37, 0, 10]])]
     + [site.thing("tree", "Tree%d" % i, p, y, sc) for i, (p, y, sc) in enumerate(
         [([-38, 0, 37], 0, 1.3), ([38, 0, 37], 40, 1.2), ([-38.5, 0, 0], 80, 1.2), ([38.5, 0, -8], 20, 1.3),
          ([-20, 0, -38.5], 60, 1.1), ([25, 0, -38], 10, 1.2)])]

@@ -13,7 +13,8 @@ pieces only (small far things would cost more outline than they show).
 - site_bricks.json: a pallet of bricks.
 - site_tree.json, site_bush.json: a round tree, a bush of three balls.
 - site_road.json: a 12 m length of road along z, 4 m wide, with its white middle dashes.
-- site_hills.json: a ring of round green hills, 50 m out, where the flat ground would end.
+- site_hills.json: a ring of round green hills round a square 94 m across, where the flat ground
+  would end.
 
 A stage of tools/build_levels.py.
 """
@@ -153,16 +154,22 @@ def road():
 def hills():
     # Round hills just past the ground's end, overlapping so that no gap shows the sky below the
     # horizon; big and far, so smooth-shaded toon without outlines.
+    # They stand round a square 94 m across (the ground's end, 80 m across, and a few metres
+    # more), so that none reaches in over the ground's corners where machines drive.
     kids = []
-    n = 14
+    n = 16
     for i in range(n):
         a = 2 * math.pi * i / n
-        radius = 50 + (i % 3) * 4
+        radius = (47 + (i % 3) * 3) / max(abs(math.sin(a)), abs(math.cos(a)))
         w = 26 + (i * 7 % 5) * 3
         h = 10 + (i * 5 % 4) * 3
         kids.append(part("Hill%d" % i, "hill%d" % (i % 3), [math.sin(a) * radius, -2, math.cos(a) * radius],
-                         [w, h, 16], [0, r(math.degrees(a)), 0], primitive="sphere", shadows=False))
-    return prefab("SiteHills", [toon("hill0", "#8fd66a"), toon("hill1", "#7cc95f"), toon("hill2", "#a2e07a")], kids)
+                         [w, h, 16], [0, r(math.degrees(a)), 0], mesh_id="hill", shadows=False))
+    # a dome 1 m across and 0.5 m high, in few steps: a hill is big and far, and half a sphere
+    # under the ground would be drawn for nothing
+    dome = [[0.5, 0], [0.47, 0.17], [0.38, 0.32], [0.25, 0.43], [0.11, 0.485], [0, 0.5]]
+    return prefab("SiteHills", [toon("hill0", "#8fd66a"), toon("hill1", "#7cc95f"), toon("hill2", "#a2e07a"),
+                                mesh("hill", primitive="Lathe", segments=16, profile=dome)], kids)
 
 
 PREFABS = {"site_fence": fence, "site_cone": cone, "site_hut": hut, "site_sand": sand, "site_bricks": bricks,
