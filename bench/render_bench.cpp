@@ -156,4 +156,30 @@ BENCHMARK(RenderLevel8)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The machine levels' building sites, by build index (4 Level 2, 5 Level 3, 8 Level 6, 11 Level
+// 9, 13 the playground), played `after` seconds without drawing first: each in the view the child
+// plays in, the site's scenery round it.
+void RenderMachineSite(benchmark::State& state) {
+    registerAllClasses();
+    Display display;
+    if (!openDisplay(display, true, state)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    const int scene = static_cast<int>(state.range(0));
+    if (!loadLevel(state, world, scene, ("build index " + std::to_string(scene)).c_str())) return;
+    for (int i = 0; i < state.range(1) * 60; ++i)
+        world.step(1.0 / 60.0);
+    timeFrames(state, world, display);
+}
+BENCHMARK(RenderMachineSite)
+    ->ArgNames({"scene", "after"})
+    ->Args({4, 80})
+    ->Args({5, 10})
+    ->Args({8, 20})
+    ->Args({11, 10})
+    ->Args({13, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 } // namespace
