@@ -7,7 +7,7 @@ files); each is toon shaded like the characters and Level 1's shop, with outline
 pieces only (small far things would cost more outline than they show), and the parts of one
 colour merged into one mesh (tools/mesh_merge.py), so that each draws once.
 
-- site_fence.json: a 3 m section of the red and white site fence, along x, on two posts.
+- site_fence.json: a 6 m section of the red and white site fence, along x, on three posts.
 - site_cone.json: an orange cone with a white band, on its square foot.
 - site_hut.json: the site hut, its door on the -z side with a window beside it.
 - site_sand.json: a pile of sand with a spade stuck in it.
@@ -69,10 +69,9 @@ def prefab(name, assets, children):
 
 def fence():
     # the posts and the low board are one white mesh, the top board the red one
-    white = merged("fenceWhite", [place(cylinder(10), [-1.45, 0.5, 0], scale=[0.09, 1, 0.09]),
-                                  place(cylinder(10), [1.45, 0.5, 0], scale=[0.09, 1, 0.09]),
-                                  place(box(), [0, 0.42, -0.06], scale=[3.0, 0.22, 0.06])])
-    red = merged("fenceRed", [place(box(), [0, 0.78, -0.06], scale=[3.0, 0.22, 0.06])])
+    white = merged("fenceWhite", [place(cylinder(10), [x, 0.5, 0], scale=[0.09, 1, 0.09]) for x in (-2.95, 0, 2.95)]
+                   + [place(box(), [0, 0.42, -0.06], scale=[6.0, 0.22, 0.06])])
+    red = merged("fenceRed", [place(box(), [0, 0.78, -0.06], scale=[6.0, 0.22, 0.06])])
     return prefab("SiteFence", [toon("post", "#ffffff"), toon("boardRed", "#ff4f4f"), white, red], [
         part("Posts", "post", [0, 0, 0], mesh_id="fenceWhite"),
         part("BoardTop", "boardRed", [0, 0, 0], mesh_id="fenceRed")])

@@ -25,14 +25,14 @@ def thing(kind, name, pos, yaw=0, scale=None):
 
 
 def fence(name, a, b):
-    """Sections of site fence from point a to point b (x, z) on the ground, end to end (3 m each;
-    the last section is squeezed to fit)."""
+    """Sections of site fence from point a to point b (x, z) on the ground, end to end (6 m each,
+    all stretched or squeezed alike to fit)."""
     dx, dz = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dz)
-    n = max(1, round(length / 3))
+    n = max(1, round(length / 6))
     yaw = math.degrees(math.atan2(-dz, dx))  # the section's x along a -> b
     return [thing("fence", "%s%d" % (name, i), [a[0] + dx * (i + 0.5) / n, 0, a[1] + dz * (i + 0.5) / n], yaw,
-                  [length / n / 3, 1, 1]) for i in range(n)]
+                  [r(length / n / 6), 1, 1]) for i in range(n)]
 
 
 def scenery(things):
