@@ -25,8 +25,8 @@ for i, (x, z) in enumerate([(-1.6, -1.5), (1.6, -1.5), (-1.6, 1.5), (1.6, 1.5)])
     waves.append(wv)
 # The site round the plot: the road behind it, the fence along the road, the hut and the piles on
 # the excavator's far side, cones along the truck's way, trees and bushes past the fence, and the
-# hills where the ground ends. All of it out of the bucket's swing and off the truck's way (and
-# none of it has a collider).
+# hills where the ground ends. All of it out of the bucket's swing, off the truck's way and the
+# builder's walk (and none of it has a collider).
 SCENERY = site.scenery(
     [site.thing("road", "Road%d" % i, [x, 0, 10.5], 90) for i, x in enumerate((-18, -6, 6, 18, 30))]
     + site.fence("Fence", (-15, 7.5), (24, 7.5))
@@ -34,8 +34,8 @@ SCENERY = site.scenery(
        site.thing("sand", "SandPile", [-8.5, 0, -3.5], 0, 0.8),
        site.thing("bricks", "Bricks", [16.5, 0, -2.5], 10),
        site.thing("bricks", "Bricks2", [17.2, 0, -4.6], -15)]
-    + [site.thing("cone", "Cone%d" % i, [x, 0, -6.9]) for i, x in enumerate((2.5, 5.0, 7.2))]
-    + [site.thing("cone", "Cone3", [15.5, 0, -6.9])]
+    + [site.thing("cone", "Cone%d" % i, [x, 0, -6.9]) for i, x in enumerate((1.2, 3.2))]
+    + [site.thing("cone", "Cone2", [15.5, 0, -6.9])]
     + [site.thing("tree", "Tree%d" % i, p, y, sc) for i, (p, y, sc) in enumerate(
         [([-14, 0, 15], 0, 1.2), ([-3, 0, 16], 40, 1.0), ([9, 0, 17], 80, 1.3), ([21, 0, 15], 10, 1.1),
          ([-17, 0, 0], 0, 1.0), ([27, 0, 3], 30, 1.2)])]

@@ -152,25 +152,27 @@ def road():
 
 def hills():
     # Round hills just past the ground's end, overlapping so that no gap shows the sky below the
-    # horizon; big and far, so toon without outlines, and each colour's hills one mesh. They
-    # stand round a square 94 m across (the ground's end, 80 m across, and a few metres more),
-    # so that none reaches in over the ground's corners where machines drive. Each is a dome in
-    # few steps: half a sphere under the ground would be drawn for nothing.
+    # horizon; big and far, so toon without outlines. They stand round a square 94 m across (the
+    # ground's end, 80 m across, and a few metres more), so that none reaches in over the
+    # ground's corners where machines drive. Each is a dome in few steps (half a sphere under the
+    # ground would be drawn for nothing), and the hills of one colour on one side are one mesh:
+    # eight draws, each mesh's bounds far from the ground, as a camera's clear view needs.
     hill = dome([[0.5, 0], [0.47, 0.17], [0.38, 0.32], [0.25, 0.43], [0.11, 0.485], [0, 0.5]], 14)
-    colours = [[], [], []]
+    groups = {}
     n = 16
     for i in range(n):
         a = 2 * math.pi * i / n
         radius = (47 + (i % 3) * 3) / max(abs(math.sin(a)), abs(math.cos(a)))
         w = 26 + (i * 7 % 5) * 3
         h = 10 + (i * 5 % 4) * 3
-        colours[i % 3].append(place(hill, [math.sin(a) * radius, -2, math.cos(a) * radius], math.degrees(a),
-                                    [w, h, 16]))
-    greens = ["#8fd66a", "#7cc95f", "#a2e07a"]
-    return prefab("SiteHills", [toon("hill%d" % k, g) for k, g in enumerate(greens)]
-                  + [merged("hills%d" % k, c) for k, c in enumerate(colours)],
-                  [part("Hills%d" % k, "hill%d" % k, [0, 0, 0], mesh_id="hills%d" % k, shadows=False)
-                   for k in range(3)])
+        side = (i + 2) // 4 % 4
+        groups.setdefault((side, i % 2), []).append(
+            place(hill, [math.sin(a) * radius, -2, math.cos(a) * radius], math.degrees(a), [w, h, 16]))
+    names = ["North", "East", "South", "West"]
+    return prefab("SiteHills", [toon("hill0", "#8fd66a"), toon("hill1", "#a2e07a")]
+                  + [merged("hills%s%d" % (names[sd], c), g) for (sd, c), g in sorted(groups.items())],
+                  [part("Hills%s%d" % (names[sd], c), "hill%d" % c, [0, 0, 0], mesh_id="hills%s%d" % (names[sd], c),
+                        shadows=False) for (sd, c) in sorted(groups)])
 
 
 PREFABS = {"site_fence": fence, "site_cone": cone, "site_hut": hut, "site_sand": sand, "site_bricks": bricks,
