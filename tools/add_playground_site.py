@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Puts the building site's scenery round the machine playground (playground.json, written by
 tools/make_machine_scenes.py and make_machines2_scenes.py): the road along its far side and the
-fence past it at the ground's end, the hut and the piles past the driven machines' limits (34 m out), cones at its corners,
-trees, bushes and the hills where the ground ends, and the sky with clouds over it. None of it has
-a collider, and none stands where a machine can drive.
+fence past it at the ground's end, the hut and the piles past the driven machines' limits (34 m
+out), cones at its corners, trees, bushes, the hills where the ground ends and the clouds over
+them. None of it has a collider, and none stands where a machine can drive.
 
 A stage of tools/build_levels.py, after the playground's own recipes.
 """
@@ -28,7 +28,7 @@ SCENERY = site.scenery(
          ([-20, 0, -38.5], 60, 1.1), ([25, 0, -38], 10, 1.2)])]
     + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
         [([-38, 0, 33], 0), ([38, 0, 30], 60), ([-38.5, 0, -15], 120), ([0, 0, -38.5], 30), ([38.5, 0, 3], 90)])]
-    + [site.thing("hills", "Hills", [0, 0, 0], 0, [1.05, 1, 1.05])])
+    + [site.thing("hills", "Hills", [0, 0, 0], 0, [1.05, 1, 1.05])] + site.clouds([0, 0]))
 
 
 def main():
@@ -39,7 +39,7 @@ def main():
     at = next(i for i, n in enumerate(nodes) if n["name"] == "Ground") + 1
     nodes.insert(at, SCENERY)
     with open(path, "w") as f:
-        f.write(json.dumps(site.with_sky(scene), indent=1) + "\n")
+        f.write(json.dumps(scene, indent=1) + "\n")
 
 
 if __name__ == "__main__":

@@ -24,9 +24,9 @@ for i, (x, z) in enumerate([(-1.6, -1.5), (1.6, -1.5), (-1.6, 1.5), (1.6, 1.5)])
     flags.append(f)
     waves.append(wv)
 # The site round the plot: the road behind it, the fence along the road, the hut and the piles on
-# the excavator's far side, cones along the truck's way, trees and bushes past the fence, and the
-# hills where the ground ends. All of it out of the bucket's swing, off the truck's way and the
-# builder's walk (and none of it has a collider).
+# the excavator's far side, cones along the truck's way, trees and bushes past the fence, the
+# hills where the ground ends and the clouds over them. All of it out of the bucket's swing, off
+# the truck's way and the builder's walk (and none of it has a collider).
 SCENERY = site.scenery(
     [site.thing("road", "Road%d" % i, [x, 0, 10.5], 90) for i, x in enumerate((-18, -6, 6, 18, 30))]
     + site.fence("Fence", (-15, 7.5), (24, 7.5))
@@ -41,7 +41,7 @@ SCENERY = site.scenery(
          ([-17, 0, 0], 0, 1.0), ([27, 0, 3], 30, 1.2)])]
     + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
         [([-9, 0, 13], 0), ([3, 0, 13.5], 60), ([14, 0, 13], 120), ([-12, 0, 6], 30), ([22, 0, 5.5], 90)])]
-    + [site.thing("hills", "Hills", [5, 0, 0])])
+    + [site.thing("hills", "Hills", [5, 0, 0])] + site.clouds([5, 0]))
 loop = lambda acts: {"NPCActionsManger.isLooping": True, "NPCActionsManger.ActingNode": acts}
 nodes = [
     sun(), ground(), SCENERY,
@@ -121,4 +121,4 @@ d = {"assets": [TOYS.get(a["id"], a) for a in common_assets({"machine_excavator"
      + waves + [toon("pole", "#ffffff", 1.5), toon("pennant0", "#ff5fa8", 1.5), toon("pennant1", "#ffd23f", 1.5),
                 toon("paint", "#ff5fa8", 0)],
      "nodes": nodes}
-write('level_02.json', site.with_sky(d))
+write('level_02.json', d)

@@ -202,9 +202,9 @@ drop_shadow = box("DropShadow", [0, 0, 0], [0.13, 1, 0.13], "dropShadowMat", {"i
 drop_shadow["components"][0]["fields"]["castShadows"] = False
 
 # The site: a fence along the far sides with the road past it, the hut and the piles in the far
-# corner, cones by the pieces, trees and bushes past the fence and the hills where the ground ends.
-# All of it clear of the crane's swing and of the closing ride's camera (which keeps to the near
-# sides of the shop), and none of it has a collider.
+# corner, cones by the pieces, trees and bushes past the fence, the hills where the ground ends and
+# the clouds over them. All of it clear of the crane's swing and of the closing ride's camera
+# (which keeps to the near sides of the shop), and none of it has a collider.
 SCENERY = site.scenery(
     site.fence("FenceBack", (-11, -10), (12, -10)) + site.fence("FenceSide", (-10, -9), (-10, 9))
     + [site.thing("road", "Road%d" % i, [x, 0, -13.5], 90) for i, x in enumerate((-18, -6, 6, 18))]
@@ -219,7 +219,7 @@ SCENERY = site.scenery(
          ([-13, 0, 11], 30, 1.0), ([17, 0, -8], 60, 1.2)])]
     + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
         [([-8, 0, -12], 0), ([3, 0, -12], 60), ([-12, 0, -5], 120), ([-12, 0, 6], 30)])]
-    + [site.thing("hills", "Hills", [2, 0, 0])])
+    + [site.thing("hills", "Hills", [2, 0, 0])] + site.clouds([2, 0]))
 
 center = [SHOP[0], 0, SHOP[2]]
 nodes = [
@@ -286,4 +286,4 @@ d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png"
                              "arrow_right": "arrow_right.png", "shop": "shop.png", **RESET_SPRITES})
      + [building_ctl, ride_ctl] + waves + materials,
      "nodes": nodes}
-write('level_03.json', site.with_sky(d))
+write('level_03.json', d)

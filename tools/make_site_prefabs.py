@@ -16,6 +16,7 @@ colour merged into one mesh (tools/mesh_merge.py), so that each draws once.
 - site_road.json: a 12 m length of road along z, 4 m wide, with its white middle dashes.
 - site_hills.json: a ring of round green hills round a square 94 m across, where the flat ground
   would end.
+- site_cloud.json: a white cloud of puffs, 16 m across, to hang far up in the sky.
 
 A stage of tools/build_levels.py.
 """
@@ -175,8 +176,18 @@ def hills():
                         shadows=False) for (sd, c) in sorted(groups)])
 
 
+def cloud():
+    # a white cloud of five puffs with a flattish foot, far up in the sky: one mesh, no outline
+    puffs = [([0, 0, 0], [7, 4.2, 4.5]), ([-3.6, -0.6, 0.3], [5, 3, 3.6]), ([3.8, -0.5, -0.2], [5.4, 3.2, 3.8]),
+             ([-1.4, 1.4, 0], [4.4, 3.4, 3.4]), ([1.8, 1.1, 0.2], [4.2, 3, 3.2])]
+    mesh_ = merged("cloudPuffs", [place(sphere(5, 10), p, scale=sc) for p, sc in puffs])
+    return prefab("SiteCloud", [{"id": "cloud", "class": "Material", "fields": {
+        "color": "#ffffff", "shader": "Unlit"}}, mesh_],
+        [part("Puffs", "cloud", [0, 0, 0], mesh_id="cloudPuffs", shadows=False)])
+
+
 PREFABS = {"site_fence": fence, "site_cone": cone, "site_hut": hut, "site_sand": sand, "site_bricks": bricks,
-           "site_tree": tree, "site_bush": bush, "site_road": road, "site_hills": hills}
+           "site_tree": tree, "site_bush": bush, "site_road": road, "site_hills": hills, "site_cloud": cloud}
 
 
 def main():

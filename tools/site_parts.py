@@ -1,15 +1,7 @@
 """Placing the building sites' scenery (the prefabs of tools/make_site_prefabs.py) in a machine
-level, and the sky with clouds over it. Scenery has no colliders: a recipe puts it outside the
+level, clouds in its sky included. Scenery has no colliders: a recipe puts it outside the
 ground machines drive on, or flat on the ground, so no machine or load ever meets it."""
-import copy
 import math
-
-# A sky for the building sites: blue over a pale horizon, with clouds, and below the horizon the
-# green of the hills, so that nothing past them shows the ground's end.
-SKY_ASSET = {"id": "sky", "class": "Material", "fields": {
-    "color": "#7ccfff", "shader": "Sky", "floats": [{"name": "_Clouds", "value": 1}],
-    "colors": [{"name": "_HorizonColor", "value": "#eaf8ff"}, {"name": "_GroundColor", "value": "#8fd16a"}]}}
-SKY = {"material": "sky", "floats": {"_Rotation": 0}}
 
 
 def r(v):
@@ -40,12 +32,15 @@ def scenery(things):
     return {"name": "Scenery", "children": things}
 
 
-def with_sky(scene):
-    """The scene with the sky drawn behind it (its key first, as the scene files write it)."""
-    assets = scene.get("assets", [])
-    if not any(a["id"] == "sky" for a in assets):
-        assets.append(copy.deepcopy(SKY_ASSET))
-    out = {"sky": SKY}
-    out.update((k, v) for k, v in scene.items() if k != "sky")
-    out["assets"] = assets
-    return out
+def clouds(centre, distance=110):
+    """Clouds hung in the sky all round the site, far past the hills: a drawn sky costs a software
+    rasteriser a great deal for every pixel of it, a few clouds against the camera's plain blue
+    background next to nothing."""
+    things = []
+    # just over the hills, where the cameras' views reach up into the sky
+    for i, (turn, height, scale) in enumerate([(0, 16, 2.0), (35, 21, 1.6), (80, 15, 1.9), (125, 19, 1.7),
+                                               (170, 16, 2.2), (215, 20, 1.6), (260, 15, 2.0), (310, 18, 1.8)]):
+        a = math.radians(turn)
+        things.append(thing("cloud", "Cloud%d" % i, [centre[0] + math.sin(a) * distance, height,
+                                                     centre[1] + math.cos(a) * distance], turn, scale))
+    return things
