@@ -42,6 +42,11 @@ def flat(id, color):
     return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Lit"}}
 
 
+def unlit(id, color):
+    # far things: one colour, nothing worked out per pixel
+    return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Unlit"}}
+
+
 def mesh(id, **fields):
     return {"id": id, "class": "Mesh", "fields": fields}
 
@@ -153,7 +158,8 @@ def road():
 
 def hills():
     # Round hills just past the ground's end, overlapping so that no gap shows the sky below the
-    # horizon; big and far, so toon without outlines. They stand round a square 94 m across (the
+    # horizon; big and far, so flat colours (a picture book's hills, and no light to work out for
+    # their many pixels). They stand round a square 94 m across (the
     # ground's end, 80 m across, and a few metres more), so that none reaches in over the
     # ground's corners where machines drive. Each is a dome in few steps (half a sphere under the
     # ground would be drawn for nothing), and the hills of one colour on one side are one mesh:
@@ -170,7 +176,7 @@ def hills():
         groups.setdefault((side, i % 2), []).append(
             place(hill, [math.sin(a) * radius, -2, math.cos(a) * radius], math.degrees(a), [w, h, 16]))
     names = ["North", "East", "South", "West"]
-    return prefab("SiteHills", [toon("hill0", "#8fd66a"), toon("hill1", "#a2e07a")]
+    return prefab("SiteHills", [unlit("hill0", "#93d86e"), unlit("hill1", "#a9e284")]
                   + [merged("hills%s%d" % (names[sd], c), g) for (sd, c), g in sorted(groups.items())],
                   [part("Hills%s%d" % (names[sd], c), "hill%d" % c, [0, 0, 0], mesh_id="hills%s%d" % (names[sd], c),
                         shadows=False) for (sd, c) in sorted(groups)])
