@@ -16,19 +16,19 @@ from level_paths import out  # noqa: E402
 import site_parts as site  # noqa: E402
 
 SCENERY = site.scenery(
-    [site.thing("road", "Road%d" % i, [x, 0, 38.3], 90) for i, x in enumerate((-30, -18, -6, 6, 18, 30))]
-    + site.fence("Fence", (-15, 40.5), (15, 40.5))
+    [site.thing("road", "Road%d" % i, [x, 0, 37.6], 90) for i, x in enumerate((-30, -18, -6, 6, 18, 30))]
+    + site.fence("Fence", (-15, 39.6), (15, 39.6))
     + [site.thing("hut", "Hut", [-38, 0, 18], -90), site.thing("sand", "SandPile", [-39.3, 0, 27], 0, 0.8),
        site.thing("bricks", "Bricks", [38.6, 0, 20], 80), site.thing("bricks", "Bricks2", [38.8, 0, 23], 100),
        site.thing("hut", "Hut2", [12, 0, -38.5], 180)]
     + [site.thing("cone", "Cone%d" % i, p) for i, p in enumerate(
-        [[-17, 0, 40.5], [17, 0, 40.5], [-37, 0, -37], [37, 0, -37], [-37, 0, 10], [37, 0, 10]])]
+        [[-17, 0, 39.5], [17, 0, 39.5], [-37, 0, -37], [37, 0, -37], [-37, 0, 10], [37, 0, 10]])]
     + [site.thing("tree", "Tree%d" % i, p, y, sc) for i, (p, y, sc) in enumerate(
         [([-38, 0, 37], 0, 1.3), ([38, 0, 37], 40, 1.2), ([-38.5, 0, 0], 80, 1.2), ([38.5, 0, -8], 20, 1.3),
          ([-20, 0, -38.5], 60, 1.1), ([25, 0, -38], 10, 1.2)])]
     + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
         [([-38, 0, 33], 0), ([38, 0, 30], 60), ([-38.5, 0, -15], 120), ([0, 0, -38.5], 30), ([38.5, 0, 3], 90)])]
-    + [site.thing("hills", "Hills", [0, 0, 0], 0, [1.05, 1, 1.05])] + site.clouds([0, 0]))
+    + [site.thing("hills", "Hills", [0, 0, 0])] + site.clouds([0, 0]))
 
 
 def main():

@@ -41,7 +41,7 @@ SCENERY = site.scenery(
          ([-17, 0, 0], 0, 1.0), ([27, 0, 3], 30, 1.2)])]
     + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
         [([-9, 0, 13], 0), ([3, 0, 13.5], 60), ([14, 0, 13], 120), ([-12, 0, 6], 30), ([22, 0, 5.5], 90)])]
-    + [site.thing("hills", "Hills", [5, 0, 0])] + site.clouds([5, 0]))
+    + [site.thing("hills", "Hills", [0, 0, 0])] + site.clouds([5, 0]))
 loop = lambda acts: {"NPCActionsManger.isLooping": True, "NPCActionsManger.ActingNode": acts}
 nodes = [
     sun(), ground(), SCENERY,

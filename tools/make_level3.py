@@ -219,7 +219,7 @@ SCENERY = site.scenery(
          ([-13, 0, 11], 30, 1.0), ([17, 0, -8], 60, 1.2)])]
     + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
         [([-8, 0, -12], 0), ([3, 0, -12], 60), ([-12, 0, -5], 120), ([-12, 0, 6], 30)])]
-    + [site.thing("hills", "Hills", [2, 0, 0])] + site.clouds([2, 0]))
+    + [site.thing("hills", "Hills", [0, 0, 0])] + site.clouds([2, 0]))
 
 center = [SHOP[0], 0, SHOP[2]]
 nodes = [

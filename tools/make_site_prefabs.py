@@ -14,8 +14,8 @@ colour merged into one mesh (tools/mesh_merge.py), so that each draws once.
 - site_bricks.json: a pallet of bricks.
 - site_tree.json, site_bush.json: a round tree, a bush of three balls.
 - site_road.json: a 12 m length of road along z, 4 m wide, with its white middle dashes.
-- site_hills.json: a ring of round green hills round a square 94 m across, where the flat ground
-  would end.
+- site_hills.json: a ring of round green hills rising where a square of ground 80 m across ends
+  (a level scales it to its own ground).
 - site_cloud.json: a white cloud of puffs, 16 m across, to hang far up in the sky.
 
 A stage of tools/build_levels.py.
