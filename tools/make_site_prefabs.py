@@ -3,8 +3,9 @@
 that stand round a machine level's site so that it looks like a building site a child knows. They
 are looks only: no colliders, no game logic, so nothing a machine drives or lifts ever meets them.
 A level places them with tools/site_parts.py (or, in a hand-written scene, as instances of these
-files); each is toon shaded like the characters and Level 1's shop, with outlines on the bigger
-pieces only (small far things would cost more outline than they show), and the parts of one
+files); each is toon shaded like the characters and Level 1's shop, with outlines on the hut, the
+sand and the bricks only (the trees and bushes stand many and far, where outlines would cost
+more than they show, and look like the trees the levels had before), and the parts of one
 colour merged into one mesh (tools/mesh_merge.py), so that each draws once.
 
 - site_fence.json: a 6 m section of the red and white site fence, along x, on three posts.
@@ -135,7 +136,7 @@ def bricks():
 def tree():
     crown = merged("crown", [place(sphere(7, 12), [0, 2.3, 0], scale=[2.2, 2.0, 2.2]),
                              place(sphere(5, 10), [0.35, 3.05, -0.2], scale=[1.3, 1.2, 1.3])])
-    return prefab("SiteTree", [toon("trunk", "#9b6a3c", 2.0), toon("leaves", "#5fcf5f", 2.0), crown], [
+    return prefab("SiteTree", [toon("trunk", "#9b6a3c"), toon("leaves", "#5fcf5f"), crown], [
         part("Trunk", "trunk", [0, 0.8, 0], [0.32, 0.8, 0.32], primitive="cylinder"),
         part("Crown", "leaves", [0, 0, 0], mesh_id="crown")])
 
@@ -144,7 +145,7 @@ def bush():
     balls = merged("bushBalls", [place(sphere(5, 10), [0, 0.35, 0], scale=[1.1, 0.9, 1.0]),
                                  place(sphere(5, 10), [0.6, 0.3, 0.15], scale=[0.8, 0.7, 0.8]),
                                  place(sphere(5, 10), [-0.55, 0.28, 0.1], scale=[0.7, 0.6, 0.7])])
-    return prefab("SiteBush", [toon("bush", "#5fc95f", 1.5), balls], [part("Balls", "bush", [0, 0, 0],
+    return prefab("SiteBush", [toon("bush", "#5fc95f"), balls], [part("Balls", "bush", [0, 0, 0],
                                                                            mesh_id="bushBalls")])
 
 
