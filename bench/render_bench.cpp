@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 using namespace candy;
 
@@ -78,11 +79,18 @@ BENCHMARK(RenderDemoScene)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The level data drawn: the checkout's levels/, or the folder CANDY_BENCH_LEVELS names (to hold
+// one build against older level data, e.g. levels/ of an earlier commit unpacked by git archive).
+std::string levelsDir() {
+    const char* other = std::getenv("CANDY_BENCH_LEVELS");
+    return other && *other ? std::string(other) : std::string(CANDY_SOURCE_DIR) + "/levels";
+}
+
 // Loads the scene of `buildIndex` from levels/scenes.json; skips the benchmark when it cannot.
 bool loadLevel(benchmark::State& state, World& world, int buildIndex, const char* name) {
     auto& loader = world.service<SceneLoader>();
     std::string error;
-    if (!loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels", kAssets, error)) {
+    if (!loader.configure(levelsDir(), kAssets, error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
@@ -156,28 +164,26 @@ BENCHMARK(RenderLevel8)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// The machine levels' building sites, by build index (4 Level 2, 5 Level 3, 8 Level 6, 11 Level
-// 9, 13 the playground), played `after` seconds without drawing first: each in the view the child
-// plays in, the site's scenery round it.
-void RenderMachineSite(benchmark::State& state) {
+// The machine scenes, 3 s played (the machines standing ready, their controls shown): Level 2
+// (build index 4), Level 3 (5), Level 6 (8), Level 9 (11) and the machine playground (13), where
+// all eleven machines stand.
+void RenderMachineScene(benchmark::State& state) {
     registerAllClasses();
     Display display;
     if (!openDisplay(display, true, state)) return;
     World world;
     world.input().setScreenSize({1280, 720});
-    const int scene = static_cast<int>(state.range(0));
-    if (!loadLevel(state, world, scene, ("build index " + std::to_string(scene)).c_str())) return;
-    for (int i = 0; i < state.range(1) * 60; ++i)
-        world.step(1.0 / 60.0);
-    timeFrames(state, world, display);
+    const int index = static_cast<int>(state.range(0));
+    if (!loadLevel(state, world, index, "a machine scene")) return;
+    timeFrames(state, world, display, 3 * 60);
 }
-BENCHMARK(RenderMachineSite)
-    ->ArgNames({"scene", "after"})
-    ->Args({4, 80})
-    ->Args({5, 10})
-    ->Args({8, 20})
-    ->Args({11, 10})
-    ->Args({13, 3})
+BENCHMARK(RenderMachineScene)
+    ->ArgName("scene")
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(8)
+    ->Arg(11)
+    ->Arg(13)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
