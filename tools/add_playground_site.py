@@ -16,7 +16,7 @@ from level_paths import out  # noqa: E402
 import site_parts as site  # noqa: E402
 
 SCENERY = site.scenery(
-    [site.thing("road", "Road%d" % i, [x, 0, 37.6], 90) for i, x in enumerate((-30, -18, -6, 6, 18, 30))]
+    site.road("Road", (-36, 37.6), (36, 37.6))
     + site.fence("Fence", (-15, 39.6), (15, 39.6))
     + [site.thing("hut", "Hut", [-38, 0, 18], -90), site.thing("sand", "SandPile", [-39.3, 0, 27], 0, 0.8),
        site.thing("bricks", "Bricks", [38.6, 0, 20], 80), site.thing("bricks", "Bricks2", [38.8, 0, 23], 100),

@@ -28,7 +28,7 @@ for i, (x, z) in enumerate([(-1.6, -1.5), (1.6, -1.5), (-1.6, 1.5), (1.6, 1.5)])
 # hills where the ground ends and the clouds over them. All of it out of the bucket's swing, off
 # the truck's way and the builder's walk (and none of it has a collider).
 SCENERY = site.scenery(
-    [site.thing("road", "Road%d" % i, [x, 0, 10.5], 90) for i, x in enumerate((-18, -6, 6, 18, 30))]
+    site.road("Road", (-24, 10.5), (36, 10.5))
     + site.fence("Fence", (-15, 7.5), (24, 7.5))
     + [site.thing("hut", "Hut", [-5.5, 0, 6], 10),
        site.thing("sand", "SandPile", [-8.5, 0, -3.5], 0, 0.8),

@@ -207,7 +207,7 @@ drop_shadow["components"][0]["fields"]["castShadows"] = False
 # (which keeps to the near sides of the shop), and none of it has a collider.
 SCENERY = site.scenery(
     site.fence("FenceBack", (-11, -10), (12, -10)) + site.fence("FenceSide", (-10, -9), (-10, 9))
-    + [site.thing("road", "Road%d" % i, [x, 0, -13.5], 90) for i, x in enumerate((-18, -6, 6, 18))]
+    + site.road("Road", (-24, -13.5), (24, -13.5))
     + [site.thing("hut", "Hut", [-6.5, 0, -6.5], 214),
        site.thing("sand", "SandPile", [0.5, 0, -7.5], 0, 0.8),
        site.thing("bricks", "Bricks", [-6.5, 0, 0.5], 80),

@@ -8,16 +8,16 @@ sand and the bricks only (the trees and bushes stand many and far, where outline
 more than they show, and look like the trees the levels had before), and the parts of one
 colour merged into one mesh (tools/mesh_merge.py), so that each draws once.
 
-- site_fence.json: a 6 m section of the red and white site fence, along x, on three posts.
+- site_fence.json: a 24 m length of the red and white site fence, along x, on a post every 3 m.
 - site_cone.json: an orange cone with a white band, on its square foot.
 - site_hut.json: the site hut, its door on the -z side with a window beside it.
 - site_sand.json: a pile of sand with a spade stuck in it.
 - site_bricks.json: a pallet of bricks.
 - site_tree.json, site_bush.json: a round tree, a bush of three balls.
-- site_road.json: a 12 m length of road along z, 4 m wide, with its white middle dashes.
+- site_road.json: a 24 m length of road along z, 4 m wide, with its white middle dashes.
 - site_hills.json: a ring of round green hills rising where a square of ground 80 m across ends
   (a level scales it to its own ground).
-- site_cloud.json: a white cloud of puffs, 16 m across, to hang far up in the sky.
+- site_clouds.json: white clouds all round, 110 m out, over the hills.
 
 A stage of tools/build_levels.py.
 """
@@ -76,9 +76,10 @@ def prefab(name, assets, children):
 
 def fence():
     # the posts and the low board are one white mesh, the top board the red one
-    white = merged("fenceWhite", [place(cylinder(10), [x, 0.5, 0], scale=[0.09, 1, 0.09]) for x in (-2.95, 0, 2.95)]
-                   + [place(box(), [0, 0.42, -0.06], scale=[6.0, 0.22, 0.06])])
-    red = merged("fenceRed", [place(box(), [0, 0.78, -0.06], scale=[6.0, 0.22, 0.06])])
+    white = merged("fenceWhite", [place(cylinder(8), [x, 0.5, 0], scale=[0.09, 1, 0.09])
+                                  for x in [-11.95 + 3 * k - (0.05 if k == 8 else 0) for k in range(9)]]
+                   + [place(box(), [0, 0.42, -0.06], scale=[24.0, 0.22, 0.06])])
+    red = merged("fenceRed", [place(box(), [0, 0.78, -0.06], scale=[24.0, 0.22, 0.06])])
     return prefab("SiteFence", [toon("post", "#ffffff"), toon("boardRed", "#ff4f4f"), white, red], [
         part("Posts", "post", [0, 0, 0], mesh_id="fenceWhite"),
         part("BoardTop", "boardRed", [0, 0, 0], mesh_id="fenceRed")])
@@ -150,10 +151,10 @@ def bush():
 
 
 def road():
-    marks = merged("roadMarks", [place(box(), [x, 0.02, 0], scale=[0.14, 0.04, 12.0]) for x in (-2.05, 2.05)]
-                   + [place(box(), [0, 0.024, z], scale=[0.22, 0.01, 1.8]) for z in (-4, 0, 4)])
+    marks = merged("roadMarks", [place(box(), [x, 0.02, 0], scale=[0.14, 0.04, 24.0]) for x in (-2.05, 2.05)]
+                   + [place(box(), [0, 0.024, z], scale=[0.22, 0.01, 1.8]) for z in (-10, -6, -2, 2, 6, 10)])
     return prefab("SiteRoad", [flat("asphalt", "#7d8296"), flat("marks", "#ffffff"), marks], [
-        part("Asphalt", "asphalt", [0, 0.012, 0], [4.0, 0.02, 12.0], primitive="box", shadows=False),
+        part("Asphalt", "asphalt", [0, 0.012, 0], [4.0, 0.02, 24.0], primitive="box", shadows=False),
         part("Marks", "marks", [0, 0, 0], mesh_id="roadMarks", shadows=False)])
 
 
@@ -183,18 +184,29 @@ def hills():
                         shadows=False) for (sd, c) in sorted(groups)])
 
 
-def cloud():
-    # a white cloud of five puffs with a flattish foot, far up in the sky: one mesh, no outline
+def clouds():
+    # white clouds of five puffs with a flattish foot, hung all round the site far past the hills,
+    # just over them, where the cameras' views reach up into the sky: all one mesh, no outline,
+    # nothing lit (a drawn sky costs a software rasteriser a great deal for every pixel of it, a
+    # few clouds against the camera's plain blue background next to nothing)
     puffs = [([0, 0, 0], [7, 4.2, 4.5]), ([-3.6, -0.6, 0.3], [5, 3, 3.6]), ([3.8, -0.5, -0.2], [5.4, 3.2, 3.8]),
              ([-1.4, 1.4, 0], [4.4, 3.4, 3.4]), ([1.8, 1.1, 0.2], [4.2, 3, 3.2])]
-    mesh_ = merged("cloudPuffs", [place(sphere(5, 10), p, scale=sc) for p, sc in puffs])
-    return prefab("SiteCloud", [{"id": "cloud", "class": "Material", "fields": {
-        "color": "#ffffff", "shader": "Unlit"}}, mesh_],
-        [part("Puffs", "cloud", [0, 0, 0], mesh_id="cloudPuffs", shadows=False)])
+    shapes = []
+    for turn, height, size in [(0, 16, 2.0), (35, 21, 1.6), (80, 15, 1.9), (125, 19, 1.7),
+                               (170, 16, 2.2), (215, 20, 1.6), (260, 15, 2.0), (310, 18, 1.8)]:
+        a = math.radians(turn)
+        for p, sc in puffs:
+            # the cloud's long side across the view from the middle
+            x, y, z = [c * size for c in p]
+            c, s = math.cos(a), math.sin(a)
+            at = [math.sin(a) * 110 + x * c + z * s, height + y, math.cos(a) * 110 - x * s + z * c]
+            shapes.append(place(sphere(4, 10), at, turn, [k * size for k in sc]))
+    return prefab("SiteClouds", [unlit("cloud", "#ffffff"), merged("cloudPuffs", shapes)],
+                  [part("Puffs", "cloud", [0, 0, 0], mesh_id="cloudPuffs", shadows=False)])
 
 
 PREFABS = {"site_fence": fence, "site_cone": cone, "site_hut": hut, "site_sand": sand, "site_bricks": bricks,
-           "site_tree": tree, "site_bush": bush, "site_road": road, "site_hills": hills, "site_cloud": cloud}
+           "site_tree": tree, "site_bush": bush, "site_road": road, "site_hills": hills, "site_clouds": clouds}
 
 
 def main():
