@@ -49,6 +49,7 @@ STAGES = [
     ("make_level8.py", [], ["parts/common.json", "parts/level_08.json"]),
     ("make_finale.py", ["level_parts.py"], ["parts/common.json"]),
     ("add_tap_answers.py", [], []),  # patches what the stages above wrote and the copied scenes
+    ("add_text_keys.py", [], ["strings/en"]),  # ties the texts to the string tables' keys
 ]
 
 
