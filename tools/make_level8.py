@@ -440,7 +440,17 @@ def customers(count=3):
                             "Head/Hair/MeshRenderer.material": "#" + hair[k]}})
     return out
 
-def notification(text_id, sprite_panel="#panel"):
+def notification(text_id, sprite_panel="#panel", shared=True):
+    """The panel along the top that reads each step. `shared`: the game's notification panel
+    (prefabs/notification_panel.json) with this shop's place and animation; the cake shop's folder
+    for the tests has no prefabs and writes the same panel out in full."""
+    if shared:
+        return {"name": "ShopUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": 0}}], "children": [
+            {"id": text_id, "name": "Notification", "instance": "prefabs/notification_panel.json", "set": {
+                "RectLayout.anchorMin": [0.5, 1], "RectLayout.anchorMax": [0.5, 1], "RectLayout.pivot": [0.5, 1],
+                "RectLayout.anchoredPosition": [0, 200], "RectLayout.sizeDelta": [980, 150],
+                "Image.sprite": sprite_panel, "Animator.controller": "#shopPanelCtl",
+                "Message/RectLayout.sizeDelta": [-40, 0], "Message/Text.fontSize": 42}}]}
     return {"name": "ShopUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": 0}}], "children": [
         {"name": "Notification", "components": [
             {"class": "RectLayout", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
@@ -464,13 +474,13 @@ def content(is_donut, complete_ref, count=3, model=True):
             "Cameras": [f"#view{i}/VirtualCamera" for i in range(5)]}}]},
         keeper_instance() if model else keeper_node()] + (customer_instances(count) if model else customers(count)) + [
         {"id": "director", "name": "Director", "components": [{"class": "LD8", "fields": {
-            "notificationText": "#shopMessage/Text",
+            "notificationText": "#shopMessage.message/Text" if model else "#shopMessage/Text",
             "Customers": [f"#c{k}/NPCActionsManger" for k in range(count)],
             "shopKeeper": "#keeper/NPCActionsManger", "IKhands": "#keeper/FKMYIK",
             "Oven": "#station_oven/Animator", "Blender": "#station_blender/Animator", "camManager": "#cams/CameraManager",
             "levelComplete": complete_ref, "isDonut": is_donut,
             "instructions": HINT_IDS}}]},
-        notification("shopMessage"),
+        notification("shopMessage", shared=model),
         # The arrow of the station to tap shows in every service, and the help comes back when the
         # child waits ten seconds: the arrow pulses and the panel reads the step again.
         {"name": "StationGuide", "components": [{"class": "StationGuide", "fields": {"ld": "#director/LD8"}}]},
