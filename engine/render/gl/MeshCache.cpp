@@ -133,10 +133,14 @@ void MeshCache::build(Entry& e, const Mesh& source) {
     e.version = source.version();
     e.ok = upload(e.gpu, source);
     if (e.coarse) release(*e.coarse);
+    if (!e.ok) return;
     Mesh coarse;
-    if (!e.ok || !source.holdsBuiltPrimitive() || !buildCoarse(source, coarse)) return;
+    const Mesh* low = source.lowDetail.get();
+    if (low == &source) low = nullptr; // names itself: nothing coarser
+    if (!low && source.holdsBuiltPrimitive() && buildCoarse(source, coarse)) low = &coarse;
+    if (!low) return;
     if (!e.coarse) e.coarse = std::make_unique<GpuMesh>();
-    if (upload(*e.coarse, coarse)) e.gpu.coarse = e.coarse.get();
+    if (upload(*e.coarse, *low)) e.gpu.coarse = e.coarse.get();
 }
 
 const GpuMesh* MeshCache::get(const Mesh* mesh) {

@@ -1,5 +1,6 @@
 // GL copies of meshes: round primitives get a coarse copy for when they are small on the screen,
-// but only while they still hold what was built; a mesh the game has changed is drawn as it is.
+// but only while they still hold what was built; a mesh the game has changed is drawn as it is. A
+// mesh with its own arrays may name its coarse copy (lowDetail).
 
 #include "engine/render/gl/MeshCache.hpp"
 #include "engine/render/Mesh.hpp"
@@ -33,6 +34,35 @@ TEST(MeshCache, RoundPrimitivesHaveACoarseCopyUntilTheGameChangesThem) {
     box.build(MeshPrimitive::Box, {1, 1, 1});
     ASSERT_NE(cache.get(&box), nullptr);
     EXPECT_EQ(cache.get(&box)->coarse, nullptr) << "nothing to spare on a box";
+}
+
+TEST(MeshCache, AMeshWithItsOwnArraysIsDrawnSmallWithTheLowDetailMeshItNames) {
+    Display display;
+    CANDY_OPEN_OFFSCREEN_DISPLAY(display, 64, 64);
+    gl::MeshCache cache;
+
+    Mesh full, low;
+    full.build(MeshPrimitive::Sphere, {1, 1, 1});
+    low.build(MeshPrimitive::Box, {1, 1, 1});
+    full.primitive = MeshPrimitive::None; // its arrays as level data lists them
+    full.markChanged();
+    ASSERT_EQ(cache.get(&full)->coarse, nullptr) << "no primitive, no low-detail mesh: nothing coarser";
+
+    full.lowDetail = &low;
+    full.markChanged();
+    const gl::GpuMesh* g = cache.get(&full);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->coarse, nullptr);
+    EXPECT_EQ(g->coarse->indexCount, static_cast<GLsizei>(low.triangles.size()));
+
+    full.lowDetail = &full; // names itself
+    full.markChanged();
+    EXPECT_EQ(cache.get(&full)->coarse, nullptr);
+
+    Mesh empty;
+    full.lowDetail = &empty; // nothing to draw in it: the full mesh is drawn at every size
+    full.markChanged();
+    EXPECT_EQ(cache.get(&full)->coarse, nullptr);
 }
 
 } // namespace candy::test
