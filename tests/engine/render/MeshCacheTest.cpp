@@ -1,10 +1,13 @@
 // GL copies of meshes: round primitives get a coarse copy for when they are small on the screen,
 // but only while they still hold what was built; a mesh the game has changed is drawn as it is. A
-// mesh with its own arrays may name its coarse copy (lowDetail).
+// mesh with its own arrays may name its coarse copy (lowDetail). Meshes of one built shape share
+// their buffers.
 
 #include "engine/render/gl/MeshCache.hpp"
 #include "engine/render/Mesh.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
+
+#include <memory>
 
 namespace candy::test {
 
@@ -63,6 +66,44 @@ TEST(MeshCache, AMeshWithItsOwnArraysIsDrawnSmallWithTheLowDetailMeshItNames) {
     full.lowDetail = &empty; // nothing to draw in it: the full mesh is drawn at every size
     full.markChanged();
     EXPECT_EQ(cache.get(&full)->coarse, nullptr);
+}
+
+TEST(MeshCache, MeshesOfOneShapeShareTheirBuffersUntilTheLastGoes) {
+    Display display;
+    CANDY_OPEN_OFFSCREEN_DISPLAY(display, 64, 64);
+    gl::MeshCache cache;
+
+    auto a = std::make_unique<Mesh>(), b = std::make_unique<Mesh>(), other = std::make_unique<Mesh>();
+    for (Mesh* m : {a.get(), b.get()}) {
+        m->profile = {{0, -0.5f}, {0.5f, 0}, {0, 0.5f}};
+        m->segments = 12;
+        m->build(MeshPrimitive::Lathe, {1, 1, 1});
+    }
+    other->build(MeshPrimitive::Sphere, {1, 2, 1});
+    const gl::GpuMesh* ga = cache.get(a.get());
+    ASSERT_NE(ga, nullptr);
+    EXPECT_EQ(cache.get(b.get()), ga) << "the same shape: the same buffers";
+    EXPECT_NE(cache.get(other.get()), ga);
+    EXPECT_EQ(cache.sharedShapes(), 2u);
+
+    // One of them changed by the game gets buffers of its own; the other keeps the shape's.
+    b->vertices[0].y += 0.5f;
+    b->markChanged();
+    const gl::GpuMesh* gb = cache.get(b.get());
+    ASSERT_NE(gb, nullptr);
+    EXPECT_NE(gb, ga);
+    EXPECT_EQ(cache.get(a.get()), ga);
+
+    // The shape's buffers go with the last mesh drawn with them, not before.
+    other.reset();
+    cache.sweep();
+    EXPECT_EQ(cache.sharedShapes(), 1u);
+    EXPECT_EQ(cache.get(a.get()), ga);
+    EXPECT_NE(ga->vao, 0u);
+    a.reset();
+    cache.sweep();
+    EXPECT_EQ(cache.sharedShapes(), 0u);
+    EXPECT_EQ(cache.get(b.get()), gb) << "a mesh of its own is not touched by the shapes going";
 }
 
 } // namespace candy::test
