@@ -20,6 +20,7 @@
 #include "engine/text/StringTable.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
+#include "flow/PlayTime.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -87,6 +88,8 @@ bool Game::setUp(const Options& options, std::string& error) {
     // as $ads and $analytics from the first frame.
     world_->service<AdClient>();
     world_->service<AnalyticsClient>();
+    // Play time counts from the game's start, whichever scene it starts in; scripts see $playTime.
+    world_->service<PlayTime>();
 
     chooseLanguageAtEachLoad(*world_);
     if (!findFolders(options, error)) return false;
