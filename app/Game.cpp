@@ -180,7 +180,7 @@ int Game::run(const Options& options) {
             std::fprintf(stderr, "candyshop: %s\n", error.c_str());
             return kBadInput;
         }
-        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr);
+        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr, options.dumpScenes);
     }
     // Play scripts read the log back (until-log); a window's run keeps no lines in memory.
     const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();
