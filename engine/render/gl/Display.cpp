@@ -4,6 +4,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/render/gl/DriverAllocations.hpp"
 #include "engine/render/gl/DriverPreload.hpp"
+#include "engine/render/gl/FrameHeap.hpp"
 #include "engine/render/gl/RenderTarget.hpp"
 #include "engine/render/gl/Renderer.hpp"
 
@@ -197,6 +198,7 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
     Impl& d = *impl_;
     d.close();
     d.options = options;
+    gl::keepFrameHeap();
     if (!kInBrowser && !options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -269,6 +271,7 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
     }
     d.renderer = std::make_unique<gl::Renderer>();
     d.renderer->setShadows(options.shadows);
+    d.renderer->setViewScale(options.viewScale);
     if (!d.renderer->init(options.assetRoot, error)) {
         d.close();
         return false;
@@ -406,6 +409,15 @@ bool Display::pollEvents(World& world) {
     }
     input.setScreenSize(d.drawableSize());
     return open;
+}
+
+void Display::setViewScale(float scale) {
+    if (impl_->renderer) impl_->renderer->setViewScale(scale);
+    impl_->options.viewScale = scale;
+}
+
+float Display::viewScale() const {
+    return impl_->renderer ? impl_->renderer->viewScale() : impl_->options.viewScale;
 }
 
 gl::Renderer* Display::renderer() {
