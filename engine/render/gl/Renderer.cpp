@@ -7,6 +7,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/ViewScale.hpp"
 #include "engine/render/gl/AdOverlay.hpp"
 #include "engine/render/gl/FrameView.hpp"
 #include "engine/render/gl/GlMath.hpp"
@@ -134,6 +135,9 @@ struct Renderer::Parts {
     int partsMade = 0;             // of the view's, by the warm-up
     unsigned failuresReported = 0; // parts whose FirstUse failure went to the log
     bool shadows = true;
+    // The view drawn smaller, apart from the picture, when viewScale is below 1.
+    float viewScale = 1;
+    RenderTarget viewTarget;
 
     void add(RenderStage stage, RenderPass* pass, std::unique_ptr<RenderPass> owned) {
         auto at = std::find_if(passes.begin(), passes.end(), [&](const Entry& e) { return e.stage > stage; });
@@ -188,6 +192,14 @@ bool Renderer::warmingUp() const {
 
 void Renderer::setShadows(bool on) {
     parts_->shadows = on;
+}
+
+void Renderer::setViewScale(float scale) {
+    parts_->viewScale = ViewScale(scale, false).scale();
+}
+
+float Renderer::viewScale() const {
+    return parts_->viewScale;
 }
 
 bool Renderer::init(const std::string& assetRoot, std::string& error) {
@@ -328,6 +340,57 @@ bool Renderer::warmHiddenView(FrameContext& f, unsigned target) {
     return drawUnseen(f.world, f, target, false);
 }
 
+// With a view scale below 1 the view's passes draw into a target of that share of the picture's
+// size, with the world-space canvases that nearer geometry hides, and the view is scaled up into
+// the picture; the user interface is then drawn over it at the full size. viewApartReady() says
+// whether it is, and makes the target.
+bool Renderer::viewApartReady(int width, int height) {
+    Parts& p = *parts_;
+    if (p.viewScale >= 1) return false;
+    const int w = ViewScale::scaledSide(width, p.viewScale), h = ViewScale::scaledSide(height, p.viewScale);
+    return !(w == width && h == height) && p.viewTarget.resize(w, h);
+}
+
+void Renderer::drawViewApart(FrameContext& f, unsigned target) {
+    Parts& p = *parts_;
+    const float scale = p.viewScale;
+    const int w = p.viewTarget.width(), h = p.viewTarget.height();
+    const FrameView full = f.view;
+    const PixelRect fullRect{full.x, full.y, full.width, full.height};
+    const PixelRect small = ViewScale::scaledRect(fullRect, scale);
+    FrameView& view = f.view;
+    view.x = small.x;
+    view.y = small.y;
+    view.width = small.width;
+    view.height = small.height;
+    view.screenWidth = w;
+    view.screenHeight = h;
+    f.target = p.viewTarget.id();
+    p.viewTarget.bind();
+    glViewport(0, 0, w, h);
+    const Camera* cam = Camera::main(f.world);
+    const Color bg = lerp(cam ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(view.x, view.y, view.width, view.height);
+    for (auto& e : p.passes)
+        if (inView(e.stage)) e.pass->prepare(f);
+    for (auto& e : p.passes) {
+        if (!inView(e.stage)) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+        glViewport(view.x, view.y, view.width, view.height);
+        e.pass->render(f);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(view.x, view.y, view.width, view.height);
+    p.ui.drawSceneCanvases(f.world, view, f.textures);
+    p.viewTarget.blitInto(target, small, fullRect);
+    glViewport(full.x, full.y, full.width, full.height);
+    f.view = full;
+    f.target = target;
+    f.sceneCanvasesDrawn = true;
+}
+
 // Most of those variants are known before any scene shows them: the stand-in shapes of every kind
 // the built-in passes draw differently are drawn unseen the same way, one kind a frame from the
 // second frame on (the first frame drawn is left as light as it can be), so that a hidden view or
@@ -347,6 +410,12 @@ void Renderer::warmStandIns(FrameContext& f, unsigned target) {
         p.outlines.ready();
         p.particles.ready();
         p.standIns = std::make_unique<WarmUpScene>();
+        return;
+    case 3:
+        // The scaled copy of a view drawn apart has a program of its own in a software
+        // rasteriser (and the scale may fall below 1 later): made here, into the frame's
+        // picture, which is cleared after.
+        if (p.warmTarget.resize(16, 16)) p.warmTarget.blitInto(target, {0, 0, 16, 16}, {0, 0, 24, 24});
         return;
     default:
         break;
@@ -392,12 +461,19 @@ void Renderer::draw(World& world, int width, int height) {
     f.hasView = cam && view.width > 0 && view.height > 0;
     const bool fullView = f.hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
                           view.y + view.height >= height;
-    // One clear where the camera covers the picture (a software rasteriser pays for every pixel).
-    const Color bg = lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool apart = f.hasView && viewApartReady(width, height);
+    // One clear where the camera covers the picture (a software rasteriser pays for every pixel);
+    // none where the view drawn apart is copied over all of it.
+    if (!(apart && fullView)) {
+        const Color bg =
+            lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    if (f.hasView) {
+    if (apart) {
+        drawViewApart(f, static_cast<unsigned>(target));
+    } else if (f.hasView) {
         glViewport(view.x, view.y, view.width, view.height);
         if (!fullView) {
             glEnable(GL_SCISSOR_TEST);
@@ -413,7 +489,7 @@ void Renderer::draw(World& world, int width, int height) {
     }
     for (auto& e : p.passes) {
         if (inView(e.stage)) {
-            if (!f.hasView) continue;
+            if (!f.hasView || f.sceneCanvasesDrawn) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(view.x, view.y, view.width, view.height);
         }
