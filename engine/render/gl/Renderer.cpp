@@ -255,20 +255,43 @@ LightSetup lightOf(World& world) {
     return s;
 }
 
-// Uploads the pictures of the assets a scene build has added or loaded again, in the frame they
-// were built (the loading screen's frames, for a background load), rather than when they are first
-// drawn: a level that opens under a full-screen fade would otherwise upload everything at once in
-// the frame the fade first lets it through. Sky materials get their panoramas baked then too.
-// True when there were some.
+// Uploads the pictures of the assets a scene build has added or loaded again, in the frames
+// after they were built (the loading screen's, for a background load), rather than when they are
+// first drawn: a level that opens under a full-screen fade would otherwise upload everything at
+// once in the frame the fade first lets it through. At most kUploadPixelsPerFrame a frame, so
+// that the loading screen's truck keeps driving smoothly; the rest follows in the next frames.
+// Sky materials get their panoramas baked then too, and are drawn once small and unseen into
+// `warm`, so that their program is made for the panorama before the scene shows it. True when
+// there were some.
+constexpr std::uint64_t kUploadPixelsPerFrame = 1u << 20;
+
 bool uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Material& look,
-                         std::uint64_t& seen) {
+                         std::uint64_t& seen, RenderTarget& warm) {
     const AssetStore* store = world.findService<AssetStore>();
     if (!store || store->version() == seen) return false;
-    seen = store->version();
+    const std::uint64_t startPixels = textures.uploadedPixels();
+    auto spent = [&] { return textures.uploadedPixels() - startPixels >= kUploadPixelsPerFrame; };
+    bool sliced = false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     store->forEach([&](const std::string&, Asset& asset) {
+        if (sliced || spent()) {
+            sliced = true;
+            return;
+        }
         if (auto* m = dynamic_cast<Material*>(&asset); m && m->shader == ShaderKind::Sky) {
             skyLookOf(*m, look);
             sky.prebake(look, textures);
+            if (warm.resize(16, 16)) {
+                FrameView v;
+                v.width = v.height = v.screenWidth = v.screenHeight = 16;
+                v.proj = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f);
+                v.viewProj = v.proj * v.view;
+                warm.bind();
+                glViewport(0, 0, 16, 16);
+                sky.draw(look, v, textures);
+                glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+            }
         } else if (auto* t = dynamic_cast<Texture*>(&asset)) {
             textures.get(t, TextureCache::Sampling::Mipmapped);
         } else if (auto* s = dynamic_cast<Sprite*>(&asset)) {
@@ -278,6 +301,8 @@ bool uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Mat
                 textures.get(own, TextureCache::Sampling::Plain);
         }
     });
+    // Done only when every asset had its turn; uploaded ones cost nothing the next time.
+    if (!sliced) seen = store->version();
     return true;
 }
 
@@ -318,6 +343,10 @@ bool Renderer::drawUnseen(World& world, FrameContext& f, unsigned target, bool b
         glViewport(0, 0, w, h);
         e.pass->render(warm);
     }
+    // The world-space canvases too (their programs draw with the depth test there).
+    glBindFramebuffer(GL_FRAMEBUFFER, warm.target);
+    glViewport(0, 0, w, h);
+    p.ui.drawWorld(world, warm.view, warm.textures);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, f.width, f.height);
     return true;
@@ -434,7 +463,8 @@ void Renderer::warmStandIns(FrameContext& f, unsigned target) {
 
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
-    const bool uploaded = uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen);
+    const bool uploaded =
+        uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen, p.warmTarget);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
