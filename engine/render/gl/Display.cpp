@@ -435,6 +435,16 @@ void Display::render(World& world) {
     // Projections between screen and world read the input's screen size: keep it in step with
     // what is drawn even when no events were polled (tests).
     world.input().setScreenSize(size);
+    if (!d.options.hidden && d.renderer->viewScale() < 1) {
+        // The view drawn smaller is scaled up by the copy into the window itself, and the user
+        // interface drawn over it there: one full-size copy a frame, as at the full size. Such a
+        // frame is not kept for readPixels (hidden displays keep theirs).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        d.renderer->draw(world, w, h);
+        d.hasFrame = false;
+        SDL_GL_SwapWindow(d.window);
+        return;
+    }
     d.target->bind();
     d.renderer->draw(world, w, h);
     d.hasFrame = true;

@@ -56,7 +56,8 @@ class Display {
     void finish();
     // Writes the last drawn frame as a PNG file.
     bool screenshot(const std::string& path, std::string& error);
-    // The last drawn frame as RGBA8 pixels, top row first; false before the first frame.
+    // The last drawn frame as RGBA8 pixels, top row first; false before the first frame (and in a
+    // shown window whose view is drawn at a share below 1, which draws straight into the window).
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     // Size of the drawn picture in pixels.
     int width() const;
