@@ -59,6 +59,10 @@ std::string Narrator::sceneName(World& world, int index) const {
         return "The level selection";
     case scenes::kLoadingScreen:
         return "The loading screen";
+    case scenes::kGrownUpsCorner:
+        return "The grown-ups' corner";
+    case scenes::kTimeForABreak:
+        return "Time for a break";
     default:
         return fmt::format("Scene {}", index);
     }

@@ -5,12 +5,14 @@
 #include "flow/CameraManager.hpp"
 #include "flow/Finale.hpp"
 #include "flow/GamePauseManagment.hpp"
+#include "flow/GrownUpsCorner.hpp"
 #include "flow/HintGesture.hpp"
 #include "flow/IdleHelp.hpp"
 #include "flow/IdleWatch.hpp"
 #include "flow/ImageManagment.hpp"
 #include "flow/InGameUIManager.hpp"
 #include "flow/IntroCamera.hpp"
+#include "flow/LanguageFlag.hpp"
 #include "flow/LevelCompleteManager.hpp"
 #include "flow/LevelPicture.hpp"
 #include "flow/LevelSelectionManager.hpp"
@@ -23,13 +25,16 @@
 #include "flow/NotificationSystem.hpp"
 #include "flow/OnLevelStart.hpp"
 #include "flow/OtherReference.hpp"
+#include "flow/PlayTime.hpp"
 #include "flow/Rotate.hpp"
 #include "flow/StayAwake.hpp"
 #include "flow/TapLabel.hpp"
 #include "flow/TapName.hpp"
 #include "flow/TapSurprise.hpp"
 #include "flow/ThoughtBouble.hpp"
+#include "flow/TimeForABreak.hpp"
 #include "flow/Tutorial.hpp"
+#include "flow/VolumeSlider.hpp"
 #include "flow/WinCelebration.hpp"
 #include "flow/checkifUnlocked.hpp"
 #include "flow/fadeOnCall.hpp"
@@ -72,6 +77,11 @@ void registerFlowClasses() {
     r.add<TapName>("TapName");
     r.add<TapSurprise>("TapSurprise");
     r.add<TapLabel>("TapLabel");
+    r.addRecord<PlayTimeView>("PlayTime");
+    r.add<GrownUpsCorner>("GrownUpsCorner");
+    r.add<VolumeSlider>("VolumeSlider");
+    r.add<LanguageFlag>("LanguageFlag");
+    r.add<TimeForABreak>("TimeForABreak");
 }
 
 } // namespace candy

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "flow/PlayTime.hpp"
 #include "flow/SceneChain.hpp"
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@ namespace candy {
 
 void LevelCompleteManager::bind(ClassBuilder<LevelCompleteManager>& c) {
     c.field("chime", &LevelCompleteManager::chime);
+    c.field("breakAfter", &LevelCompleteManager::breakAfter);
     c.op("NextLevel", &LevelCompleteManager::NextLevel);
     c.op("Replay", &LevelCompleteManager::Replay);
     c.op("Home", &LevelCompleteManager::Home);
@@ -37,9 +39,23 @@ void LevelCompleteManager::onEnable() {
         sdk->ShowBanner();
         sdk->ShowSequence(1);
     }
+    if (world().service<PlayTime>().breakDue()) startRoutine(breakSoon());
+}
+
+Routine LevelCompleteManager::breakSoon() {
+    co_await seconds(breakAfter);
+    toBreak();
+}
+
+bool LevelCompleteManager::toBreak() {
+    if (!world().service<PlayTime>().breakDue()) return false;
+    logLine("the break reminder is reached");
+    loadScene(world(), scenes::kTimeForABreak);
+    return true;
 }
 
 void LevelCompleteManager::NextLevel() {
+    if (toBreak()) return;
     if (isLastLevel()) {
         // After the last level the whole shop celebrates (the finale, straight away), or, with no
         // finale, the level selection shows what was won.
@@ -52,10 +68,12 @@ void LevelCompleteManager::NextLevel() {
 }
 
 void LevelCompleteManager::Replay() {
+    if (toBreak()) return;
     loadScene(world(), scenes::kLoadingScreen);
 }
 
 void LevelCompleteManager::Home() {
+    if (toBreak()) return;
     loadScene(world(), scenes::kMainMenu);
 }
 

@@ -15,6 +15,8 @@ constexpr int kMainMenu = 0;
 constexpr int kLevelSelection = 1;
 constexpr int kLoadingScreen = 2;
 constexpr int kFirstLevel = 3; // level N is at build index N + 2
+constexpr int kGrownUpsCorner = 16;
+constexpr int kTimeForABreak = 17;
 } // namespace scenes
 
 namespace prefs {

@@ -5,7 +5,9 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/ParentalGate.hpp"
+#include "flow/PlayTime.hpp"
 #include "flow/SceneChain.hpp"
+#include "flow/VolumeSlider.hpp"
 
 #include <fmt/format.h>
 
@@ -19,10 +21,14 @@ void mainMenuManager::bind(ClassBuilder<mainMenuManager>& c) {
     c.op("yesExit", &mainMenuManager::yesExit);
     c.op("noExit", &mainMenuManager::noExit);
     c.op("MoreGames", &mainMenuManager::MoreGames);
+    c.op("GrownUps", &mainMenuManager::GrownUps);
 }
 
 void mainMenuManager::onCreate() {
     world().clock().timeScale = 1;
+    // The volumes a grown-up chose in the corner, over the settings' starting ones.
+    VolumeSlider::applyStored(world());
+    world().service<PlayTime>();
     if (!AppServices::canQuit())
         if (Node* exit = world().find("ExitButton")) exit->setActive(false);
 }
@@ -51,6 +57,12 @@ void mainMenuManager::MoreGames() {
     Settings& s = world().service<Platform>().settings();
     world().service<ParentalGate>().openAfterGate(
         moreGamesURL(s.getString("store.googleHost"), s.getString("store.developerAccount")));
+}
+
+void mainMenuManager::GrownUps() {
+    World& w = world();
+    w.service<ParentalGate>().runAfterGate("the grown-ups' corner",
+                                           [&w] { loadScene(w, scenes::kGrownUpsCorner); });
 }
 
 std::string mainMenuManager::moreGamesURL(const std::string& storeHost, const std::string& account) {

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: play, rate, more games, and the exit confirmation.
+// The main menu: play, rate, more games, the grown-ups' corner (behind the gate, from the flag of
+// the language the game speaks) and the exit confirmation.
 
 #include "engine/core/Behaviour.hpp"
 
@@ -22,6 +23,7 @@ class mainMenuManager : public Behaviour {
     void yesExit();
     void noExit();
     void MoreGames();
+    void GrownUps();
 
     // The store page listing all apps of the publisher's developer account.
     static std::string moreGamesURL(const std::string& storeHost, const std::string& account);

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from drawing import WHITE, circle, darker, lighter, polygon, rect, ring, rounded_rect, write_all  # noqa: E402
+from drawing import WHITE, circle, darker, ellipse, lighter, polygon, rect, ring, rounded_rect, write_all  # noqa: E402
 
 
 def shadowed(shape_fn, color, inset=0.0):
@@ -83,6 +83,101 @@ SPRITES["hand"] = (128, 128, [(rounded_rect(0.36, 0.06, 0.54, 0.6, 0.09), (255, 
                               (ring(0.52, 0.68, 0.0, 0.0), WHITE)])
 SPRITES["bubble"] = (256, 160, [(rounded_rect(0.02, 0.02, 0.98, 0.8, 0.25), WHITE),
                                 (polygon([(0.3, 0.78), (0.46, 0.78), (0.3, 0.98)]), WHITE)])
+
+
+# The grown-ups' corner. The flags of the six languages, as a child knows them from a football
+# shirt or a holiday: flat colours on a rounded card with a white rim.
+def flag(layers):
+    card = rounded_rect(0.02, 0.03, 0.98, 0.97, 0.08)
+    inner = rounded_rect(0.06, 0.09, 0.94, 0.91, 0.05)
+    return [(card, (120, 90, 110, 255)), (rounded_rect(0.02, 0.0, 0.98, 0.94, 0.08), WHITE)] + [
+        ((lambda shape: lambda x, y: inner(x, y) and shape(x, y))(shape), color) for shape, color in layers]
+
+
+def band(x0, y0, x1, y1):
+    return rect(x0, y0, x1, y1)
+
+
+def thick_line(ax, ay, bx, by, half):
+    """A band `half` wide on each side of the line through (ax, ay) and (bx, by), in a 3:2 card."""
+    def inside(x, y):
+        dx, dy = (bx - ax) * 1.5, by - ay
+        length = math.hypot(dx, dy)
+        return abs(((x - ax) * 1.5) * dy - (y - ay) * dx) / length <= half
+    return inside
+
+
+NAVY, RED_F, WHITE_F = (1, 33, 105, 255), (200, 16, 46, 255), WHITE
+SPRITES["flag_en"] = (192, 128, flag([
+    (band(0, 0, 1, 1), NAVY),
+    (thick_line(0, 0, 1, 1, 0.12), WHITE_F), (thick_line(0, 1, 1, 0, 0.12), WHITE_F),
+    (thick_line(0, 0, 1, 1, 0.045), RED_F), (thick_line(0, 1, 1, 0, 0.045), RED_F),
+    (band(0.42, 0, 0.58, 1), WHITE_F), (band(0, 0.38, 1, 0.62), WHITE_F),
+    (band(0.45, 0, 0.55, 1), RED_F), (band(0, 0.42, 1, 0.58), RED_F)]))
+SPRITES["flag_de"] = (192, 128, flag([(band(0, 0, 1, 0.37), (20, 20, 20, 255)),
+                                      (band(0, 0.37, 1, 0.64), (221, 0, 0, 255)),
+                                      (band(0, 0.64, 1, 1), (255, 206, 0, 255))]))
+SPRITES["flag_fr"] = (192, 128, flag([(band(0, 0, 0.355, 1), (0, 85, 164, 255)),
+                                      (band(0.355, 0, 0.645, 1), WHITE_F),
+                                      (band(0.645, 0, 1, 1), (239, 65, 53, 255))]))
+SPRITES["flag_es"] = (192, 128, flag([(band(0, 0, 1, 1), (198, 11, 30, 255)),
+                                      (band(0, 0.3, 1, 0.7), (255, 196, 0, 255))]))
+SPRITES["flag_pt_br"] = (192, 128, flag([
+    (band(0, 0, 1, 1), (0, 156, 59, 255)),
+    (polygon([(0.5, 0.15), (0.88, 0.5), (0.5, 0.85), (0.12, 0.5)]), (255, 223, 0, 255)),
+    (ellipse(0.5, 0.5, 0.16, 0.24), (0, 39, 118, 255)),
+    (lambda x, y: ellipse(0.5, 0.5, 0.16, 0.24)(x, y) and abs((y - 0.47) - 0.35 * (x - 0.5)) < 0.03, WHITE_F)]))
+SPRITES["flag_tr"] = (192, 128, flag([
+    (band(0, 0, 1, 1), (227, 10, 23, 255)),
+    (lambda x, y: ellipse(0.42, 0.5, 0.17, 0.255)(x, y) and not ellipse(0.46, 0.5, 0.136, 0.205)(x, y), WHITE_F),
+    (polygon([(0.6 + 0.075 * math.sin(i * math.pi / 5) * (1 if i % 2 == 0 else 0.42),
+               0.5 - 0.113 * math.cos(i * math.pi / 5) * (1 if i % 2 == 0 else 0.42)) for i in range(10)]), WHITE_F)]))
+
+# The volumes: a music note, a loudspeaker with its waves, a face that talks.
+SPRITES["icon_music"] = (128, 128, [(ellipse(0.33, 0.74, 0.14, 0.1), WHITE), (ellipse(0.73, 0.66, 0.14, 0.1), WHITE),
+                                    (rect(0.4, 0.2, 0.47, 0.74), WHITE), (rect(0.8, 0.14, 0.87, 0.66), WHITE),
+                                    (polygon([(0.4, 0.2), (0.87, 0.1), (0.87, 0.24), (0.4, 0.34)]), WHITE)])
+SPRITES["icon_speaker"] = (128, 128, [(rect(0.12, 0.38, 0.3, 0.62), WHITE),
+                                      (polygon([(0.28, 0.38), (0.52, 0.18), (0.52, 0.82), (0.28, 0.62)]), WHITE),
+                                      (lambda x, y: ring(0.5, 0.5, 0.14, 0.2)(x, y) and x > 0.6, WHITE),
+                                      (lambda x, y: ring(0.5, 0.5, 0.28, 0.34)(x, y) and x > 0.66, WHITE)])
+SPRITES["icon_voice"] = (128, 128, [(circle(0.42, 0.5, 0.3), WHITE), (circle(0.34, 0.42, 0.045), (90, 60, 120, 255)),
+                                    (circle(0.52, 0.42, 0.045), (90, 60, 120, 255)),
+                                    (ellipse(0.44, 0.62, 0.1, 0.07), (200, 60, 90, 255)),
+                                    (lambda x, y: ring(0.62, 0.5, 0.18, 0.23)(x, y) and x > 0.8, WHITE),
+                                    (lambda x, y: ring(0.62, 0.5, 0.3, 0.35)(x, y) and x > 0.86, WHITE)])
+SPRITES["knob"] = (128, 128, [(circle(0.5, 0.54, 0.44), (150, 100, 60, 255)), (circle(0.5, 0.5, 0.42), WHITE),
+                              (circle(0.5, 0.5, 0.26), (252, 204, 40, 255))])
+
+
+# The break reminder: a clock face, its time filled in as a slice (a quarter, a half, three
+# quarters of an hour); "off" is the plain face crossed out.
+def clock(fraction, off=False):
+    face, ink, fill = (255, 252, 240, 255), (90, 60, 120, 255), (120, 200, 255, 255)
+    layers = [(circle(0.5, 0.52, 0.46), (150, 100, 60, 255)), (circle(0.5, 0.5, 0.46), ink),
+              (circle(0.5, 0.5, 0.4), face)]
+    if fraction:
+        def slice_(x, y):
+            a = (math.atan2(x - 0.5, 0.5 - y) / (2 * math.pi)) % 1.0
+            return (x - 0.5) ** 2 + (y - 0.5) ** 2 <= 0.37 ** 2 and a <= fraction
+        layers.append((slice_, fill))
+    for k in range(12):
+        a = k * math.pi / 6
+        layers.append((circle(0.5 + 0.33 * math.sin(a), 0.5 - 0.33 * math.cos(a), 0.025), ink))
+    layers += [(rect(0.475, 0.18, 0.525, 0.52), ink), (circle(0.5, 0.5, 0.05), ink)]
+    if off:
+        slash = thick_line(0.5, 0.5, 0.5 + 1 / 1.5, 1.5, 0.05)  # corner to corner of the square face
+        layers += [(lambda x, y: slash(x, y) and circle(0.5, 0.5, 0.4)(x, y), (236, 72, 72, 255))]
+    return layers
+
+
+SPRITES["clock_off"] = (160, 160, clock(0, off=True))
+SPRITES["clock_15"] = (160, 160, clock(0.25))
+SPRITES["clock_30"] = (160, 160, clock(0.5))
+SPRITES["clock_45"] = (160, 160, clock(0.75))
+SPRITES["chosen"] = (128, 128, [(circle(0.5, 0.54, 0.44), (40, 120, 40, 255)), (circle(0.5, 0.5, 0.44), (76, 196, 72, 255)),
+                                (polygon([(0.22, 0.52), (0.33, 0.41), (0.45, 0.53), (0.7, 0.26), (0.81, 0.37), (0.45, 0.76)]),
+                                 WHITE)])
 
 
 def main():

@@ -28,7 +28,7 @@ const Color kStepToDo{0.82f, 0.78f, 0.9f, 1};
 enum Pic { kPanel, kNumber, kDisc, kCross };
 const char* const kPictureFiles[] = {"panel.png", "button_square.png", "round.png", "icon_close.png"};
 
-const char* const kOutcomeNames[] = {"", "opened", "refused", "right", "failed", "closed"};
+const char* const kOutcomeNames[] = {"", "opened", "refused", "right", "failed", "closed", "passed"};
 
 RectLayout* place(Node* n, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
     auto* r = n->addComponent<RectLayout>();
@@ -136,12 +136,32 @@ bool ParentalGate::openAfterGate(std::string url) {
     }
     pendingURL_ = std::move(url);
     world_.log().line("parental gate asked for " + pendingURL_);
+    show();
+    return true;
+}
+
+bool ParentalGate::runAfterGate(std::string what, std::function<void()> then) {
+    if (!then) {
+        world_.log().error("parental gate asked for " + what + " with nothing to run");
+        return false;
+    }
+    if (isShowing()) {
+        world_.log().line("parental gate already showing; ignored " + what);
+        return false;
+    }
+    pendingAction_ = std::move(then);
+    pendingWhat_ = std::move(what);
+    world_.log().line("parental gate asked for " + pendingWhat_);
+    show();
+    return true;
+}
+
+void ParentalGate::show() {
     rightAnswers_ = 0;
     newTask();
     build();
     raiseAboveAll();
     if (Node* root = root_.get()) root->setActive(true);
-    return true;
 }
 
 // Over every other canvas, whatever order level data or an overlay gave it.
@@ -285,6 +305,13 @@ void ParentalGate::pressKey(int figure) {
                           std::to_string(rightAnswers_ + 1) + " of " + std::to_string(kRightAnswersToPass));
         return;
     }
+    if (pendingAction_) {
+        // Taken out first: what runs may load a scene or show the gate again.
+        std::function<void()> then = std::move(pendingAction_);
+        finish(GateOutcome::Passed, "parental gate passed; " + pendingWhat_);
+        then();
+        return;
+    }
     const std::string url = pendingURL_;
     const bool opened = world_.service<Platform>().app().openURL(url);
     if (opened)
@@ -315,6 +342,7 @@ void ParentalGate::beginFrame() {
 void ParentalGate::finish(GateOutcome outcome, const std::string& why) {
     outcome_ = outcome;
     pendingURL_.clear();
+    pendingAction_ = nullptr;
     typed_.clear();
     if (Node* root = root_.get()) root->setActive(false);
     if (outcome == GateOutcome::Refused)

@@ -21,10 +21,14 @@
 // engine user-interface nodes in code; with an asset root it shows our own sprites, without one
 // plain colours.
 //
+// The same gate stands in front of the grown-ups' own screens inside the game (runAfterGate): what
+// waits behind it runs only once both numbers are typed right, and any other ending runs nothing.
+//
 // Play scripts see it as "$gate": showing, question, url, progress (numbers done this showing, 0
 // or 1), typed (the figures typed of the number asked), outcome ("right" (the first number; asked
-// the second), "opened", "refused", "failed", "closed"). The keys are named "GateKey" + their
-// figure (GateKey0 … GateKey9), the close button "GateClose", the dots "GateStep0" and "GateStep1".
+// the second), "opened", "passed" (into a grown-ups' screen), "refused", "failed", "closed"). The keys are
+// named "GateKey" + their figure (GateKey0 … GateKey9), the close button "GateClose", the dots "GateStep0"
+// and "GateStep1".
 
 #include "engine/core/World.hpp"
 #include "engine/render/Sprite.hpp"
@@ -32,6 +36,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -42,7 +47,7 @@ template <class T> class ClassBuilder;
 class ParentalGate;
 class Canvas;
 
-enum class GateOutcome { None, Opened, Refused, Right, Failed, Closed };
+enum class GateOutcome { None, Opened, Refused, Right, Failed, Closed, Passed };
 
 // What scripts read as $gate.
 struct ParentalGateView {
@@ -58,7 +63,11 @@ class ParentalGate : public WorldService {
     // Shows the gate for url. False, opening nothing, while a gate is already showing (the first
     // request stands), for an empty address, or for one whose scheme can never open (logged).
     bool openAfterGate(std::string url);
-    bool isShowing() const { return !pendingURL_.empty(); }
+    // Shows the gate for something inside the game that only a grown-up should reach: `then` runs
+    // once, after the second number typed right. `what` names it in the log. False, running
+    // nothing, while a gate is already showing or when there is nothing to run.
+    bool runAfterGate(std::string what, std::function<void()> then);
+    bool isShowing() const { return !pendingURL_.empty() || static_cast<bool>(pendingAction_); }
     const std::string& pendingURL() const { return pendingURL_; }
 
     // The task now shown: its words and the number to type.
@@ -105,6 +114,7 @@ class ParentalGate : public WorldService {
     void newTask();
     void showProgress();
     void raiseAboveAll();
+    void show();
     void finish(GateOutcome outcome, const std::string& why);
     Sprite* picture(int which) const;
 
@@ -112,6 +122,8 @@ class ParentalGate : public WorldService {
     ParentalGateView view_;
     std::minstd_rand random_;
     std::string pendingURL_;
+    std::function<void()> pendingAction_; // what a passed gate runs instead of opening an address
+    std::string pendingWhat_;
     std::string question_;
     int answer_ = 0;
     std::string typed_;

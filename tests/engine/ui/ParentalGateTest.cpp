@@ -399,3 +399,54 @@ TEST(ParentalGate, EveryTaskIsATwoFigureNumberInWordsWithItsKeysOnThePad) {
     for (const Words& w : words)
         EXPECT_EQ(ParentalGate::numberInWords(w.n), w.words);
 }
+
+TEST(ParentalGate, WhatWaitsInsideTheGameRunsOnceAndOnlyAfterTheSecondRightNumber) {
+    // How the showing ends, and whether what waited behind the gate ran.
+    struct Case {
+        const char* name;
+        int rightNumbers; // typed before the ending
+        bool wrongKey, close;
+        bool runs;
+    } cases[] = {
+        {"two right numbers", 2, false, false, true},
+        {"one right number, then a wrong key", 1, true, false, false},
+        {"one right number, then the close button", 1, false, true, false},
+        {"a wrong key at once", 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GateWorld g;
+        int runs = 0;
+        ASSERT_TRUE(g.gate.runAfterGate("the corner", [&runs] { ++runs; }));
+        EXPECT_TRUE(g.gate.isShowing());
+        EXPECT_EQ(g.gate.pendingURL(), "") << "no address waits";
+        EXPECT_FALSE(g.gate.runAfterGate("the corner again", [&runs] { runs += 10; }))
+            << "the first request stands";
+        EXPECT_FALSE(g.gate.openAfterGate(kStore));
+        g.w.frames(1);
+        for (int i = 0; i < c.rightNumbers; ++i) {
+            EXPECT_EQ(runs, 0);
+            g.type(g.gate.answer());
+        }
+        if (c.wrongKey) g.tap(g.key(g.wrongKey()));
+        if (c.close) g.tap(g.w->find("ParentalGate/GatePanel/GateClose"));
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+        EXPECT_FALSE(g.gate.isShowing());
+        EXPECT_EQ(g.gate.lastOutcome(), c.runs    ? GateOutcome::Passed
+                                        : c.close ? GateOutcome::Closed
+                                                  : GateOutcome::Failed);
+        EXPECT_EQ(g.logged(LogLevel::Line, "parental gate passed; the corner"), c.runs);
+        EXPECT_TRUE(g.opened().empty()) << "nothing leaves the game";
+        EXPECT_EQ(g.gameTaps, 0);
+        // Nothing is left waiting for the next showing.
+        ASSERT_TRUE(g.gate.openAfterGate(kStore));
+        g.w.frames(1);
+        g.type(g.gate.answer());
+        g.type(g.gate.answer());
+        EXPECT_EQ(runs, c.runs ? 1 : 0);
+        EXPECT_EQ(g.opened(), std::vector<std::string>{kStore});
+    }
+    GateWorld g;
+    EXPECT_FALSE(g.gate.runAfterGate("nothing", nullptr));
+    EXPECT_FALSE(g.gate.isShowing());
+}
