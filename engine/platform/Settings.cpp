@@ -74,7 +74,7 @@ constexpr const char* kDefaultTable = R"({
     "render.shapeCacheMB": 8,
     "render.scale": 0.75,
     "render.adaptiveScale": true,
-    "render.scaleFloor": 0.6,
+    "render.scaleFloor": 0.625,
     "scene.fileCacheMB": 4,
     "app.stats": false,
     "audio.music": 0.5,

@@ -22,7 +22,7 @@ class ViewScale {
   public:
     static constexpr float kDefault = 0.75f;    // holds 60 frames a second on one software core
     static constexpr float kLowest = 0.25f;     // what the setting accepts
-    static constexpr float kFloor = 0.6f;       // adapting goes no lower by default
+    static constexpr float kFloor = 0.625f;     // adapting goes no lower by default
     static constexpr float kStep = 0.05f;       // one step of adapting
     static constexpr double kBudget = 1.0 / 60; // seconds a frame may take
     static constexpr int kStretch = 120;        // frames judged together
