@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/LanguageChoice.hpp"
 #include "app/Narrator.hpp"
 #include "app/PlayScript.hpp"
 #include "app/Registration.hpp"
@@ -17,6 +18,7 @@
 #include "engine/render/gl/DriverPreload.hpp"
 #include "engine/scene/ClassDump.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/text/StringTable.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
 
@@ -87,7 +89,11 @@ bool Game::setUp(const Options& options, std::string& error) {
     world_->service<AdClient>();
     world_->service<AnalyticsClient>();
 
+    chooseLanguageAtEachLoad(*world_);
     if (!findFolders(options, error)) return false;
+    // A scene folder without tables of its own (a test's) speaks with the game's.
+    StringTable::setDefaultFolder(
+        firstExisting({"levels/strings", std::string(CANDY_SOURCE_DIR) + "/levels/strings"}));
     if (!setUpAudio(options, error)) return false;
     auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace candy;
@@ -88,11 +89,18 @@ BENCHMARK(RenderDemoScene)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The level data drawn: the checkout's levels/, or the folder CANDY_BENCH_LEVELS names (to hold
+// one build against older level data, e.g. levels/ of an earlier commit unpacked by git archive).
+std::string levelsDir() {
+    const char* other = std::getenv("CANDY_BENCH_LEVELS");
+    return other && *other ? std::string(other) : std::string(CANDY_SOURCE_DIR) + "/levels";
+}
+
 // Loads the scene of `buildIndex` from levels/scenes.json; skips the benchmark when it cannot.
 bool loadLevel(benchmark::State& state, World& world, int buildIndex, const char* name) {
     auto& loader = world.service<SceneLoader>();
     std::string error;
-    if (!loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels", kAssets, error)) {
+    if (!loader.configure(levelsDir(), kAssets, error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
@@ -184,6 +192,30 @@ BENCHMARK(RenderLevelScaled)
     ->ArgsProduct({{3}, {40}, {100, 75}})
     ->ArgsProduct({{7}, {80}, {100, 75}})
     ->ArgsProduct({{10}, {25}, {100, 75}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The machine scenes, 3 s played (the machines standing ready, their controls shown): Level 2
+// (build index 4), Level 3 (5), Level 6 (8), Level 9 (11) and the machine playground (13), where
+// all eleven machines stand.
+void RenderMachineScene(benchmark::State& state) {
+    registerAllClasses();
+    Display display;
+    if (!openDisplay(display, true, state)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    const int index = static_cast<int>(state.range(0));
+    if (!loadLevel(state, world, index, "a machine scene")) return;
+    timeFrames(state, world, display, 3 * 60);
+}
+BENCHMARK(RenderMachineScene)
+    ->ArgName("scene")
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(8)
+    ->Arg(11)
+    ->Arg(13)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

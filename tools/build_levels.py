@@ -38,7 +38,7 @@ CAKE = os.path.join("tests", "play", "level8_cake")
 STAGES = [
     ("make_candy_prefabs.py", [], []),
     ("make_character.py", [], ["parts/character.json"]),
-    ("make_machine_scenes.py", [], []),
+    ("make_machine_scenes.py", ["make_character.py"], ["parts/character.json"]),
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
     ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json"]),
     ("make_level2.py", ["level_parts.py"], ["parts/common.json"]),
@@ -47,6 +47,7 @@ STAGES = [
     ("make_level8.py", [], ["parts/common.json", "parts/level_08.json"]),
     ("make_finale.py", ["level_parts.py"], ["parts/common.json"]),
     ("add_tap_answers.py", [], []),  # patches what the stages above wrote and the copied scenes
+    ("add_text_keys.py", [], ["strings/en"]),  # ties the texts to the string tables' keys
 ]
 
 

@@ -241,5 +241,12 @@ assets = [
     copy.deepcopy(OLD_ASSETS["bubbleCtl"]),
 ]
 
-with open(PATH, "w") as f:
-    f.write(json.dumps({"assets": assets, "nodes": [root]}, indent=1) + "\n")
+
+def main():
+    with open(PATH, "w") as f:
+        f.write(json.dumps({"assets": assets, "nodes": [root]}, indent=1) + "\n")
+
+
+# The machines' drivers are made of this model's parts (tools/make_machine_scenes.py imports it).
+if __name__ == "__main__":
+    main()

@@ -127,8 +127,8 @@ PICTURES = {
     2: outdoors(DIRT) + [(polygon([(0.36, 0.76), (0.5, 0.56), (0.64, 0.76)]), SAND)] +
     place(MACHINES["excavator"], 0.0, 0.3, 0.52, 0.86) + place(loader_picture(False), 0.5, 0.38, 1.0, 0.88, True),
     # Level 3: the mobile crane lifts a box.
-    3: outdoors(GRASS) + place(MACHINES["mobile_crane"], 0.02, 0.2, 0.8, 0.86) +
-    box(0.68, 0.5, 0.84, 0.68, ORANGE),
+    3: outdoors(GRASS) + place(MACHINES["mobile_crane"], 0.02, 0.2, 0.86, 0.86) +
+    box(0.7, 0.5, 0.86, 0.66, ORANGE),
     # Level 4: pictures to hang on the shop's wall.
     4: indoors() + frame_picture(0.1, 0.14, 0.42, 0.5, PURPLE, (255, 246, 200, 255)) +
     lollipop(0.26, 0.28, 0.07) + frame_picture(0.56, 0.2, 0.9, 0.56, BLUE, (255, 224, 240, 255)) +

@@ -12,6 +12,7 @@ import json
 import os
 
 from level_paths import OUT, PREFABS
+from make_character import BODY_PROFILE, LIMB_PROFILE, half_circle, mat, part
 
 COLOURS = {
     "yellow": "#ffc928", "orange": "#ff8c1a", "red": "#ec4848", "blue": "#3096f0", "green": "#4cc448",
@@ -57,22 +58,136 @@ TOY_MESHES = [
         [0, 0], [0.5, 0], [0.5, 0], [0.2, 0.9], [0, 1]]}},
     {"id": "capMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 14, "profile": [
         [0, 0], [0.5, 0], [0.5, 0], [0.45, 0.3], [0.3, 0.5], [0, 0.6]]}},
+    # A flat ring round y, 1 across and 0.2 thick (a steering wheel, a hook's eye, a band).
+    {"id": "ringMesh", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12, "profile": [
+        [0.5, 0], [0.4, 0.1], [0.3, 0], [0.4, -0.1], [0.5, 0]]}},
 ]
+
+# Toy cabs are seen into: the cab's glass lets the seat and the driver show through.
+CAB_GLASS = {"id": "cabGlass", "class": "Material", "fields": {"color": "#9adcff48", "shader": "Lit"}}
 
 
 LAMP_TURNS = {"+z": [90, 0, 0], "-z": [-90, 0, 0], "+x": [0, 0, -90], "-x": [0, 0, 90]}
 
 
 def lamp(name, material, pos, across, facing):
-    """A round lamp `across` wide on a face of the machine, its lens bulging towards `facing`."""
-    return shape(name, "#lensMesh", material, pos, [across, across * 0.4, across], LAMP_TURNS[facing],
-                 shadows=False)
+    """A round lamp `across` wide on a face of the machine, its lens bulging towards `facing`: a
+    headlight ("lamp") or a red tail light ("red"), each a copy of its shared piece."""
+    piece = {"lamp": "toy_headlight", "red": "toy_taillight"}[material]
+    return node(name, pos, LAMP_TURNS[facing], scale=[across, across * 0.4, across], instance=piece_path(piece))
+
+
+# ---------------------------------------------------------------- shared toy pieces
+# Pieces that look the same on every machine are prefabs of their own (prefabs/toy_*.json), so
+# that every machine copies one set of their meshes and materials: a wheel's tyre ring and hub
+# cap, the beacon's base and dome, a headlight and a tail light, and the driver. A machine's
+# recipe places them (node name, place, turn and size its own); pieces in the machine's own
+# colours (cab, hubs, track wheels) are recipe functions.
+
+
+def piece_path(name):
+    return "prefabs/%s.json" % name
+
+
+def piece_meshes(*ids):
+    return [m for m in TOY_MESHES if m["id"] in ids]
+
+
+def shown_only(name, n):
+    """Stops the build if a shared piece holds more than shown parts: a volume, a body or a script
+    in one would change how every machine that copies it moves."""
+    for c in n.get("components", []):
+        if c["class"] != "MeshRenderer":
+            raise SystemExit("prefabs/%s.json: %s holds a %s; shared toy pieces hold mesh renderers only"
+                             % (name, n["name"], c["class"]))
+    for child in n.get("children", []):
+        shown_only(name, child)
+
+
+def piece_prefabs():
+    """{name: prefab} of the shared pieces."""
+    def one(root, materials, meshes):
+        return {"assets": toy_materials(*materials) + piece_meshes(*meshes), "nodes": [root]}
+    lamp_material = {"id": "lamp", "class": "Material", "fields": {"color": "#fff27a", "shader": "Unlit"}}
+    lens = {"class": "MeshRenderer", "fields": {"mesh": "#lensMesh", "material": "#lamp", "castShadows": False}}
+    tail = {"class": "MeshRenderer", "fields": {"mesh": "#lensMesh", "material": "#red", "castShadows": False}}
+    # A wheel of radius 0.4 with its outer side at +x (a left wheel turns it half round).
+    wheel = node("WheelTrim", children=[
+        shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [0.824, 0.34, 0.824], [0, 0, 90]),
+        shape("HubCap", "#capMesh", "steel", [0.16, 0, 0], [0.24, 0.3, 0.24], [0, 0, -90], shadows=False)])
+    beacon = node("BeaconTrim", children=[
+        shape("BeaconBase", "cylinder", "dark", [0, -0.06, 0], [0.32, 0.06, 0.32], shadows=False),
+        shape("BeaconDome", "#capMesh", "orange", [0, 0.07, 0], [0.24, 0.24, 0.24], shadows=False)])
+    return {
+        "toy_wheel": one(wheel, ("dark", "steel"), ("tyreMesh", "capMesh")),
+        "toy_beacon": one(beacon, ("dark", "orange"), ("capMesh",)),
+        "toy_headlight": {"assets": [lamp_material] + piece_meshes("lensMesh"),
+                          "nodes": [node("Headlight", components=[lens])]},
+        "toy_taillight": one(node("TailLight", components=[tail]), ("red",), ("lensMesh",)),
+        "toy_driver": driver_prefab(),
+    }
 
 
 def toy_assets(*names):
     """The toon materials `names`, the lamp's and the toy pieces' meshes of a toy machine prefab."""
     return toy_materials(*names) + [
-        {"id": "lamp", "class": "Material", "fields": {"color": "#fff27a", "shader": "Unlit"}}] + TOY_MESHES
+        {"id": "lamp", "class": "Material", "fields": {"color": "#fff27a", "shader": "Unlit"}}, CAB_GLASS] + TOY_MESHES
+
+
+# ---------------------------------------------------------------- the driver
+
+def driver_prefab():
+    """The driver every toy cab seats: a small person of the character model's parts (its body and
+    limb profiles, its toon materials), sitting with the hands forward on a wheel, in a pink shirt
+    (it shows against every cab's colour) and a yellow hard hat. About 1 unit tall from the seat to
+    the hat, facing +z; each cab scales it to its room. It is small on the screen and behind glass:
+    its own meshes take few steps, it has no outline and only the parts that show at that size (eyes
+    and a smile, no nose or hands). One file, so that every machine shares its meshes and
+    materials."""
+    meshes = [
+        {"id": "driverBall", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12,
+                                                         "profile": half_circle(6)}},
+        {"id": "driverBead", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 6,
+                                                         "profile": half_circle(4)}},
+        {"id": "driverBody", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8,
+                                                         "profile": BODY_PROFILE}},
+        {"id": "driverLimb", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 8,
+                                                         "profile": LIMB_PROFILE}},
+        {"id": "driverHat", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12, "profile": [
+            [0.58, 0], [0.5, 0.03], [0.46, 0.3], [0.26, 0.47], [0, 0.5]]}},
+    ]
+    looks = [mat("skin", "#eebf99", outline=False), mat("clothes", "#ff5c8a", outline=False),
+             mat("hat", "#ffca28", outline=False),
+             mat("eye", "#2a1f33", outline=False),
+             mat("mouth", "#b3304d", outline=False)]
+
+    def arm(side):
+        # From the shoulder forward and a little down to the wheel.
+        return part("Arm" + side, "#driverLimb", "clothes", (0.2 * (1 if side == "R" else -1), 0.42, 0.14),
+                    (0.11, 0.16, 0.11), (70, 0, 0), shadows=False)
+
+    head = part("Head", "#driverBall", "skin", (0, 0.74, 0.02), (0.42, 0.4, 0.4), shadows=False, children=[
+        part("Hat", "#driverHat", "hat", (0, 0.16, -0.02), (1.08, 0.9, 1.1), shadows=False),
+        part("EyeL", "#driverBead", "eye", (-0.16, 0.03, 0.44), (0.12, 0.16, 0.1), shadows=False),
+        part("EyeR", "#driverBead", "eye", (0.16, 0.03, 0.44), (0.12, 0.16, 0.1), shadows=False),
+        part("Smile", "#driverBead", "mouth", (0, -0.2, 0.43), (0.2, 0.07, 0.06), shadows=False)])
+    body = part("Body", "#driverBody", "clothes", (0, 0.28, 0), (0.8, 0.85, 0.7), shadows=False)
+    root = {"name": "Driver", "children": [body, arm("L"), arm("R"), head]}
+    return {"assets": meshes + looks, "nodes": [root]}
+
+
+def cab_inside(w, h, d, driven):
+    """A toy cab's seat (its back: the cushion is under the window line), steering wheel and
+    (with `driven`) its driver, seen through the glass; the driver sits at the window line."""
+    sill = -h * 0.13
+    s = round(min(h * 0.62, w * 0.8, d * 0.8), 3)
+    parts = [shape("Seat", "box", "dark", [0, sill + s * 0.3, -d * 0.3], [w * 0.4, s * 0.6, 0.06],
+                   shadows=False),
+             shape("SteeringWheel", "#ringMesh", "dark", [0, sill + s * 0.35, d * 0.22], [s * 0.3, s * 0.3, s * 0.3],
+                   [-60, 0, 0], shadows=False)]
+    if driven:
+        parts.append(node("Driver", [0, sill, -d * 0.06], scale=[s, s, s], instance=piece_path("toy_driver")))
+    return parts
 
 
 def sprites(*names):
@@ -195,19 +310,30 @@ def with_tap_assets(doc):
     return doc
 
 
-def cab(pos, size, colour, door=True, toy=False):
+def cab(pos, size, colour, door=True, toy=False, driven=True):
     """A cab box with a front window and two side windows (the cab faces +z of its node). With
     `door`, each side is a door that swings open when tapped, and a light on the roof blinks when
-    tapped. A `toy` cab is rounded, with a rounded roof, a dome on its light and two headlights."""
+    tapped. A `toy` cab is rounded and glazed all round above its coloured lower half, with corner
+    posts, a seat, a steering wheel and (`driven`) the driver inside, a rounded roof, two
+    headlights, and a dome on its light."""
     w, h, d = size
     box = "#toyBody" if toy else "box"
+    glass = "cabGlass" if toy else "glass"
     parts = [
-        shape("CabBox", box, colour, [0, 0, 0], [w, h, d], tap="cab"),
+        shape("CabBox", box, glass if toy else colour, [0, 0, 0], [w, h, d], tap="cab"),
         shape("Roof", "#toyBox" if toy else "box", "white", [0, h / 2 + 0.04, 0], [w + 0.08, 0.08, d + 0.08]),
-        shape("FrontWindow", "box", "glass", [0, h * 0.12, d / 2 + 0.01], [w * 0.8, h * 0.5, 0.04], shadows=False),
+        shape("FrontWindow", "box", glass, [0, h * 0.12, d / 2 + 0.01], [w * 0.8, h * 0.5, 0.04], shadows=False),
     ]
+    if toy:
+        sill = -h * 0.13  # the windows' lower edge
+        parts.append(shape("CabLower", "#toyBox", colour, [0, (sill - h / 2) / 2, 0],
+                           [w + 0.02, sill + h / 2, d + 0.02]))
+        parts += [shape("Post%d" % k, "box", colour, [sx * (w / 2 - 0.02), (sill + h / 2) / 2, sz * (d / 2 - 0.02)],
+                        [0.09, h / 2 - sill, 0.09], shadows=False)
+                  for k, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
+        parts += cab_inside(w, h, d, driven)
     if not door:
-        parts += [shape(name, "box", "glass", [side * (w / 2 + 0.01), h * 0.12, 0], [0.04, h * 0.5, d * 0.7],
+        parts += [shape(name, "box", glass, [side * (w / 2 + 0.01), h * 0.12, 0], [0.04, h * 0.5, d * 0.7],
                         shadows=False) for name, side in (("LeftWindow", -1), ("RightWindow", 1))]
         return node("Cab", pos, children=parts)
     # Each hinge is a door's front edge; the door reaches back from it and swings outwards.
@@ -217,16 +343,15 @@ def cab(pos, size, colour, door=True, toy=False):
             size=[0.08, dh, dw], center=[0, 0, -dw / 2]) + tap_name("door") + [
             {"class": "Animator", "fields": {"controller": "#doorSwing" if side < 0 else "#doorSwingRight"}},
             {"class": "TapSurprise", "fields": {"state": "Open", "clip": "sounds/door.wav"}}], children=[
-            shape("DoorPanel", "box", colour, [0, 0, -dw / 2], [0.04, dh, dw]),
-            shape("DoorWindow", "box", "glass", [side * 0.01, h * 0.17, -dw / 2], [0.04, h * 0.45, dw * 0.75],
+            shape("DoorPanel", "box", glass if toy else colour, [0, 0, -dw / 2], [0.04, dh, dw]),
+            shape("DoorWindow", "box", glass, [side * 0.01, h * 0.17, -dw / 2], [0.04, h * 0.45, dw * 0.75],
                   shadows=False),
             shape("Handle", "box", "dark", [side * 0.03, -h * 0.08, -dw * 0.85], [0.03, 0.05, 0.12],
-                  shadows=False)]))
+                  shadows=False)] + door_toy(h, dh, dw, side, colour, toy)))
     beacon = [shape("Lamp", "cylinder", "orange", [0, 0, 0], [0.26, 0.16, 0.26]),
               dict(shape("Glow", "sphere", "lamp", [0, 0.04, 0], [0.4, 0.4, 0.4], shadows=False), active=False)]
     if toy:
-        beacon += [shape("BeaconBase", "cylinder", "dark", [0, -0.06, 0], [0.32, 0.06, 0.32], shadows=False),
-                   shape("BeaconDome", "#capMesh", "orange", [0, 0.07, 0], [0.24, 0.24, 0.24], shadows=False)]
+        beacon.append(node("Trim", instance=piece_path("toy_beacon")))
         parts += [lamp("Headlight%d" % i, "lamp", [s * w * 0.32, -h * 0.3, d / 2 + 0.01], 0.16, "+z")
                   for i, s in enumerate((-1, 1))]
         parts.append(shape("BackWindow", "box", "glass", [0, h * 0.12, -d / 2 - 0.01], [w * 0.7, h * 0.45, 0.04],
@@ -237,6 +362,16 @@ def cab(pos, size, colour, door=True, toy=False):
         {"class": "TapSurprise", "fields": {"state": "Blink", "clip": "sounds/blink.wav", "delay": 0.5}}],
         children=beacon))
     return node("Cab", pos, children=parts)
+
+
+def door_toy(h, dh, dw, side, colour, toy):
+    """A toy cab door's coloured lower half, under its glass (the door's node is h * 0.05 below
+    the cab's middle)."""
+    if not toy:
+        return []
+    low, sill = -dh / 2, -h * 0.08
+    return [shape("DoorLower", "#toyBox", colour, [side * 0.01, (low + sill) / 2, -dw / 2],
+                  [0.07, sill - low, dw + 0.02])]
 
 
 def tracks(length, gap, along="z", toy=None):
@@ -273,7 +408,7 @@ def toy_track(length, side, along, colour):
                         shadows=False),
                   shape("EndCap%d" % k, "#capMesh", "steel", at(x, 0, out_side * 1.1), [0.26, 0.2, 0.26],
                         cap_turn, shadows=False)]
-    treads = 7
+    treads = 5
     for k in range(treads):
         x = -length / 2 + 0.3 + k * (length - 0.6) / (treads - 1)
         size = [0.52, 0.06, 0.12] if along == "z" else [0.12, 0.06, 0.52]
@@ -289,11 +424,9 @@ def wheel(name, pos, radius=0.4, id=None, toy=None):
         shape("Hub", "cylinder", toy or "steel", [0, 0, 0], [radius, 0.32, radius], [0, 0, 90], shadows=False),
     ]
     if toy:
-        out = 1 if pos[0] > 0 else -1
-        ring = round(radius * 2.06, 3)
-        parts += [shape("TyreRing", "#tyreMesh", "dark", [0, 0, 0], [ring, 0.34, ring], [0, 0, 90]),
-                  shape("HubCap", "#capMesh", "steel", [out * 0.16, 0, 0], [radius * 0.6, 0.3, radius * 0.6],
-                        [0, 0, -90 * out], shadows=False)]
+        size = round(radius / 0.4, 3)
+        parts.append(node("Trim", rot=[0, 180, 0] if pos[0] < 0 else None,
+                          scale=[1, size, size] if size != 1 else None, instance=piece_path("toy_wheel")))
     return node(name, pos, id=id, children=parts)
 
 
@@ -388,29 +521,80 @@ def compact_excavator():
     bucket curls about x (as the boom and arm do) and stops within its z limits."""
     # The bucket's tip is a kinematic volume, so that it digs into what it touches; the load of
     # earth it lifts waits hidden in the scoop.
+    teeth = [shape("Tooth%d" % k, "#toothMesh", "steel", [-0.22 + k * 0.11, -0.42, 0.5], [0.08, 0.14, 0.08],
+                   [180, 0, 0], shadows=False) for k in range(5)]
     bucket = node("BucketMount", [0, 0, 1.5], children=[node("Bucket", id="bucket", children=[
-        shape("Scoop", "box", "dark", [0, -0.2, 0.25], [0.6, 0.4, 0.5], tap="bucket"),
-        shape("Teeth", "box", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08], tap="bucket"),
+        shape("Scoop", "#toyBody", "dark", [0, -0.2, 0.25], [0.6, 0.4, 0.5], tap="bucket"),
+        shape("Teeth", "#toyBox", "steel", [0, -0.38, 0.5], [0.6, 0.08, 0.08], tap="bucket"),
         node("Tip", [0, -0.2, 0.3], id="bucketTip", components=[
             {"class": "Rigidbody", "fields": {"isKinematic": True}},
             {"class": "SphereCollider", "fields": {"radius": 0.3}}] + tap_name("bucket")),
         node("Load", [0, -0.02, 0.25], id="bucketLoad", active=False, scale=[0.55, 0.3, 0.45], components=[
-            {"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#earth"}}])])])
+            {"class": "MeshRenderer", "fields": {"primitive": "sphere", "material": "#earth"}}]),
+        shape("BucketBack", "#toyBox", "green", [0, -0.12, 0.02], [0.64, 0.4, 0.1]),
+        shape("BucketPin", "cylinder", "steel", [0, 0, 0], [0.14, 0.7, 0.14], [0, 0, 90], shadows=False)]
+        + teeth)])
     arm = node("Arm", [0, 0, 1.6], [50, 0, 0], id="arm", children=[
-        shape("Stick", "box", "green", [0, 0, 0.75], [0.22, 0.22, 1.5], tap="arm"), bucket])
+        shape("Stick", "#toyBox", "green", [0, 0, 0.75], [0.22, 0.22, 1.5], tap="arm"),
+        shape("StickPin", "cylinder", "steel", [0, 0, 0], [0.16, 0.4, 0.16], [0, 0, 90], shadows=False),
+        shape("StickStripe", "box", "yellow", [0, 0.115, 0.75], [0.12, 0.02, 1.1], shadows=False), bucket])
     boom = node("Boom", [0, 0.55, 0.7], [-30, 0, 0], id="boom", children=[
-        shape("BoomBeam", "box", "green", [0, 0, 0.8], [0.3, 0.3, 1.7], tap="boom"), arm])
+        shape("BoomBeam", "#toyBody", "green", [0, 0, 0.8], [0.3, 0.3, 1.7], tap="boom"),
+        shape("BoomPin", "cylinder", "steel", [0, 0, 0], [0.2, 0.44, 0.2], [0, 0, 90], shadows=False),
+        shape("Cylinder", "cylinder", "steel", [0, -0.2, 0.6], [0.1, 1.0, 0.1], [90, 0, 0], shadows=False),
+        shape("CylinderSleeve", "cylinder", "dark", [0, -0.2, 0.35], [0.14, 0.5, 0.14], [90, 0, 0], shadows=False),
+        shape("BoomStripe", "box", "yellow", [0, 0.155, 0.8], [0.16, 0.02, 1.3], shadows=False), arm])
     deck = node("Deck", [0, 0.6, 0], children=[
-        shape("DeckBox", "box", "green", [0, 0.2, 0], [1.4, 0.4, 1.5], tap="excavator", horn=True),
-        cab([0, 0.85, -0.2], [0.9, 0.9, 0.9], "green"), boom])
+        shape("DeckBox", "#toyBody", "green", [0, 0.2, 0], [1.4, 0.4, 1.5], tap="excavator", horn=True),
+        shape("Turntable", "cylinder", "dark", [0, -0.02, 0], [1.2, 0.08, 1.2], shadows=False),
+        shape("Counterweight", "#toyBox", "dark", [0, 0.3, -0.8], [1.3, 0.4, 0.3]),
+        shape("Stripe", "box", "yellow", [0, 0.3, -0.96], [1.1, 0.1, 0.02], shadows=False),
+        shape("Exhaust", "cylinder", "dark", [0.5, 0.65, -0.5], [0.1, 0.5, 0.1], shadows=False),
+        shape("ExhaustCap", "cylinder", "steel", [0.5, 0.91, -0.5], [0.14, 0.04, 0.14], shadows=False),
+        lamp("Headlight0", "lamp", [-0.5, 0.25, 0.76], 0.16, "+z"),
+        lamp("Headlight1", "lamp", [0.5, 0.25, 0.76], 0.16, "+z"),
+        cab([0, 0.85, -0.2], [0.9, 0.9, 0.9], "green", toy=True), boom])
     comp = {"class": "CompactExcavatorControl", "fields": {
         "lBow": "#boom", "arm": "#arm", "hand": "#bucket",
         "minLBow": -50, "maxLBow": 10, "minArm": 10, "maxArm": 80, "minHand": -0.3, "maxHand": 0.3,
         "value": [0.8, 0, 0.005]}}
-    return {"assets": materials("green", "dark", "steel", "glass", "white") + [
+    return {"assets": toy_assets("green", "dark", "steel", "glass", "white", "yellow", "grey") + [
         {"id": "earth", "class": "Material", "fields": {"color": "#9a6a3e", "shader": "Lit"}}],
             "nodes": [node("CompactExcavator", id="root", components=[comp],
-                           children=tracks(1.9, 1.1) + [deck, view([5, 4, -5], [25, -40, 0])])]}
+                           children=tracks(1.9, 1.1, toy="yellow") + [deck, view([5, 4, -5], [25, -40, 0])])]}
+
+
+def hook_block(colour):
+    """The shown toy parts of a hook block: a pulley wheel, striped cheeks, and the hook's eye
+    and point under its shank."""
+    return [shape("Pulley", "cylinder", "steel", [0, 0.1, 0], [0.34, 0.54, 0.34], [0, 0, 90], shadows=False),
+            shape("CheekLeft", "box", colour, [-0.27, 0, 0], [0.06, 0.46, 0.46], shadows=False),
+            shape("CheekRight", "box", colour, [0.27, 0, 0], [0.06, 0.46, 0.46], shadows=False),
+            shape("BlockStripe", "box", "dark", [0, -0.05, 0.205], [0.4, 0.08, 0.02], shadows=False),
+            shape("HookEye", "#ringMesh", "steel", [0, -0.72, 0], [0.34, 0.5, 0.34], [90, 0, 0], shadows=False),
+            shape("HookPoint", "#toothMesh", "steel", [0, -0.8, 0.14], [0.08, 0.16, 0.08], shadows=False)]
+
+
+def outriggers(x, zs, colour):
+    """A truck crane's folded legs: a beam and a round foot at each corner (shown only)."""
+    out = []
+    for k, (sx, z) in enumerate((sx, z) for z in zs for sx in (-1, 1)):
+        out += [shape("Outrigger%d" % k, "box", colour, [sx * x, 0.65, z], [0.3, 0.2, 0.3], shadows=False),
+                shape("OutriggerFoot%d" % k, "cylinder", "dark", [sx * (x + 0.05), 0.5, z], [0.3, 0.1, 0.3],
+                      shadows=False)]
+    return out
+
+
+def warning_stripes(name, length, pos, along, count, colour="yellow"):
+    """Short bands across a beam, every other one in `colour` (a toy's warning paint)."""
+    out = []
+    for k in range(count):
+        off = -length / 2 + (k + 0.5) * length / count
+        p = list(pos)
+        p[2 if along == "z" else 1] += off
+        out.append(shape("%s%d" % (name, k), "box", colour, p, [0.02, 0.14, 0.12] if along == "z" else
+                         [0.02, 0.12, 0.14], shadows=False))
+    return out
 
 
 def mobile_crane():
@@ -426,27 +610,42 @@ def mobile_crane():
             {"class": "BoxCollider", "fields": {"size": [0.6, 0.7, 0.6], "center": [0, -0.2, 0]}},
             {"class": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
             {"class": "Hook"}, {"class": "TapName", "fields": {"text": "hook"}}], children=[
-            shape("Block", "box", "yellow", [0, 0, 0], [0.5, 0.4, 0.4]),
-            shape("Hook", "capsule", "steel", [0, -0.4, 0], [0.16, 0.5, 0.16])])])
+            shape("Block", "#toyBody", "yellow", [0, 0, 0], [0.5, 0.4, 0.4]),
+            shape("Hook", "capsule", "steel", [0, -0.4, 0], [0.16, 0.5, 0.16])] + hook_block("red"))])
     section2 = node("Section2", [0, 0, 0.2], id="arm3", children=[
-        shape("Beam2", "box", "white", [0, 0, 0.7], [0.3, 0.3, 1.6], tap="boom"), rope])
+        shape("Beam2", "#toyBox", "white", [0, 0, 0.7], [0.3, 0.3, 1.6], tap="boom"),
+        shape("TipPulley", "cylinder", "steel", [0, -0.05, 1.45], [0.26, 0.34, 0.26], [0, 0, 90], shadows=False),
+        rope])
     section1 = node("Section1", [0, 0, 0.4], id="arm2", children=[
-        shape("Beam1", "box", "yellow", [0, 0, 0.9], [0.4, 0.4, 1.9], tap="boom"), section2])
+        shape("Beam1", "#toyBox", "yellow", [0, 0, 0.9], [0.4, 0.4, 1.9], tap="boom")]
+        + warning_stripes("Beam1Band", 1.4, [0.21, 0, 0.9], "z", 3, "dark") + [section2])
     boom = node("Boom", [0, 1.0, 0.3], [-45, 0, 0], id="boom", children=[
-        shape("BoomBase", "box", "red", [0, 0, 0.9], [0.55, 0.55, 2.1], tap="boom"), section1])
+        shape("BoomBase", "#toyBody", "red", [0, 0, 0.9], [0.55, 0.55, 2.1], tap="boom"),
+        shape("BoomPin", "cylinder", "steel", [0, 0, 0], [0.3, 0.66, 0.3], [0, 0, 90], shadows=False),
+        shape("BoomStripe", "box", "white", [0, 0.285, 0.9], [0.3, 0.02, 1.7], shadows=False),
+        shape("LuffCylinder", "cylinder", "steel", [0, -0.4, 0.5], [0.12, 1.0, 0.12], [80, 0, 0], shadows=False),
+        section1])
     superstructure = node("Superstructure", [0, 1.3, -0.8], id="body", children=[
         shape("Turntable", "cylinder", "dark", [0, 0.05, 0], [1.4, 0.1, 1.4]),
-        shape("House", "box", "red", [0, 0.45, -0.2], [1.4, 0.7, 1.6], tap="crane", horn=True),
-        cab([0.8, 0.6, 0.3], [0.6, 0.8, 0.8], "red", door=False), boom])
-    ids, wheels = four_wheels(1.0, 1.2, -1.4)
+        shape("House", "#toyBody", "red", [0, 0.45, -0.2], [1.4, 0.7, 1.6], tap="crane", horn=True),
+        shape("HouseStripe", "box", "white", [0, 0.45, -1.01], [1.2, 0.14, 0.02], shadows=False),
+        shape("HouseGrille", "#toyBox", "dark", [-0.71, 0.45, -0.5], [0.02, 0.3, 0.6], shadows=False),
+        cab([0.8, 0.6, 0.3], [0.6, 0.8, 0.8], "red", door=False, toy=True), boom])
+    ids, wheels = four_wheels(1.0, 1.2, -1.4, toy="yellow")
     comp = {"class": "MobileCrane", "fields": {
         "body": "#body", "lBow": "#boom", "arm2": "#arm2", "arm3": "#arm3",
         "minBody": -150, "maxBody": 150, "minLBow": -55, "maxLBow": -5, "maxArmEx": 0.2, "minArmEx": 1.4,
         "bodycontroll": "CraneSwing", "LBowRotation": "CraneBoom", "ArmEx": "CraneTelescope",
         "speedY": [0, 0.6, 0], "speedX": [0.6, 0, 0], "armspeed": [0, 0, 0.02]}}
-    chassis = [shape("Chassis", "box", "red", [0, 0.85, 0], [2.0, 0.5, 4.0], tap="crane", horn=True),
-               cab([0, 1.45, 1.55], [1.7, 0.8, 0.7], "red")]
-    return {"assets": materials("red", "yellow", "white", "dark", "steel", "glass"),
+    chassis = [shape("Chassis", "#toyBody", "red", [0, 0.85, 0], [2.0, 0.5, 4.0], tap="crane", horn=True),
+               cab([0, 1.45, 1.55], [1.7, 0.8, 0.7], "red", toy=True, driven=False),
+               shape("Bumper", "#toyBox", "dark", [0, 0.7, 2.02], [1.9, 0.2, 0.12], shadows=False),
+               lamp("BackLight0", "red", [-0.75, 0.9, -2.01], 0.16, "-z"),
+               lamp("BackLight1", "red", [0.75, 0.9, -2.01], 0.16, "-z"),
+               shape("SideStripeLeft", "box", "white", [-1.01, 0.85, 0], [0.02, 0.12, 3.6], shadows=False),
+               shape("SideStripeRight", "box", "white", [1.01, 0.85, 0], [0.02, 0.12, 3.6], shadows=False)]
+    chassis += outriggers(1.0, (0.55, -0.65), "yellow")
+    return {"assets": toy_assets("red", "yellow", "white", "dark", "steel", "glass"),
             "nodes": [node("MobileCrane", id="root", components=[comp],
                            children=chassis + wheels + [superstructure, view([-6, 7, -6], [30, 45, 0])])]}
 
@@ -455,28 +654,43 @@ def rod_crane():
     """Faces +z: superstructure swings about y; the rod grows along its local y (turned to point
     forward); the rope holder follows the rod's tip and carries the rope and the magnet."""
     rod = node("Rod", [0, 2.3, 0.3], [90, 0, 0], id="rod", children=[
-        shape("RodBeam", "box", "yellow", [0, 1.0, 0], [0.3, 2.0, 0.3], tap="boom"),
-        node("RopePoint", [0, 2.0, 0], id="ropePoint")])
+        shape("RodBeam", "#toyBox", "yellow", [0, 1.0, 0], [0.3, 2.0, 0.3], tap="boom"),
+        node("RopePoint", [0, 2.0, 0], id="ropePoint")] + warning_stripes("RodBand", 1.6, [0.16, 1.0, 0], "y", 3,
+                                                                           "dark"))
     body = node("Superstructure", [0, 1.2, -0.8], id="body", children=[
-        shape("House", "box", "purple", [0, 0.35, -0.3], [1.3, 0.7, 1.4], tap="crane", horn=True),
-        cab([0.75, 0.55, 0.2], [0.55, 0.8, 0.8], "purple", door=False),
-        shape("Post", "box", "purple", [0, 1.3, 0.3], [0.4, 2.0, 0.4], tap="crane"), rod])
+        shape("Turntable", "cylinder", "dark", [0, -0.02, 0], [1.3, 0.08, 1.3], shadows=False),
+        shape("House", "#toyBody", "purple", [0, 0.35, -0.3], [1.3, 0.7, 1.4], tap="crane", horn=True),
+        shape("HouseStripe", "box", "yellow", [0, 0.35, -1.01], [1.1, 0.14, 0.02], shadows=False),
+        cab([0.75, 0.55, 0.2], [0.55, 0.8, 0.8], "purple", door=False, toy=True),
+        shape("Post", "#toyBox", "purple", [0, 1.3, 0.3], [0.4, 2.0, 0.4], tap="crane"),
+        shape("PostCap", "#capMesh", "yellow", [0, 2.3, 0.3], [0.5, 0.3, 0.5], shadows=False), rod])
     rope = node("RopeHolder", [0, 3.5, 1.5], id="ropeHolder", children=[
         node("Rope", id="rope", scale=[1, 0.06, 1], components=[
             {"class": "CraneHandleUpandDown", "fields": {"craneHandle": "#magnet", "speed": 0.25,
                                                          "highPoint": 0.05, "lowPoint": 0.2}}],
              children=[shape("Line", "cylinder", "dark", [0, -7.5, 0], [0.05, 15, 0.05], shadows=False)]),
+        shape("Trolley", "box", "dark", [0, 0.1, 0], [0.36, 0.2, 0.4], shadows=False),
         node("MagnetBlock", [0, -0.9, 0], id="magnet", children=[
             shape("Plate", "cylinder", "grey", [0, 0, 0], [0.9, 0.25, 0.9], tap="magnet"),
-            shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5], tap="magnet")])])
-    ids, wheels = four_wheels(0.95, 1.1, -1.3)
+            shape("Coil", "cylinder", "red", [0, 0.2, 0], [0.5, 0.2, 0.5], tap="magnet"),
+            shape("PlateRim", "#ringMesh", "red", [0, -0.02, 0], [0.94, 0.6, 0.94], shadows=False),
+            shape("CoilTop", "#capMesh", "red", [0, 0.3, 0], [0.5, 0.2, 0.5], shadows=False),
+            shape("MagnetEye", "#ringMesh", "steel", [0, 0.45, 0], [0.2, 0.3, 0.2], [90, 0, 0],
+                  shadows=False)])])
+    ids, wheels = four_wheels(0.95, 1.1, -1.3, toy="yellow")
     comp = {"class": "MobileCran", "fields": {
         "body": "#body", "minBody": -150, "maxBody": 150, "cranRod": "#rod", "rope": "#ropeHolder",
         "maxrod": 1.6, "minrod": 0.8, "position": "#ropePoint",
         "bodycontroll": "CraneSwing", "RopeTrollycontroll": "CraneRod"}}
-    chassis = [shape("Chassis", "box", "purple", [0, 0.8, 0], [1.9, 0.5, 3.6], tap="crane", horn=True),
-               cab([0, 1.4, 1.4], [1.6, 0.8, 0.7], "purple")]
-    return {"assets": materials("purple", "yellow", "dark", "grey", "red", "steel", "glass", "white"),
+    chassis = [shape("Chassis", "#toyBody", "purple", [0, 0.8, 0], [1.9, 0.5, 3.6], tap="crane", horn=True),
+               cab([0, 1.4, 1.4], [1.6, 0.8, 0.7], "purple", toy=True, driven=False),
+               shape("Bumper", "#toyBox", "dark", [0, 0.65, 1.82], [1.8, 0.2, 0.12], shadows=False),
+               lamp("BackLight0", "red", [-0.7, 0.85, -1.81], 0.16, "-z"),
+               lamp("BackLight1", "red", [0.7, 0.85, -1.81], 0.16, "-z"),
+               shape("SideStripeLeft", "box", "yellow", [-0.96, 0.8, 0], [0.02, 0.12, 3.2], shadows=False),
+               shape("SideStripeRight", "box", "yellow", [0.96, 0.8, 0], [0.02, 0.12, 3.2], shadows=False)]
+    chassis += outriggers(0.95, (0.5, -0.6), "yellow")
+    return {"assets": toy_assets("purple", "yellow", "dark", "grey", "red", "steel", "glass", "white"),
             "nodes": [node("RodCrane", id="root", components=[comp],
                            children=chassis + wheels + [body, rope, view([6, 6, -6], [30, -45, 0])])]}
 
@@ -564,20 +778,37 @@ def road_roller():
 
 def driller():
     """Faces +z: the arm pivots about x; the drill head tilts about x and turns about y."""
+    # The bit's screw: rings stepping down it, smaller towards the point.
+    flights = [shape("Flight%d" % k, "#ringMesh", "yellow", [0, -0.25 - k * 0.2, 0],
+                     [0.34 - k * 0.04, 0.5, 0.34 - k * 0.04], [8, 0, 0], shadows=False) for k in range(3)]
     drill = node("DrillHead", [0, 0, 1.9], id="drill", children=[
-        shape("Motor", "box", "orange", [0, 0.1, 0], [0.4, 0.4, 0.4], tap="drill"),
+        shape("Motor", "#toyBody", "orange", [0, 0.1, 0], [0.4, 0.4, 0.4], tap="drill"),
         shape("Bit", "cylinder", "steel", [0, -0.6, 0], [0.16, 1.0, 0.16], tap="drill"),
-        shape("Tip", "sphere", "dark", [0, -1.1, 0], [0.2, 0.2, 0.2], shadows=False, tap="drill")])
+        shape("Tip", "sphere", "dark", [0, -1.1, 0], [0.2, 0.2, 0.2], shadows=False, tap="drill"),
+        shape("MotorCap", "#capMesh", "yellow", [0, 0.3, 0], [0.3, 0.2, 0.3], shadows=False),
+        shape("Chuck", "cylinder", "dark", [0, -0.14, 0], [0.24, 0.12, 0.24], shadows=False),
+        shape("Point", "#toothMesh", "dark", [0, -1.1, 0], [0.16, 0.2, 0.16], [180, 0, 0], shadows=False)]
+        + flights)
     arm = node("DrillArm", [0, 1.4, 0.9], [-20, 0, 0], id="drillArm", children=[
-        shape("Mast", "box", "blue", [0, 0, 0.95], [0.3, 0.3, 1.9], tap="arm"), drill])
-    ids, wheels = four_wheels(0.9, 0.9, -0.9)
+        shape("Mast", "#toyBox", "blue", [0, 0, 0.95], [0.3, 0.3, 1.9], tap="arm"),
+        shape("MastPin", "cylinder", "steel", [0, 0, 0], [0.2, 0.4, 0.2], [0, 0, 90], shadows=False)]
+        + warning_stripes("MastBand", 1.5, [0.16, 0, 0.95], "z", 3, "yellow") + [drill])
+    ids, wheels = four_wheels(0.9, 0.9, -0.9, toy="blue")
     comp = {"class": "Driller", "fields": {
         "arm": "#drillArm", "drill": "#drill", "arm_min_limit": -40, "arm_max_limit": 30,
         "drill_min_limit": -35, "drill_max_limit": 35, "movement_speed": 1.2,
         "drill_hor": "DrillTurn", "arm_ver": "DrillArm"}}
-    body = [shape("Body", "box", "orange", [0, 0.9, -0.2], [1.7, 0.6, 2.4]), cab([0, 1.6, -0.6], [1.2, 0.9, 1.0],
-                                                                               "orange")]
-    return {"assets": materials("orange", "blue", "steel", "dark", "glass", "white"),
+    body = [shape("Body", "#toyBody", "orange", [0, 0.9, -0.2], [1.7, 0.6, 2.4]),
+            cab([0, 1.6, -0.6], [1.2, 0.9, 1.0], "orange", toy=True),
+            shape("Grille", "#toyBox", "dark", [0, 0.85, 1.0], [0.9, 0.3, 0.04], shadows=False),
+            lamp("Headlight0", "lamp", [-0.6, 0.95, 1.0], 0.18, "+z"),
+            lamp("Headlight1", "lamp", [0.6, 0.95, 1.0], 0.18, "+z"),
+            lamp("BackLight0", "red", [-0.6, 0.95, -1.4], 0.16, "-z"),
+            lamp("BackLight1", "red", [0.6, 0.95, -1.4], 0.16, "-z"),
+            shape("SideStripeLeft", "box", "blue", [-0.86, 0.9, -0.2], [0.02, 0.14, 2.2], shadows=False),
+            shape("SideStripeRight", "box", "blue", [0.86, 0.9, -0.2], [0.02, 0.14, 2.2], shadows=False),
+            shape("ArmMount", "#toyBox", "blue", [0, 1.3, 0.85], [0.5, 0.3, 0.4], shadows=False)]
+    return {"assets": toy_assets("orange", "blue", "steel", "dark", "glass", "white", "yellow", "red"),
             "nodes": [node("Driller", id="root", components=[comp] + vehicle(ids, ("wfl", "wfr")) + tap_name(
                 "driller", horn=True),
                            children=body + wheels + [arm, view([-6, 5, -6], [25, 45, 0])])]}
@@ -586,17 +817,25 @@ def driller():
 def pallet_jack():
     """Faces +z: the forks slide up and down their mast along their own y."""
     forks = node("Forks", [0, 0, 0], id="forks", children=[
-        shape("ForkLeft", "box", "orange", [-0.35, 0, 0.7], [0.18, 0.08, 1.4], tap="forks"),
-        shape("ForkRight", "box", "orange", [0.35, 0, 0.7], [0.18, 0.08, 1.4], tap="forks"),
-        shape("Backrest", "box", "orange", [0, 0.4, 0.02], [1.0, 0.8, 0.06], tap="forks")])
+        shape("ForkLeft", "#toyBox", "orange", [-0.35, 0, 0.7], [0.18, 0.08, 1.4], tap="forks"),
+        shape("ForkRight", "#toyBox", "orange", [0.35, 0, 0.7], [0.18, 0.08, 1.4], tap="forks"),
+        shape("Backrest", "#toyBox", "orange", [0, 0.4, 0.02], [1.0, 0.8, 0.06], tap="forks"),
+        shape("BackrestStripe", "box", "dark", [0, 0.6, 0.06], [0.8, 0.1, 0.02], shadows=False)])
     mast = node("Mast", [0, 0.3, 0.75], children=[
-        shape("MastLeft", "box", "dark", [-0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"),
-        shape("MastRight", "box", "dark", [0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"), forks])
-    ids, wheels = four_wheels(0.7, 0.5, -0.9)
+        shape("MastLeft", "#toyBox", "dark", [-0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"),
+        shape("MastRight", "#toyBox", "dark", [0.5, 1.2, 0], [0.1, 2.6, 0.1], tap="mast"),
+        shape("MastTop", "box", "yellow", [0, 2.5, 0], [1.1, 0.12, 0.14], shadows=False), forks])
+    ids, wheels = four_wheels(0.7, 0.5, -0.9, toy="orange")
     comp = {"class": "PalletJack", "fields": {"lifter": "#forks", "moveSpeed": 0.6, "minHand": -0.2, "maxHand": 2.2}}
-    body = [shape("Body", "box", "blue", [0, 0.85, -0.4], [1.3, 0.8, 1.5]),
-            cab([0, 1.65, -0.5], [1.1, 0.8, 0.9], "blue")]
-    return {"assets": materials("blue", "orange", "dark", "steel", "glass", "white"),
+    body = [shape("Body", "#toyBody", "blue", [0, 0.85, -0.4], [1.3, 0.8, 1.5]),
+            cab([0, 1.65, -0.5], [1.1, 0.8, 0.9], "blue", toy=True),
+            shape("Counterweight", "#toyBody", "dark", [0, 0.8, -1.2], [1.3, 0.6, 0.3], shadows=False),
+            shape("Stripe", "box", "yellow", [0, 0.85, -1.36], [1.0, 0.12, 0.02], shadows=False),
+            lamp("BackLight0", "red", [-0.5, 1.0, -1.36], 0.14, "-z"),
+            lamp("BackLight1", "red", [0.5, 1.0, -1.36], 0.14, "-z"),
+            lamp("Headlight0", "lamp", [-0.5, 1.05, 0.36], 0.16, "+z"),
+            lamp("Headlight1", "lamp", [0.5, 1.05, 0.36], 0.16, "+z")]
+    return {"assets": toy_assets("blue", "orange", "dark", "steel", "glass", "white", "yellow", "red"),
             "nodes": [node("PalletJack", id="root",
                            components=[comp] + vehicle(ids, ("wfl", "wfr"), mass=500, size=(1.5, 0.8, 2.2))
                            + tap_name("forklift", horn=True),
@@ -863,6 +1102,9 @@ def dump(path, doc):
 
 def main():
     os.makedirs(PREFABS, exist_ok=True)
+    for name, doc in piece_prefabs().items():
+        shown_only(name, doc["nodes"][0])
+        dump(os.path.join(PREFABS, name + ".json"), doc)
     for key, make in MACHINES.items():
         doc = with_tap_assets(make())
         doc["nodes"][0].setdefault("id", "root")

@@ -16,8 +16,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_machine_scenes import (BUTTON, COLOURS, PLAY_AREA, PREFABS, SHELF_SPRITE, cab, chase_offset,  # noqa: E402
-                                 drive_buttons, dump, four_wheels, load, materials, node, rect_layout, room, shape,
-                                 shelf, sprites, tap_name, used_sprites, vehicle, view, with_tap_assets)
+                                 drive_buttons, dump, four_wheels, lamp, load, materials, node, rect_layout, room,
+                                 shape, shelf, sprites, tap_name, toy_assets, used_sprites, vehicle, view,
+                                 with_tap_assets)
 from level_paths import OUT  # noqa: E402
 
 COLOURS.setdefault("sand", "#f3c878")
@@ -39,16 +40,36 @@ def tipping_mount(z, children):
     return node("TipMount", [0, 1.0, z], [0, 90, 0], children=children)
 
 
+def truck_front(colour, stripe):
+    """A toy truck's shown front and sides under its cab: mudguards over the wheels, a grille,
+    headlights, tail lights and a stripe along the chassis."""
+    out = [shape("Grille", "#toyBox", "dark", [0, 1.0, 2.11], [1.0, 0.3, 0.04], shadows=False),
+           lamp("Headlight0", "lamp", [-0.62, 1.0, 2.11], 0.2, "+z"),
+           lamp("Headlight1", "lamp", [0.62, 1.0, 2.11], 0.2, "+z"),
+           lamp("BackLight0", "red", [-0.75, 0.8, -1.91], 0.16, "-z"),
+           lamp("BackLight1", "red", [0.75, 0.8, -1.91], 0.16, "-z"),
+           shape("SideStripeLeft", "box", stripe, [-0.91, 0.8, 0], [0.02, 0.1, 3.4], shadows=False),
+           shape("SideStripeRight", "box", stripe, [0.91, 0.8, 0], [0.02, 0.1, 3.4], shadows=False),
+           shape("CabBase", "#toyBody", colour, [0, 1.0, 1.6], [1.7, 0.35, 1.1])]
+    for k, (x, z) in enumerate(((-0.95, 1.3), (0.95, 1.3), (-0.95, -1.1), (0.95, -1.1))):
+        out.append(shape("Mudguard%d" % k, "box", colour if z > 0 else "dark", [x, 0.92, z], [0.34, 0.08, 0.95],
+                         shadows=False))
+    return out
+
+
 def loader():
     """Faces +z: a tipper on four wheels; its bed tips up at the front about the back edge and its
     tailgate drops open twice as far."""
     door = node("Tailgate", [0.05, 0, 0], id="door", children=[
-        shape("GatePlate", "box", "orange", [0, 0.35, 0], [0.1, 0.7, 1.8], tap="gate")])
+        shape("GatePlate", "#toyBox", "orange", [0, 0.35, 0], [0.1, 0.7, 1.8], tap="gate"),
+        shape("GateStripe", "box", "yellow", [0.06, 0.5, 0], [0.02, 0.12, 1.5], shadows=False)])
+    ribs = [shape("BedRib%d%d" % (i, k), "box", "yellow", [-0.4 - k * 0.75, 0.45, side * 0.97],
+                  [0.1, 0.6, 0.06], shadows=False) for i, side in enumerate((-1, 1)) for k in range(3)]
     bed = node("Bed", id="body", children=[
-        shape("BedFloor", "box", "orange", [-1.5, 0.05, 0], [3.0, 0.1, 1.9], tap="tipper"),
-        shape("BedLeft", "box", "orange", [-1.5, 0.4, -0.9], [3.0, 0.7, 0.1], tap="tipper"),
-        shape("BedRight", "box", "orange", [-1.5, 0.4, 0.9], [3.0, 0.7, 0.1], tap="tipper"),
-        shape("BedFront", "box", "orange", [-2.95, 0.45, 0], [0.1, 0.8, 1.9], tap="tipper"),
+        shape("BedFloor", "#toyBox", "orange", [-1.5, 0.05, 0], [3.0, 0.1, 1.9], tap="tipper"),
+        shape("BedLeft", "#toyBox", "orange", [-1.5, 0.4, -0.9], [3.0, 0.7, 0.1], tap="tipper"),
+        shape("BedRight", "#toyBox", "orange", [-1.5, 0.4, 0.9], [3.0, 0.7, 0.1], tap="tipper"),
+        shape("BedFront", "#toyBox", "orange", [-2.95, 0.45, 0], [0.1, 0.8, 1.9], tap="tipper"),
         shape("SandLoad", "sphere", "sand", [-1.4, 0.2, 0], [2.4, 0.7, 1.6]),
         door,
         particles("SandPour", "sandPour", [0.3, 0.2, 0], [45, 90, 0], COLOURS["sand"], 0.18, 1.5, 500, 1.4, False),
@@ -58,14 +79,17 @@ def loader():
             {"class": "MySimpleAttach"}]),
         node("BedLoadCheck", [-1.5, 0.6, 0], components=[
             {"class": "BoxCollider", "fields": {"isTrigger": True, "size": [2.8, 0.8, 1.7]}},
-            {"class": "LoadingObjects", "fields": {"objectName": "SandSack"}}])])
-    ids, wheels = four_wheels(0.95, 1.3, -1.1)
+            {"class": "LoadingObjects", "fields": {"objectName": "SandSack"}}]),
+        # A lip over the cab's roof, as real tippers have.
+        shape("CabGuard", "box", "orange", [-3.15, 0.82, 0], [0.4, 0.08, 1.9], shadows=False)] + ribs)
+    ids, wheels = four_wheels(0.95, 1.3, -1.1, toy="yellow")
     comp = {"class": "Loader", "fields": {"sandParticles": "#sandPour/ParticleSystem", "maxparticles": 1000,
                                           "minBody": -40, "maxBody": 0, "body": "#body", "door": "#door"}}
-    body = [shape("Chassis", "box", "grey", [0, 0.8, 0], [1.8, 0.3, 3.8]),
-            shape("Bumper", "box", "dark", [0, 0.7, 2.0], [1.9, 0.25, 0.2]),
-            cab([0, 1.55, 1.6], [1.6, 1.2, 1.0], "yellow")]
-    return {"assets": materials("orange", "yellow", "grey", "dark", "steel", "glass", "white", "sand"),
+    body = [shape("Chassis", "#toyBox", "grey", [0, 0.8, 0], [1.8, 0.3, 3.8]),
+            shape("Bumper", "#toyBox", "dark", [0, 0.7, 2.0], [1.9, 0.25, 0.2]),
+            cab([0, 1.55, 1.6], [1.6, 1.2, 1.0], "yellow", toy=True)] + truck_front("yellow", "orange")
+    return {"assets": toy_assets("orange", "yellow", "grey", "dark", "steel", "glass", "white", "red") + [
+        {"id": "sand", "class": "Material", "fields": {"color": COLOURS["sand"], "shader": "Lit", "shading": "Toon"}}],
             "nodes": [node("Loader", id="root", tag="Loader", components=[comp] + vehicle(ids, ("wfl", "wfr"))
                            + tap_name("dump truck", horn=True),
                            children=body + wheels + [tipping_mount(-1.5, [bed]), view([-7, 5, -7], [25, 45, 0])])]}
@@ -74,22 +98,28 @@ def loader():
 def concrete_mixer():
     """Faces +z: a mixer truck; the striped drum spins about its own x (the truck's length), and
     the frame it lies in tips up at the front to pour at the back."""
-    stripes = [shape("Stripe%d" % i, "box", "white", [0, 0, 0], [2.62, 0.2, 1.62], [a, 0, 0], shadows=False)
+    stripes = [shape("Stripe%d" % i, "#toyBox", "white", [0, 0, 0], [2.62, 0.2, 1.62], [a, 0, 0], shadows=False)
                for i, a in enumerate((0, 60, 120))]
+    # Bands round the barrel, white and yellow (it spins: the child sees the stripes go round).
+    bands = [shape("Band%d" % k, "#ringMesh", colour, [x, 0, 0], [r, 0.5, r], [0, 0, 90], shadows=False)
+             for k, (x, r, colour) in enumerate(((-0.7, 1.66, "yellow"), (0, 1.66, "white"), (0.7, 1.66, "yellow")))]
     drum = node("Drum", [-1.4, 0.9, 0], [0, 0, 8], id="drum", children=[
-        shape("DrumShell", "cylinder", "red", [0, 0, 0], [1.6, 2.6, 1.6], [0, 0, 90], tap="drum")] + stripes + [
-        shape("Mouth", "cylinder", "dark", [1.35, 0.1, 0], [0.9, 0.2, 0.9], [0, 0, 90], shadows=False)])
+        shape("DrumShell", "cylinder", "red", [0, 0, 0], [1.6, 2.6, 1.6], [0, 0, 90], tap="drum"),
+        shape("DrumEnd", "#capMesh", "red", [-1.3, 0, 0], [1.5, 0.6, 1.5], [0, 0, 90], shadows=False)] + stripes + [
+        shape("Mouth", "cylinder", "dark", [1.35, 0.1, 0], [0.9, 0.2, 0.9], [0, 0, 90], shadows=False)] + bands + [
+        shape("MouthRim", "#ringMesh", "yellow", [1.42, 0.1, 0], [0.96, 0.5, 0.96], [0, 0, 90], shadows=False)])
     frame = node("DrumFrame", id="body", children=[
-        shape("Cradle", "box", "grey", [-1.4, 0.1, 0], [2.8, 0.2, 1.2]), drum,
-        particles("ConcretePour", "pour", [0.2, 0.8, 0], [45, 90, 0], COLOURS["concrete"], 0.22, 1.2, 60, 1.6, True)])
+        shape("Cradle", "#toyBox", "grey", [-1.4, 0.1, 0], [2.8, 0.2, 1.2]), drum,
+        particles("ConcretePour", "pour", [0.2, 0.8, 0], [45, 90, 0], COLOURS["concrete"], 0.22, 1.2, 60, 1.6, True),
+        shape("Hopper", "#capMesh", "dark", [0.1, 1.3, 0], [0.6, 0.5, 0.6], [0, 0, 180], shadows=False)])
     comp = {"class": "Mixture", "fields": {"speed": 90, "body": "#body", "body2": "#drum",
                                            "particle": "#pour/ParticleSystem", "minBody": -20, "maxBody": 0}}
-    ids, wheels = four_wheels(0.95, 1.3, -1.1)
-    body = [shape("Chassis", "box", "grey", [0, 0.8, 0], [1.8, 0.3, 3.8], tap="concrete mixer", horn=True),
-            shape("Chute", "box", "dark", [0, 1.0, -2.1], [0.4, 0.1, 0.6], [20, 0, 0]),
-            cab([0, 1.55, 1.6], [1.6, 1.2, 1.0], "blue")]
+    ids, wheels = four_wheels(0.95, 1.3, -1.1, toy="red")
+    body = [shape("Chassis", "#toyBox", "grey", [0, 0.8, 0], [1.8, 0.3, 3.8], tap="concrete mixer", horn=True),
+            shape("Chute", "#toyBox", "dark", [0, 1.0, -2.1], [0.4, 0.1, 0.6], [20, 0, 0]),
+            cab([0, 1.55, 1.6], [1.6, 1.2, 1.0], "blue", toy=True)] + truck_front("blue", "yellow")
     # Wheels only to look at: the mixer stands where it is.
-    return {"assets": materials("red", "blue", "grey", "dark", "steel", "glass", "white"),
+    return {"assets": toy_assets("red", "blue", "grey", "dark", "steel", "glass", "white", "yellow"),
             "nodes": [node("ConcreteMixer", id="root", components=[comp],
                            children=body + wheels + [tipping_mount(-0.2, [frame]), view([7, 5, -7], [25, -45, 0])])]}
 

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_machine_sprites import (BLUE, DARK, GREEN, GREY, MOVING, ORANGE, RED, WHITE, YELLOW, arc_arrow,  # noqa: E402
-                                  arrow, cab, polygon, seg, wheels)
+                                  arrow, cab, lamp, opoly, orr, polygon, seg, wheels)
 from drawing import circle, rect, ring, rounded_rect, write_all  # noqa: E402
 
 SAND = (243, 200, 120, 255)
@@ -19,19 +19,22 @@ CONCRETE = (170, 170, 180, 255)
 
 
 def bed(tipped, color):
-    """The loader's bed over its back wheels, flat or tipped up at the front."""
+    """The dump truck's bed over its back wheels, flat or tipped up at the front, with ribs."""
     if tipped:
-        return [(polygon([(0.1, 0.7), (0.56, 0.26), (0.64, 0.36), (0.2, 0.78)]), color)]
-    return [(rounded_rect(0.1, 0.5, 0.62, 0.66, 0.03), color)]
+        return (opoly([(0.08, 0.66), (0.52, 0.22), (0.62, 0.32), (0.2, 0.74)], color)
+                + [(seg(0.2 + k * 0.1, 0.56 - k * 0.1, 0.26 + k * 0.1, 0.62 - k * 0.1, 0.02), YELLOW)
+                   for k in range(3)])
+    return orr(0.08, 0.44, 0.62, 0.64, 0.03, color) + [(rect(0.16 + k * 0.16, 0.46, 0.18 + k * 0.16, 0.62), YELLOW)
+                                                         for k in range(3)]
 
 
 def loader_picture(tipped):
-    out = [(rounded_rect(0.08, 0.64, 0.9, 0.74, 0.03), GREY)] + wheels(0.22, 0.44, 0.78, y=0.78, r=0.1)
-    out += cab(0.66, 0.34, 0.9, 0.64, YELLOW) + bed(tipped, ORANGE)
+    out = orr(0.06, 0.64, 0.92, 0.72, 0.03, GREY) + wheels(0.26, 0.76, y=0.78, r=0.1, hub=YELLOW)
+    if not tipped:
+        out += [(polygon([(0.12, 0.46), (0.35, 0.3), (0.58, 0.46)]), SAND)]
+    out += bed(tipped, ORANGE) + cab(0.66, 0.32, 0.92, 0.64, YELLOW) + lamp(0.9, 0.6)
     if tipped:
         out += [(circle(0.1, 0.84, 0.06), SAND), (circle(0.05, 0.9, 0.05), SAND), (circle(0.15, 0.92, 0.05), SAND)]
-    else:
-        out += [(polygon([(0.14, 0.5), (0.36, 0.34), (0.58, 0.5)]), SAND)]
     return out
 
 
@@ -48,17 +51,17 @@ def tip_picture(tip):
 
 
 def drum(cx, cy, r):
-    """The drum from the side: a red barrel with white bands."""
-    out = [(rounded_rect(cx - r, cy - r * 0.7, cx + r, cy + r * 0.7, r * 0.35), RED)]
-    for k in (-0.35, 0.35):
-        out.append((rect(cx + k * r - r * 0.1, cy - r * 0.7, cx + k * r + r * 0.1, cy + r * 0.7), WHITE))
+    """The drum from the side: a red barrel with white and yellow bands."""
+    out = orr(cx - r, cy - r * 0.7, cx + r, cy + r * 0.7, r * 0.4, RED)
+    for k, colour in ((-0.45, YELLOW), (0, WHITE), (0.45, YELLOW)):
+        out.append((rect(cx + k * r - r * 0.09, cy - r * 0.66, cx + k * r + r * 0.09, cy + r * 0.66), colour))
     return out
 
 
 def mixer_picture():
-    out = [(rounded_rect(0.06, 0.64, 0.9, 0.74, 0.03), GREY)] + wheels(0.2, 0.44, 0.78, y=0.78, r=0.1)
-    out += cab(0.7, 0.34, 0.92, 0.64, BLUE) + drum(0.4, 0.48, 0.24)
-    out += [(polygon([(0.1, 0.4), (0.2, 0.36), (0.2, 0.6), (0.1, 0.56)]), DARK)]
+    out = orr(0.04, 0.64, 0.92, 0.72, 0.03, GREY) + wheels(0.22, 0.76, y=0.78, r=0.1, hub=RED)
+    out += drum(0.38, 0.46, 0.26) + opoly([(0.06, 0.36), (0.14, 0.32), (0.14, 0.6), (0.06, 0.56)], DARK)
+    out += cab(0.7, 0.32, 0.92, 0.64, BLUE) + lamp(0.9, 0.6)
     return out
 
 

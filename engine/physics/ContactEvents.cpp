@@ -17,18 +17,22 @@ constexpr float kTriggerEnter = 0.0f;
 constexpr float kTriggerKeep = 0.005f;
 constexpr float kCollisionEnter = 0.005f;
 
-enum class EventType { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
-
-struct Event {
-    EventType type;
-    PairState key;
-    Ref<Collider> a, b;
-    Vector3 point, normal; // normal towards a
-    Vector3 aVelocity, bVelocity;
-};
+using EventType = ContactEvent::Type;
+using Event = ContactEvent;
 
 bool touching(const std::vector<PairState>& pairs, const PairState& p) {
     return std::binary_search(pairs.begin(), pairs.end(), p);
+}
+
+// Lists of receivers, one per call in progress (a handler may make a volume leave, whose
+// triggers hear it at once): kept, so that steady steps allocate nothing.
+struct ReceiverLists {
+    std::vector<std::vector<Ref<Behaviour>>> lists;
+    size_t depth = 0;
+};
+ReceiverLists& receiverLists() {
+    thread_local ReceiverLists lists;
+    return lists;
 }
 
 // The behaviours that hear about a volume: those on its node, and on its body's node.
@@ -36,13 +40,37 @@ template <class F> void forEachReceiver(Collider& c, F&& f) {
     Node* own = &c.node();
     Rigidbody* rb = c.attachedRigidbody();
     Node* bodyNode = rb && &rb->node() != own ? &rb->node() : nullptr;
-    std::vector<Ref<Behaviour>> receivers;
+    ReceiverLists& all = receiverLists();
+    if (all.lists.size() <= all.depth) all.lists.resize(all.depth + 1);
+    std::vector<Ref<Behaviour>>& receivers = all.lists[all.depth];
+    receivers.clear();
     for (Node* n : {own, bodyNode})
         if (n)
             for (auto& comp : n->components())
                 receivers.emplace_back(comp.get());
-    for (auto& r : receivers)
-        if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) f(*b);
+    struct Depth {
+        ReceiverLists& all;
+        explicit Depth(ReceiverLists& a) : all(a) { ++all.depth; }
+        ~Depth() {
+            --all.depth;
+            all.lists[all.depth].clear(); // no handle outlives the call
+        }
+    } depth(all);
+    // By index: a nested call may grow the outer list of lists (not this list).
+    for (size_t i = 0; i < all.lists[all.depth - 1].size(); ++i)
+        if (Behaviour* b = all.lists[all.depth - 1][i].get(); b && b->isActiveAndEnabled()) f(*b);
+}
+
+// Stable and without a buffer: the list is short and mostly in order already.
+template <class T, class Less> void insertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (!less(v[i], v[i - 1])) continue;
+        T item = v[i];
+        size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j)
+            v[j] = v[j - 1];
+        v[j] = item;
+    }
 }
 
 Vector3 velocityAt(const ColliderProxy& p, Vector3 point) {
@@ -102,7 +130,7 @@ void PhysicsImpl::gatherContacts() {
         }
     }
     // One contact per pair, the deepest; ties keep the first found (Bullet's order is fixed).
-    std::stable_sort(contacts.begin(), contacts.end(), [](const Contact& x, const Contact& y) {
+    insertionSort(contacts, [](const Contact& x, const Contact& y) {
         if (x.pair < y.pair || y.pair < x.pair) return x.pair < y.pair;
         return x.distance < y.distance;
     });
@@ -113,8 +141,12 @@ void PhysicsImpl::gatherContacts() {
 }
 
 void PhysicsImpl::dispatchEvents() {
-    std::vector<Event> exits, triggers, collisions;
-    std::vector<PairState> nowTriggers, nowCollisions;
+    if (!eventLists) eventLists = std::make_unique<EventLists>();
+    // Taken for this call (a handler that steps the world again finds none and makes its own).
+    std::unique_ptr<EventLists> lists = std::move(eventLists);
+    auto& [exits, triggers, collisions] = *lists;
+    nowTriggers.clear();
+    nowCollisions.clear();
     auto event = [](EventType t, const Contact& c) {
         Event e{t, c.pair, c.pair.pa->collider, c.pair.pb->collider, c.point, c.normal, {}, {}};
         e.aVelocity = velocityAt(*c.pair.pa, c.point);
@@ -138,8 +170,8 @@ void PhysicsImpl::dispatchEvents() {
         if (touching(nowTriggers, p)) continue;
         exits.push_back({EventType::TriggerExit, p, p.pa->collider, p.pb->collider, {}, {}, {}, {}});
     }
-    triggerPairs = std::move(nowTriggers);
-    collisionPairs = std::move(nowCollisions);
+    triggerPairs.swap(nowTriggers);
+    collisionPairs.swap(nowCollisions);
 
     // Handlers may end pairs (disabling, hiding, destroying): each event checks that its pair
     // still stands before each side hears it.
@@ -187,6 +219,9 @@ void PhysicsImpl::dispatchEvents() {
     for (auto* list : {&exits, &triggers, &collisions})
         for (const Event& e : *list)
             deliver(e);
+    for (auto* list : {&exits, &triggers, &collisions})
+        list->clear(); // no handle kept past the step
+    if (!eventLists) eventLists = std::move(lists);
 }
 
 void PhysicsImpl::forgetPairs(const ColliderProxy& p, std::vector<PairState>& left) {

@@ -117,6 +117,9 @@ struct BodyProxy {
     Quaternion writtenRotation;
     std::uint64_t writtenVersion = 0; // the node's transform version at that moment
     bool hasWritten = false;
+    // The velocities it had as it fell asleep, given back when it is woken: Bullet empties them,
+    // and a chassis standing on its springs carries the springs' push from step to step.
+    btVector3 restLinear{0, 0, 0}, restAngular{0, 0, 0};
 };
 
 struct VehicleProxy {
@@ -125,6 +128,14 @@ struct VehicleProxy {
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> sim;
     std::vector<Quaternion> wheelBase; // each wheel node's rotation relative to the chassis
+    // The controls of the step before: a change wakes a sleeping chassis.
+    float lastBrake = -1, lastSteer = 0;
+    bool driven = false; // the controls asked for something in this step
+    // Bullet's velocities never settle on the springs, so a chassis is put to sleep here, by how
+    // little it moved from step to step while nobody drove it.
+    btTransform lastPose;
+    bool posed = false;
+    float stillSeconds = 0;
 };
 
 struct PairState {
@@ -140,6 +151,15 @@ struct Contact {
     float distance = 0;
     Vector3 point;
     Vector3 normal; // towards pair.pa's side
+};
+
+struct ContactEvent {
+    enum class Type { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
+    Type type;
+    PairState key;
+    Ref<Collider> a, b;
+    Vector3 point, normal; // normal towards a
+    Vector3 aVelocity, bVelocity;
 };
 
 struct PhysicsImpl {
@@ -164,13 +184,16 @@ struct PhysicsImpl {
 
     std::vector<PairState> triggerPairs;   // touching after the last step, sorted
     std::vector<PairState> collisionPairs; // touching after the last step, sorted
-    std::vector<Contact> contacts;         // scratch
-    bool silent = false;                   // a scene is being unloaded
-    bool dirty = true;                     // structure changed since the last sync
-    bool aabbsStale = false;               // bodies moved in a step; their bounds are the old ones
+    std::vector<Contact> contacts;         // touching after the last step, one per pair
+    // Scratch of dispatchEvents, kept so that steady steps allocate nothing.
+    std::vector<PairState> nowTriggers, nowCollisions;
+    bool silent = false;     // a scene is being unloaded
+    bool dirty = true;       // structure changed since the last sync
+    bool aabbsStale = false; // bodies moved in a step; their bounds are the old ones
     std::int64_t syncedFrame = -1;
-    // Still steps: a step before which nothing changed, after another such step, with no dynamic
-    // body, vehicle or solid contact, would leave everything exactly as it is. It runs only the
+    // Still steps: a step before which nothing changed, after another such step, with no awake
+    // dynamic body or vehicle and no solid contact of an awake volume, would leave everything
+    // exactly as it is. It runs only the
     // broadphase (so that Bullet's pair bookkeeping goes on as in a full step) and keeps the
     // contacts of the step before, which a full step would find again bit for bit.
     bool changed = true; // a sync changed the simulation since the last step
@@ -178,6 +201,22 @@ struct PhysicsImpl {
     float lastStepDt = 0;
     bool skipStillSteps = true;
     std::uint64_t skippedSteps = 0;
+    std::vector<std::pair<int, BodyProxy*>> writeOrder; // scratch of writeBack
+
+    // --- Sleep (BodySleep.cpp) ---
+    // Dynamic bodies that stay slower than these for kSleepSeconds fall asleep (with everything
+    // touching them): Bullet leaves them out of the step until something wakes them.
+    static constexpr float kSleepLinear = 0.02f;  // metres per second
+    static constexpr float kSleepAngular = 0.02f; // radians per second
+    static constexpr float kSleepSeconds = 2.0f;
+    bool bodiesSleep = true;
+    void settleSleep(btRigidBody& body);
+    static bool asleep(const btCollisionObject& o);
+    static void wake(BodyProxy& b);
+    // Wakes the bodies whose bounds meet these (something solid appeared, moved or went there).
+    void wakeAround(const btVector3& min, const btVector3& max);
+    void wakeAround(const btCollisionObject& o);
+    void wakeAll();
 
     // --- Registration (PhysicsWorld.cpp) ---
     void addCollider(Collider& c);
@@ -213,6 +252,10 @@ struct PhysicsImpl {
     void freshTriggerContacts();
     void gatherContacts();
     void dispatchEvents();
+    struct EventLists {
+        std::vector<ContactEvent> exits, triggers, collisions;
+    };
+    std::unique_ptr<EventLists> eventLists; // scratch of dispatchEvents
     // Drops the pairs of a volume that leaves; the trigger pairs it was in go to `left`.
     void forgetPairs(const ColliderProxy& p, std::vector<PairState>& left);
     void deliverExit(Collider& to, Collider& other);
@@ -229,6 +272,8 @@ struct PhysicsImpl {
     void dropVehiclesOf(BodyProxy& b);
     void updateVehicleControls();
     void updateWheelNodes();
+    // After a step: a chassis that stood still long enough, undriven, sleeps.
+    void settleVehicles(float dt);
 };
 
 } // namespace candy

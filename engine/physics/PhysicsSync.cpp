@@ -63,7 +63,9 @@ void PhysicsImpl::sync() {
     // Triggers riding on bodies take their body's pose.
     for (auto& p : colliders) {
         if (!p->owner || !p->object) continue;
-        p->object->setWorldTransform(volumeTransform(*p));
+        const btTransform t = volumeTransform(*p);
+        if (t == p->object->getWorldTransform()) continue; // the step updates its bounds anyway
+        p->object->setWorldTransform(t);
         dynamics.updateSingleAabb(p->object.get());
     }
     dirty = false;
@@ -131,15 +133,22 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
         if (owner->compoundDirty) return;               // the rebuild places it
         owner->compound->updateChildTransform(p.child, toBt(p.position, p.rotation), true);
         if (owner->inWorld) dynamics.updateSingleAabb(owner->body.get());
+        wake(*owner);
+        if (owner->kinematic && owner->inWorld) wakeAround(*owner->body); // as when it moves
     } else if (!owner && p.object) {
+        // A solid volume moved by code (a machine's arm, a door) pushes what it reaches,
+        // asleep or not, and what lay on it where it was falls.
+        if (!p.trigger) wakeAround(*p.object);
         p.object->setWorldTransform(toBt(p.position, p.rotation));
         dynamics.updateSingleAabb(p.object.get());
+        if (!p.trigger) wakeAround(*p.object);
     }
 }
 
 void PhysicsImpl::detach(ColliderProxy& p) {
     if (!p.attached) return;
     if (p.object) {
+        if (!p.trigger) wakeAround(*p.object); // what lay on it falls
         dynamics.removeRigidBody(p.object.get());
         p.object.reset();
     }
@@ -187,6 +196,13 @@ void PhysicsImpl::attach(ColliderProxy& p, BodyProxy* owner) {
         owner->riders.push_back(&p);
     } else {
         dynamics.addRigidBody(p.object.get(), kStaticGroup, kBodyGroup);
+        if (p.trigger) {
+            // Awake for good, so that it goes on seeing the sleeping bodies in it (a static
+            // volume is never integrated; this only keeps its contacts looked for).
+            p.object->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            wakeAround(*p.object); // bodies it appears in are pushed out
+        }
     }
 }
 
@@ -231,12 +247,14 @@ void PhysicsImpl::rebuildCompound(BodyProxy& b) {
     }
     b.body->setCollisionFlags(flags);
     b.compoundDirty = false;
+    wake(b);
     b.mass = -1; // inertia follows the shape
     if (b.inWorld) dynamics.updateSingleAabb(b.body.get());
 }
 
 void PhysicsImpl::takeOutOfWorld(BodyProxy& b) {
     if (!b.inWorld) return;
+    wakeAround(*b.body); // what lay on it falls
     dynamics.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -273,7 +291,7 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
         body.setCollisionFlags(kinematic ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
                                          : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         dynamics.addRigidBody(&body, kBodyGroup, kBodyGroup | kStaticGroup);
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        settleSleep(body);
         b.inWorld = true;
         b.hasWritten = false;
         b.mass = -1;
@@ -284,10 +302,12 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
     }
     if (kinematic) return;
     if (mass != b.mass) {
+        wake(b);
         massProps();
         b.useGravity = !rb.useGravity; // gravity is a force: it follows the mass
     }
     if (rb.useGravity != b.useGravity) {
+        wake(b);
         b.useGravity = rb.useGravity;
         int flags = body.getFlags();
         body.setFlags(rb.useGravity ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY);
@@ -296,10 +316,12 @@ void PhysicsImpl::applyBodySettings(BodyProxy& b) {
     if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
         b.drag = rb.drag;
         b.angularDrag = rb.angularDrag;
+        wake(b);
         body.setDamping(dampingFor(rb.drag), dampingFor(rb.angularDrag));
     }
     if (rb.freezeRotation != b.freezeRotation || joining) {
         b.freezeRotation = rb.freezeRotation;
+        wake(b);
         body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
     }
 }
@@ -313,6 +335,9 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
     b.writtenVersion = version;
     if (b.hasWritten && pos == b.written && rot == b.writtenRotation) return;
     changed = true;
+    // Moved by code: a kinematic body works out its velocity again and pushes what it meets.
+    wake(b);
+    if (b.kinematic) wakeAround(*b.body); // what rested on it where it was
     btTransform t = toBt(pos, rot);
     if (b.kinematic && b.hasWritten) {
         // Bullet works out the kinematic body's velocity from where it was.
@@ -321,6 +346,10 @@ void PhysicsImpl::syncBodyPose(BodyProxy& b) {
         b.body->setCenterOfMassTransform(t);
     }
     dynamics.updateSingleAabb(b.body.get());
+    // What a kinematic body reaches or leaves wakes before the step: Bullet would wake it
+    // within the step, too late for the contacts it already rests on (a crate under the hook
+    // would be pushed through the floor).
+    if (b.kinematic) wakeAround(*b.body);
     b.written = pos;
     b.writtenRotation = rot;
     b.hasWritten = true;
@@ -333,15 +362,26 @@ bool PhysicsImpl::stillStep(float dt) {
     stillSteps = still ? stillSteps + 1 : 0;
     // The first still step works out the kinematic bodies' standing velocities; the second on
     // would work out the same.
-    if (!skipStillSteps || stillSteps < 2 || !vehicles.empty()) return false;
+    // Sleeping bodies and the vehicles on them are left alone by a step as they are by this one.
+    if (!skipStillSteps || stillSteps < 2) return false;
+    // A chassis just put to sleep keeps its velocities until a step has seen its island asleep.
+    for (auto& vp : vehicles) {
+        const btRigidBody* chassis = vp->sim ? vp->chassis->body.get() : nullptr;
+        if (chassis && (!asleep(*chassis) || !chassis->getLinearVelocity().isZero() ||
+                        !chassis->getAngularVelocity().isZero()))
+            return false;
+    }
     for (auto& b : bodies)
-        if (b->inWorld && !b->kinematic) return false;
-    // Solid contacts can gather points over several steps; trigger contacts are found afresh.
+        if (b->inWorld && !b->kinematic && !asleep(*b->body)) return false;
+    // Solid contacts can gather points over several steps (those between sleeping bodies and
+    // static volumes are not looked at again); trigger contacts are found afresh.
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (m->getNumContacts() > 0 && m->getBody0()->hasContactResponse() &&
-            m->getBody1()->hasContactResponse())
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (m->getNumContacts() > 0 && a->hasContactResponse() && b->hasContactResponse() &&
+            (a->isActive() || b->isActive()))
             return false;
     }
     return true;
@@ -352,6 +392,9 @@ void PhysicsImpl::applyForces() {
         Rigidbody& rb = *b->rb;
         if (b->inWorld && !b->kinematic) {
             btRigidBody& body = *b->body;
+            if (!(rb.force_ == Vector3()) || !(rb.torque_ == Vector3()) || !(rb.impulse_ == Vector3()) ||
+                !(rb.angularImpulse_ == Vector3()))
+                wake(*b);
             if (!(rb.force_ == Vector3())) body.applyCentralForce(toBt(rb.force_));
             if (!(rb.torque_ == Vector3())) body.applyTorque(toBt(rb.torque_));
             if (!(rb.impulse_ == Vector3())) body.applyCentralImpulse(toBt(rb.impulse_));
@@ -363,9 +406,11 @@ void PhysicsImpl::applyForces() {
 
 void PhysicsImpl::writeBack() {
     // Parents first: a child body's world pose is set against its parent's new one.
-    std::vector<std::pair<int, BodyProxy*>> order;
+    // Sleeping bodies did not move, and one whose node code moved was woken before the step.
+    auto& order = writeOrder;
+    order.clear();
     for (auto& b : bodies)
-        if (b->inWorld && !b->kinematic) order.emplace_back(depthOf(b->node), b.get());
+        if (b->inWorld && !b->kinematic && !asleep(*b->body)) order.emplace_back(depthOf(b->node), b.get());
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : order) {
@@ -374,6 +419,7 @@ void PhysicsImpl::writeBack() {
         b->node->setRotation(fromBt(t.getRotation()));
     }
     for (auto& [depth, b] : order) {
+        b->restLinear = b->restAngular = btVector3(0, 0, 0); // awake: whatever sleep comes is Bullet's
         b->writtenVersion = b->node->transformVersion();
         b->written = b->node->position();
         b->writtenRotation = b->node->rotation();

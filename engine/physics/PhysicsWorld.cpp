@@ -31,7 +31,7 @@ template <class P> std::unique_ptr<P> takeOut(std::vector<std::unique_ptr<P>>& l
 
 PhysicsImpl::PhysicsImpl(World& w) : world(w) {
     dynamics.setGravity({0, -9.81f, 0});
-    // Moved volumes update their bounds themselves (sync), and resting bodies never sleep.
+    // Moved volumes update their bounds themselves (sync), and sleeping bodies do not move.
     dynamics.setForceUpdateAllAabbs(false);
 }
 
@@ -139,6 +139,7 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::setGravity(Vector3 g) {
     impl_->changed = true;
     impl_->dynamics.setGravity(toBt(g));
+    impl_->wakeAll();
     for (auto& b : impl_->bodies)
         if (b->inWorld && !b->kinematic && b->useGravity) b->body->setGravity(toBt(g));
 }
@@ -165,6 +166,9 @@ void PhysicsWorld::setSkipStillSteps(bool skip) {
 }
 std::uint64_t PhysicsWorld::skippedSteps() const {
     return impl_->skippedSteps;
+}
+void PhysicsWorld::setBodiesSleep(bool sleep) {
+    impl_->bodiesSleep = sleep;
 }
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -199,7 +203,8 @@ void PhysicsWorld::fixedStep(float dt) {
     s.sync();
     s.applyForces();
     s.updateVehicleControls();
-    if (s.stillStep(dt)) {
+    const bool still = s.stillStep(dt);
+    if (still) {
         // What a step does to the broadphase, and nothing else.
         s.dynamics.updateAabbs();
         s.dynamics.computeOverlappingPairs();
@@ -207,11 +212,13 @@ void PhysicsWorld::fixedStep(float dt) {
     } else {
         s.freshTriggerContacts();
         s.dynamics.stepSimulation(dt, 0);
+        s.settleVehicles(dt);
     }
     s.aabbsStale = true;
     s.writeBack();
     s.updateWheelNodes();
-    s.gatherContacts();
+    // A still step leaves every contact as the step before found it.
+    if (!still) s.gatherContacts();
     s.dispatchEvents();
 }
 

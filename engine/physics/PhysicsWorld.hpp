@@ -52,12 +52,16 @@ class PhysicsWorld : public WorldService {
     // Volumes, bodies and vehicles taking part (for tests and diagnostics).
     size_t colliderCount() const;
     size_t bodyCount() const;
-    // A step before which nothing moved or changed, with only static volumes, triggers and
-    // kinematic bodies not touching anything solid, changes nothing: it is skipped (only the
+    // A step before which nothing moved or changed, with only static volumes, triggers,
+    // sleeping bodies (and vehicles) and kinematic bodies that sleep or touch nothing solid,
+    // changes nothing: it is skipped (only the
     // broadphase's own bookkeeping runs) and its events come from the contacts of the step
     // before, which are the same. Off, every step runs in full (tests compare the two).
     void setSkipStillSteps(bool skip);
     std::uint64_t skippedSteps() const;
+    // Bodies at rest sleep (Rigidbody::isSleeping). Off, every body stays awake for good (tests
+    // compare the two); it applies to bodies as they join the simulation.
+    void setBodiesSleep(bool sleep);
 
     // --- Used by the components ---
     void addCollider(Collider& c);

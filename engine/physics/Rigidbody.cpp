@@ -58,21 +58,33 @@ void Rigidbody::addTorque(Vector3 t, ForceMode mode) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return proxy_ && proxy_->inWorld ? fromBt(proxy_->body->getLinearVelocity()) : velocity_;
+    if (!proxy_ || !proxy_->inWorld) return velocity_;
+    if (isSleeping()) return fromBt(proxy_->restLinear);
+    return fromBt(proxy_->body->getLinearVelocity());
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
     velocity_ = v;
-    if (simulated(proxy_)) proxy_->body->setLinearVelocity(toBt(v));
+    if (!simulated(proxy_) || velocity() == v) return; // the same again leaves a sleeper asleep
+    PhysicsImpl::wake(*proxy_);
+    proxy_->body->setLinearVelocity(toBt(v));
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return proxy_ && proxy_->inWorld ? fromBt(proxy_->body->getAngularVelocity()) : angularVelocity_;
+    if (!proxy_ || !proxy_->inWorld) return angularVelocity_;
+    if (isSleeping()) return fromBt(proxy_->restAngular);
+    return fromBt(proxy_->body->getAngularVelocity());
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
-    if (simulated(proxy_)) proxy_->body->setAngularVelocity(toBt(w));
+    if (!simulated(proxy_) || angularVelocity() == w) return;
+    PhysicsImpl::wake(*proxy_);
+    proxy_->body->setAngularVelocity(toBt(w));
+}
+
+bool Rigidbody::isSleeping() const {
+    return simulated(proxy_) && PhysicsImpl::asleep(*proxy_->body);
 }
 
 void Rigidbody::onEnable() {

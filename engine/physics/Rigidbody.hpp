@@ -4,7 +4,8 @@
 //
 // Dynamic bodies are simulated and write their pose back to their node after each physics
 // step; moving the node yourself teleports the body (it keeps its velocity). Kinematic bodies
-// follow their node before each step and push dynamic bodies out of the way.
+// follow their node before each step and push dynamic bodies out of the way. Bodies at rest
+// sleep (isSleeping).
 //
 // Destroying the component (or disabling it) takes the body out of the simulation: the node
 // keeps its pose and from then on follows its parent like any node.
@@ -44,6 +45,13 @@ class Rigidbody : public Behaviour {
     void setVelocity(Vector3 v);
     Vector3 angularVelocity() const; // radians per second, world axes
     void setAngularVelocity(Vector3 w);
+
+    // A dynamic body that has stayed still for two seconds (slower than 2 cm and 0.02 radians
+    // a second) sleeps, with all it touches, until something wakes it: another body or a moving
+    // kinematic one reaching it, a solid volume appearing, moving or going where it lies, code
+    // moving its node, a force, an impulse, a new velocity, a change of its settings, or for a
+    // vehicle's chassis its controls. Sleeping, it costs the step next to nothing.
+    bool isSleeping() const;
 
     void onEnable() override;
     void onDisable() override;

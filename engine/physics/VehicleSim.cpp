@@ -43,6 +43,15 @@ struct ChassisRaycaster : btVehicleRaycaster {
     const btCollisionObject& chassis;
 };
 
+// The vehicle of a sleeping chassis stands as it stood: its wheels neither cast nor push.
+struct SleepingVehicle : btRaycastVehicle {
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar dt) override {
+        if (PhysicsImpl::asleep(*getRigidBody())) return;
+        btRaycastVehicle::updateAction(world, dt);
+    }
+};
+
 void applyTuning(btWheelInfo& w, const WheeledVehicle& v) {
     w.m_suspensionStiffness = v.suspensionStiffness;
     w.m_wheelsDampingCompression = v.suspensionDamping;
@@ -71,7 +80,9 @@ bool ensureSim(PhysicsImpl& s, VehicleProxy& vp) {
 
     vp.chassis = &chassis;
     vp.raycaster = std::make_unique<ChassisRaycaster>(s.dynamics, body);
-    vp.sim = std::make_unique<btRaycastVehicle>(tuning, &body, vp.raycaster.get());
+    vp.sim = std::make_unique<SleepingVehicle>(tuning, &body, vp.raycaster.get());
+    vp.posed = false;
+    vp.stillSeconds = 0;
     vp.sim->setCoordinateSystem(0, 1, 2); // x right, y up, z forward
     vp.wheelBase.clear();
 
@@ -118,6 +129,13 @@ void applyOneFingerHelp(const WheeledVehicle& v, float& throttle, float& brake, 
         brake = std::max(brake, std::clamp(v.coastBrake, 0.0f, 1.0f));
 }
 
+// The angle between two turns, in radians; exact for the small ones (an arc cosine is not).
+float turnBetween(const btQuaternion& a, const btQuaternion& b) {
+    const btQuaternion d = a.inverse() * b;
+    const float s = std::min(btVector3(d.x(), d.y(), d.z()).length(), 1.0f);
+    return 2.0f * std::asin(s);
+}
+
 void dropSim(PhysicsImpl& s, VehicleProxy& vp) {
     if (vp.sim) s.dynamics.removeAction(vp.sim.get());
     vp.sim.reset();
@@ -161,6 +179,13 @@ void PhysicsImpl::updateVehicleControls() {
             applyOneFingerHelp(v, throttle, brake, steer);
         }
         throttle = capSpeed(v, *vp->chassis->body, throttle);
+        // Driven, steered or let off the brake: a sleeping chassis answers in this very step.
+        vp->driven = throttle != 0 || steer != vp->lastSteer || brake != vp->lastBrake;
+        if (vp->driven) wake(*vp->chassis);
+        // Asleep and not driven: its wheels hold what they were given when it fell asleep.
+        if (!vp->driven && asleep(*vp->chassis->body)) continue;
+        vp->lastBrake = brake;
+        vp->lastSteer = steer;
         btRaycastVehicle& sim = *vp->sim;
         for (int i = 0; i < sim.getNumWheels(); ++i) {
             const VehicleWheel* w =
@@ -173,9 +198,32 @@ void PhysicsImpl::updateVehicleControls() {
     }
 }
 
-void PhysicsImpl::updateWheelNodes() {
+void PhysicsImpl::settleVehicles(float dt) {
     for (auto& vp : vehicles) {
         if (!vp->sim) continue;
+        BodyProxy& chassis = *vp->chassis;
+        btRigidBody& body = *chassis.body;
+        if (asleep(body)) continue;
+        const btTransform& pose = body.getWorldTransform();
+        const bool still = vp->posed && !vp->driven &&
+                           (pose.getOrigin() - vp->lastPose.getOrigin()).length() <= kSleepLinear * dt &&
+                           turnBetween(vp->lastPose.getRotation(), pose.getRotation()) <= kSleepAngular * dt;
+        vp->stillSeconds = still ? vp->stillSeconds + dt : 0;
+        vp->lastPose = pose;
+        vp->posed = true;
+        if (vp->stillSeconds < kSleepSeconds || !bodiesSleep) continue;
+        // Bullet lets the island sleep with it in the next step if everything else in it is
+        // still too (and empties its velocities then); if not, it wakes with them untouched.
+        chassis.restLinear = body.getLinearVelocity();
+        chassis.restAngular = body.getAngularVelocity();
+        body.setActivationState(ISLAND_SLEEPING);
+        vp->stillSeconds = 0;
+    }
+}
+
+void PhysicsImpl::updateWheelNodes() {
+    for (auto& vp : vehicles) {
+        if (!vp->sim || asleep(*vp->chassis->body)) continue;
         WheeledVehicle& v = *vp->vehicle;
         btRaycastVehicle& sim = *vp->sim;
         const Quaternion chassis = fromBt(vp->chassis->body->getWorldTransform().getRotation());

@@ -131,7 +131,7 @@ class ParentalGate : public WorldService {
     GateOutcome outcome_ = GateOutcome::None;
     int sortingOrder_ = kSortingOrder;
     Ref<Node> root_;
-    Ref<Node> questionText_, typedText_;
+    Ref<Node> questionText_, typedText_, titleText_;
     std::array<Ref<Node>, kRightAnswersToPass> stepDots_;
 
     struct Picture {

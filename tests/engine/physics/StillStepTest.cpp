@@ -1,7 +1,9 @@
+#include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsRecorder.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/WheeledVehicle.hpp"
 #include "support/TestWorld.hpp"
 
 #include <fmt/format.h>
@@ -25,8 +27,9 @@ std::string exact(Quaternion q) {
 // A scene that stands still for long stretches between moves: a kinematic cart with a riding
 // sensor drives into a trigger gate, waits there, turns, leaves; a kinematic ball rests on the
 // floor for a while (a solid contact); then a dynamic crate drops onto the floor next to the
-// resting cart. Every event and, each frame, the cart's velocities and the crate's pose, at
-// full precision.
+// resting cart, falls asleep and is pushed by the cart; last a car settles on its springs,
+// falls asleep and drives off. Every event and, each frame, the cart's velocities and the
+// crate's and the car's poses and whether they sleep, at full precision.
 struct StillScene {
     std::vector<std::string> lines;
     std::uint64_t skipped = 0;
@@ -55,13 +58,17 @@ struct StillScene {
         sensor->addComponent<PhysicsRecorder>();
 
         Node* crate = nullptr;
+        Node* car = nullptr;
         auto record = [&] {
             w.frames(1);
             for (auto& l : takeLines(w))
                 lines.push_back(l);
             lines.push_back("cart " + exact(cartBody->velocity()) + " / " +
                             exact(cartBody->angularVelocity()));
-            if (crate) lines.push_back("crate " + exact(crate->position()) + " " + exact(crate->rotation()));
+            for (Node* n : {crate, car})
+                if (n)
+                    lines.push_back(n->name() + " " + exact(n->position()) + " " + exact(n->rotation()) +
+                                    (n->getComponent<Rigidbody>()->isSleeping() ? " asleep" : ""));
         };
         auto wait = [&](int frames) {
             for (int i = 0; i < frames; ++i)
@@ -96,7 +103,33 @@ struct StillScene {
         crate->addComponent<Rigidbody>();
         crate->addComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
         crate->addComponent<PhysicsRecorder>();
-        wait(150);
+        wait(300);
+        for (int i = 0; i < 40; ++i) { // against the sleeping crate
+            cart->setPosition(cart->position() + Vector3{-0.05f, 0, -0.05f});
+            record();
+        }
+        wait(200);
+        car = w.node("Car");
+        car->setPosition({-5, 1, -6});
+        car->addComponent<Rigidbody>()->mass = 800;
+        car->addComponent<BoxCollider>()->size = {1.8f, 0.6f, 3};
+        auto* vehicle = car->addComponent<WheeledVehicle>();
+        vehicle->coastBrake = 1; // stands where it is left
+        for (float x : {-0.85f, 0.85f})
+            for (float z : {1.1f, -1.1f}) {
+                Node* wheel = w.node("Wheel", car);
+                wheel->setLocalPosition({x, -0.3f, z});
+                VehicleWheel info;
+                info.node = wheel;
+                info.steers = z > 0;
+                vehicle->wheels.push_back(info);
+            }
+        wait(500);
+        w->input().setAxis("Vertical", 1);
+        wait(40);
+        w->input().setAxis("Vertical", 0);
+        wait(100);
+        lines.push_back(car->position().z > -5 ? "car drove" : "car stood");
         skipped = w->service<PhysicsWorld>().skippedSteps();
     }
 };
@@ -119,5 +152,14 @@ TEST(StillSteps, SkippingStepsBeforeWhichNothingMovedChangesNoEventVelocityOrPos
     EXPECT_GT(count("Gate: stay Cart"), 40);
     EXPECT_GT(count("Gate: stay Sensor"), 40);
     EXPECT_EQ(count("Ball: hit Floor/Untagged"), 1);
-    EXPECT_EQ(count("Crate: hit Floor/Untagged"), 1);
+    EXPECT_GE(count("Crate: hit Floor/Untagged"), 1);
+    EXPECT_EQ(count("Cart: hit Crate/Untagged"), 1);
+    auto asleep = [&](const std::string& name) {
+        return std::count_if(full.lines.begin(), full.lines.end(), [&](const std::string& l) {
+            return l.starts_with(name + " ") && l.ends_with(" asleep");
+        });
+    };
+    EXPECT_GT(asleep("Crate"), 50);
+    EXPECT_GT(asleep("Car"), 50);
+    EXPECT_EQ(count("car drove"), 1); // woken by its controls
 }
