@@ -21,6 +21,7 @@
 #include "engine/text/StringTable.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
+#include "flow/PlayTime.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,8 @@ bool Game::setUp(const Options& options, std::string& error) {
     // as $ads and $analytics from the first frame.
     world_->service<AdClient>();
     world_->service<AnalyticsClient>();
+    // Play time counts from the game's start, whichever scene it starts in; scripts see $playTime.
+    world_->service<PlayTime>();
 
     chooseLanguageAtEachLoad(*world_);
     if (!findFolders(options, error)) return false;
@@ -174,7 +177,7 @@ int Game::run(const Options& options) {
             std::fprintf(stderr, "candyshop: %s\n", error.c_str());
             return kBadInput;
         }
-        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr);
+        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr, options.dumpScenes);
     }
     // Play scripts read the log back (until-log); a window's run keeps no lines in memory.
     const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/text/StringTable.hpp"
 #include "engine/ui/Text.hpp"
+#include "flow/PlayTime.hpp"
 #include "flow/SceneChain.hpp"
 
 #include <algorithm>
@@ -138,6 +139,12 @@ void Finale::GoOn() {
     if (leaving_) return;
     leaving_ = true;
     stopSpeech();
+    // A break the grown-ups set that came due during the last level waits until here.
+    if (world().service<PlayTime>().breakDue()) {
+        logLine("the break reminder is reached");
+        loadScene(world(), scenes::kTimeForABreak);
+        return;
+    }
     loadScene(world(), scenes::kLevelSelection);
 }
 

@@ -247,6 +247,7 @@ void ParentalGate::build() {
             image->color = kAnswer;
             image->sprite = (picture(kNumber));
             key->addComponent<Button>()->addListener([this, figure] { pressKey(figure); });
+            keys_[figure] = key;
             Node* number = world_.createNode("Number", key);
             auto* r = number->addComponent<RectLayout>();
             r->anchorMin = {0, 0};
@@ -332,6 +333,13 @@ void ParentalGate::pressKey(int figure) {
         finish(GateOutcome::Opened, "parental gate passed; opened " + url);
     else
         finish(GateOutcome::Refused, "parental gate passed, but the address was not opened: " + url);
+}
+
+Node* ParentalGate::openingKey() const {
+    if (pendingURL_.empty() || rightAnswers_ != kRightAnswersToPass - 1) return nullptr; // no address
+    const std::string answer = std::to_string(answer_);
+    if (typed_.size() + 1 != answer.size()) return nullptr;
+    return keys_[answer.back() - '0'].get();
 }
 
 void ParentalGate::choose(int value) {
