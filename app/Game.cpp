@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/LanguageChoice.hpp"
 #include "app/Narrator.hpp"
 #include "app/PlayScript.hpp"
 #include "app/Registration.hpp"
@@ -16,8 +17,10 @@
 #include "engine/render/gl/DriverPreload.hpp"
 #include "engine/scene/ClassDump.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/text/StringTable.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
+#include "flow/PlayTime.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -85,8 +88,14 @@ bool Game::setUp(const Options& options, std::string& error) {
     // as $ads and $analytics from the first frame.
     world_->service<AdClient>();
     world_->service<AnalyticsClient>();
+    // Play time counts from the game's start, whichever scene it starts in; scripts see $playTime.
+    world_->service<PlayTime>();
 
+    chooseLanguageAtEachLoad(*world_);
     if (!findFolders(options, error)) return false;
+    // A scene folder without tables of its own (a test's) speaks with the game's.
+    StringTable::setDefaultFolder(
+        firstExisting({"levels/strings", std::string(CANDY_SOURCE_DIR) + "/levels/strings"}));
     if (!setUpAudio(options, error)) return false;
     auto& loader = world_->service<SceneLoader>();
     if (!loader.configure(levelsDir_, assetsDir_, error)) return false;
@@ -167,7 +176,7 @@ int Game::run(const Options& options) {
             std::fprintf(stderr, "candyshop: %s\n", error.c_str());
             return kBadInput;
         }
-        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr);
+        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr, options.dumpScenes);
     }
     // Play scripts read the log back (until-log); a window's run keeps no lines in memory.
     const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();

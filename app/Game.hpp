@@ -17,6 +17,9 @@ class Game {
 #ifdef __EMSCRIPTEN__
     // A value of the player's store, or `fallback` when it has none (the page's test hook).
     int storedValue(const std::string& key, int fallback);
+    // The page's test hooks: what a play-script selector reads (JSON), or where a finger goes to
+    // touch its node; "" when it reaches nothing.
+    std::string readForPage(const std::string& selector, bool screenPoint);
 #endif
 
     // Exit codes.
@@ -39,6 +42,7 @@ class Game {
     // the game goes on in the browser's frame callbacks.
     int runInBrowser(const Options& pageOptions);
     void browserFrame();
+    void publishLinks();
     struct Browser;
     Browser* browser_ = nullptr; // lives as long as the page
 #endif

@@ -7,15 +7,21 @@
 #include "app/Game.hpp"
 
 #include "app/Registration.hpp"
+#include "app/Selector.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/ParentalGate.hpp"
+#include "engine/ui/UiQuery.hpp"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace candy {
 
@@ -35,11 +41,47 @@ void pageSize(int& width, int& height) {
 
 Game* pageGame = nullptr; // the page's one game, for its hooks below
 
+// The screen's size in the game's pixels, and the rectangle (in them) whose tap opens `url` now;
+// no rectangle when `url` is empty.
+EM_JS(void, tellPageOfLinks, (float sw, float sh, float x, float y, float w, float h, const char* url), {
+    Module.candyScreen = {width : sw, height : sh};
+    var address = UTF8ToString(url);
+    Module.candyLinks = address ? [ {x : x, y : y, width : w, height : h, url : address} ] : [];
+});
+
 } // namespace
 
 // Hooks for the page's script (Module.ccall): a value of the store, -1 when it has none.
 extern "C" EMSCRIPTEN_KEEPALIVE int candy_stored_value(const char* key) {
     return pageGame && key ? pageGame->storedValue(key, -1) : -1;
+}
+
+// What a play script's selector reads now (as JSON text), "" when it reaches nothing: the
+// browser test reads the level as a child sees it (which candy is asked for) to play by touch.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_read(const char* selector) {
+    static std::string text;
+    text = pageGame && selector ? pageGame->readForPage(selector, false) : std::string();
+    return text.c_str();
+}
+
+// Where a finger goes to touch the node a selector names: "[x, y]" in the game's screen pixels
+// (Module.candyScreen gives their size), "" when it is not on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_screen_point(const char* selector) {
+    static std::string text;
+    text = pageGame && selector ? pageGame->readForPage(selector, true) : std::string();
+    return text.c_str();
+}
+
+std::string Game::readForPage(const std::string& selector, bool screenPoint) {
+    std::string error;
+    const auto s = Selector(world_.get()).resolve(selector, error);
+    if (!s) return {};
+    if (!screenPoint)
+        return s->isValue() || s->object ? s->read().dump(-1, ' ', false, Json::error_handler_t::replace)
+                                         : "";
+    Vector2 at;
+    if (!s->node || !s->node->activeInHierarchy() || !screenPointOf(*s->node, at)) return {};
+    return Json::array({at.x, at.y}).dump();
 }
 
 int Game::storedValue(const std::string& key, int fallback) {
@@ -52,6 +94,10 @@ struct Game::Browser {
     double last = 0;        // seconds, the page's clock at the last frame
     double accumulated = 0; // real time not yet stepped
     int shownScene = -2;    // the build index the page was last told of
+    // The link the page opens on a tap this frame, as last told to the page.
+    Rect linkRect;
+    std::string linkURL;
+    Vector2 screen;
 };
 
 int Game::runInBrowser(const Options& pageOptions) {
@@ -121,11 +167,35 @@ void Game::browserFrame() {
             world_->setRenderCallback(nullptr);
         step(kStep);
     }
+    publishLinks();
     // The page (and its tests) can see which screen is up.
     if (const int scene = world_->service<SceneLoader>().activeSceneIndex(); scene != b.shownScene) {
         b.shownScene = scene;
         EM_ASM({ Module.candyScene = $0; }, scene);
     }
+}
+
+// Tells the page which rectangle of the screen opens which address when tapped now: the
+// grown-ups' gate's key that passes it. The page opens the address within the tap's own event,
+// where a popup blocker lets a new tab through (index.html, engine/platform/LinkOpener.hpp);
+// without it the tab would open a frame later, outside the tap, and be blocked.
+void Game::publishLinks() {
+    Browser& b = *browser_;
+    Rect rect;
+    std::string url;
+    auto& gate = world_->service<ParentalGate>();
+    // Only what the game's own open would hand on (AppServices::openURL).
+    const bool handedOn = world_->service<Platform>().settings().getBool("app.openUrlInBrowser");
+    if (Node* key = gate.openingKey();
+        key && handedOn && AppServices::isOpenable(gate.pendingURL()) && uiScreenRect(*key, rect))
+        url = gate.pendingURL();
+    if (url.empty()) rect = Rect();
+    const Vector2 screen = world_->input().screenSize();
+    if (url == b.linkURL && rect == b.linkRect && screen == b.screen) return;
+    b.linkURL = url;
+    b.linkRect = rect;
+    b.screen = screen;
+    tellPageOfLinks(screen.x, screen.y, rect.x, rect.y, rect.width, rect.height, url.c_str());
 }
 
 } // namespace candy

@@ -8,7 +8,9 @@
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/text/StringTable.hpp"
 #include "engine/ui/Text.hpp"
+#include "flow/PlayTime.hpp"
 #include "flow/SceneChain.hpp"
 
 #include <algorithm>
@@ -22,6 +24,7 @@ constexpr SpeechVoice kNarrator{45, 140};
 
 void Finale::bind(ClassBuilder<Finale>& c) {
     c.field("lines", &Finale::lines);
+    c.field("lineKeys", &Finale::lineKeys);
     c.field("caption", &Finale::caption);
     c.field("lineTime", &Finale::lineTime);
     c.field("cheerers", &Finale::cheerers);
@@ -53,6 +56,12 @@ void Finale::onStart() {
     const SceneLoader& loader = world().service<SceneLoader>();
     for (int b = loader.firstLevel(); b <= loader.lastLevel(); ++b) // level N is at build index N + 2
         totalStars += std::clamp(store(world()).getInt(prefs::starsKey(b - 2), 0), 0, 3);
+    if (!lineKeys.empty()) {
+        StringTable& texts = world().service<StringTable>();
+        lines.clear();
+        for (const std::string& key : lineKeys)
+            lines.push_back(texts.text(key));
+    }
     if (caption) caption->text.clear();
     for (const Ref<Node>& f : fireworks)
         if (f) f->setActive(false);
@@ -130,6 +139,12 @@ void Finale::GoOn() {
     if (leaving_) return;
     leaving_ = true;
     stopSpeech();
+    // A break the grown-ups set that came due during the last level waits until here.
+    if (world().service<PlayTime>().breakDue()) {
+        logLine("the break reminder is reached");
+        loadScene(world(), scenes::kTimeForABreak);
+        return;
+    }
     loadScene(world(), scenes::kLevelSelection);
 }
 

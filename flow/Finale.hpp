@@ -22,6 +22,9 @@ class Text;
 class Finale : public Behaviour {
   public:
     std::vector<std::string> lines; // said one after another, each shown in `caption` and spoken
+    // The lines' keys in the string table: at the start they give the lines in the player's
+    // language (the lines level data gives are their English).
+    std::vector<std::string> lineKeys;
     Ref<Text> caption;
     float lineTime = 3.5f;               // seconds each line shows
     std::vector<Ref<Animator>> cheerers; // everyone in front of the shop: they dance and wave in turn

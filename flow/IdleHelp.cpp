@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "flow/NotificationSystem.hpp"
 #include "flow/ThoughtBouble.hpp"
 
@@ -52,6 +53,7 @@ void IdleHelp::bind(ClassBuilder<IdleHelp>& c) {
     c.field("bubbles", &IdleHelp::bubbles);
     c.field("panel", &IdleHelp::panel);
     c.field("line", &IdleHelp::line);
+    c.field("lineKey", &IdleHelp::lineKey);
     c.field("shown", &IdleHelp::shown);
     c.field("times", &IdleHelp::times);
     c.field("idle", &IdleHelp::idle);
@@ -68,6 +70,7 @@ void IdleHelp::bind(ClassBuilder<IdleHelp>& c) {
 }
 
 void IdleHelp::onStart() {
+    if (!lineKey.empty()) line = world().service<StringTable>().text(lineKey);
     limit_ = seconds;
     if (limit_ <= 0) {
         Platform* platform = world().findService<Platform>();

@@ -53,6 +53,7 @@ class IdleHelp : public Behaviour {
     std::vector<Ref<ThoughtBouble>> bubbles;
     bool panel = false;
     std::string line;
+    std::string lineKey; // in the string table: `line` in the player's language
 
     // Code-set, for play scripts.
     bool shown = false; // the hint is up

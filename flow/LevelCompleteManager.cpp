@@ -39,7 +39,12 @@ void LevelCompleteManager::onEnable() {
         sdk->ShowBanner();
         sdk->ShowSequence(1);
     }
-    if (world().service<PlayTime>().breakDue()) startRoutine(breakSoon());
+    // The last level's finale comes first, even when a break is due: the break follows it.
+    if (world().service<PlayTime>().breakDue() && !finaleNext()) startRoutine(breakSoon());
+}
+
+bool LevelCompleteManager::finaleNext() {
+    return isLastLevel() && world().service<SceneLoader>().finaleScene() >= 0;
 }
 
 Routine LevelCompleteManager::breakSoon() {
@@ -55,7 +60,7 @@ bool LevelCompleteManager::toBreak() {
 }
 
 void LevelCompleteManager::NextLevel() {
-    if (toBreak()) return;
+    if (!finaleNext() && toBreak()) return;
     if (isLastLevel()) {
         // After the last level the whole shop celebrates (the finale, straight away), or, with no
         // finale, the level selection shows what was won.

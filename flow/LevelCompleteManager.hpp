@@ -24,6 +24,7 @@ class LevelCompleteManager : public Behaviour {
   private:
     bool isLastLevel();
     bool toBreak();
+    bool finaleNext(); // the last level, whose next step is the finale
     Routine breakSoon();
 };
 

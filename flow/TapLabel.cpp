@@ -50,11 +50,28 @@ bool TapLabel::shown() const {
     return b && b->node().activeSelf();
 }
 
+float TapLabel::widthFor(const std::string& text, int fontSize, float designed) {
+    // The longest word in characters (UTF-8 continuation bytes are not characters), at a bold
+    // glyph's usual width, with room for the bubble's rounded ends.
+    size_t longest = 0, word = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            word = 0;
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) longest = std::max(longest, ++word);
+    }
+    constexpr float kGlyph = 0.7f, kEnds = 28;
+    return std::max(designed, static_cast<float>(longest) * static_cast<float>(fontSize) * kGlyph + kEnds);
+}
+
 void TapLabel::Show(const std::string& text, Node& thing, Vector2 touch) {
     RectLayout* b = bubble.get();
     Text* t = label.get();
     if (!b || !t) return;
     t->text = text;
+    if (designedWidth_ <= 0) designedWidth_ = b->sizeDelta.x;
+    b->sizeDelta.x = widthFor(text, t->fontSize, designedWidth_);
     thing_ = Ref<Node>(&thing);
     touch_ = offset_ = touch;
     if (Camera* cam = Camera::main(world())) {

@@ -27,8 +27,12 @@ class TapLabel : public Behaviour {
     // The registered label of the level now running, or null.
     static TapLabel* Instance(World& world);
 
-    // Shows `text` above the screen point `touch`, riding along with `thing`.
+    // Shows `text` above the screen point `touch`, riding along with `thing`. The label widens
+    // for a name whose longest word would not fit its width (a long German compound); the
+    // renderer makes the rest fit.
     void Show(const std::string& text, Node& thing, Vector2 touch);
+    // The label's width for `text` at `fontSize`: `designed`, or wider for a long word.
+    static float widthFor(const std::string& text, int fontSize, float designed);
     bool shown() const;
 
     void onCreate() override;
@@ -41,6 +45,7 @@ class TapLabel : public Behaviour {
     Vector2 offset_; // screen pixels from the thing's point to the touch
     Vector2 touch_;  // where the label points now, in screen pixels (kept if the thing goes)
     float age_ = 0;
+    float designedWidth_ = 0; // the bubble's width as level data gives it
 };
 
 } // namespace candy

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "flow/TapLabel.hpp"
 
 namespace candy {
@@ -16,6 +17,7 @@ constexpr SpeechVoice kNameVoice{55, 140};
 
 void TapName::bind(ClassBuilder<TapName>& c) {
     c.field("text", &TapName::text);
+    c.field("key", &TapName::key);
     c.op("Say", &TapName::Say);
     c.property<bool>(
         "speaking", [](const TapName& t) { return t.speaking(); },
@@ -27,6 +29,10 @@ void TapName::onMouseUp() {
     if (gesture_.release(*this)) Say();
 }
 
+const std::string& TapName::shown() {
+    return key.empty() ? text : world().service<StringTable>().text(key);
+}
+
 void TapName::Say() {
     logLine("Tap name: " + text);
     auto& instances = world().service<Instances>();
@@ -34,9 +40,9 @@ void TapName::Say() {
     if (TapName* last = instances.get<TapName>()) last->stopSpeech();
     instances.set(this);
     if (TapLabel* label = TapLabel::Instance(world()))
-        label->Show(text, node(), world().input().pointerPosition());
+        label->Show(shown(), node(), world().input().pointerPosition());
     Audio* audio = world().findService<Audio>();
-    if (audio && audio->active()) speech_ = audio->speak(text, kNameVoice);
+    if (audio && audio->active()) speech_ = audio->speak(shown(), kNameVoice);
 }
 
 bool TapName::speaking() const {

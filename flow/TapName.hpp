@@ -16,7 +16,8 @@ template <class T> class ClassBuilder;
 
 class TapName : public Behaviour {
   public:
-    std::string text; // "bucket", "lollipop"
+    std::string text; // "bucket", "lollipop": in English, as the log prints it
+    std::string key;  // in the string table: what is shown and said in the player's language
 
     static void bind(ClassBuilder<TapName>& c);
     // Says and shows the name, as a tap does.
@@ -30,6 +31,8 @@ class TapName : public Behaviour {
     void onDisable() override;
 
   private:
+    // The name in the player's language.
+    const std::string& shown();
     void stopSpeech();
     TapGesture gesture_;
     std::uint32_t speech_ = 0;

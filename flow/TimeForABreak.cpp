@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/Text.hpp"
 #include "flow/PlayTime.hpp"
@@ -21,6 +22,7 @@ constexpr SpeechVoice kNarrator{45, 140};
 void TimeForABreak::bind(ClassBuilder<TimeForABreak>& c) {
     c.field("waver", &TimeForABreak::waver);
     c.field("line", &TimeForABreak::line);
+    c.field("lineKey", &TimeForABreak::lineKey);
     c.field("caption", &TimeForABreak::caption);
     c.field("sayAgain", &TimeForABreak::sayAgain);
     c.field("doneButton", &TimeForABreak::doneButton);
@@ -41,6 +43,7 @@ void TimeForABreak::onStart() {
     world().clock().timeScale = 1;
     logLine("time for a break");
     if (Animator* a = waver.get()) a->setBool("isWaving", true);
+    if (!lineKey.empty()) line = localText(world(), lineKey);
     if (caption) caption->text = line;
     startRoutine(tell());
 }

@@ -19,6 +19,7 @@ class TimeForABreak : public Behaviour {
   public:
     Ref<Animator> waver; // the friend who waves goodbye
     std::string line;    // said and shown in `caption`
+    std::string lineKey; // in the string table: `line` in the player's language
     Ref<Text> caption;
     float sayAgain = 12;  // seconds before the line is said again
     Ref<Node> doneButton; // the grown-up's button: it bounces now and then

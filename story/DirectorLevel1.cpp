@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "flow/NotificationSystem.hpp"
 #include "flow/Tutorial.hpp"
 #include "story/NPCActionsManger.hpp"
@@ -55,13 +56,13 @@ Routine DirectorLevel1::proLog() {
     auto actor = [this]() { return ProActors.empty() ? nullptr : ProActors[0].get(); };
     if (auto* a = actor()) {
         a->append(NPCAction::Idle, 2, 0);
-        a->Talk("I want to eat this candy.");
+        a->Talk(localText(world(), "level1.prologue.wantCandy"));
         a->append(NPCAction::CheckTime, 1, 0);
         a->append(NPCAction::Idle, 2, 0);
     }
     co_await seconds(3);
     if (auto* a = actor()) {
-        a->Talk("Let's go to shop.");
+        a->Talk(localText(world(), "level1.prologue.goToShop"));
         a->append(NPCAction::Rotate, 140, 60);
         a->append(NPCAction::Move, 12, 1);
     }
@@ -77,8 +78,8 @@ Routine DirectorLevel1::proLog() {
     startRoutine(GameSetup());
 }
 
-void DirectorLevel1::ask(size_t k, const std::string& line, CandyType kind) {
-    if (auto* c = customer(k)) c->Talk(line);
+void DirectorLevel1::ask(size_t k, std::string_view key, CandyType kind) {
+    if (auto* c = customer(k)) c->Talk(localText(world(), key));
     expectedCandy = kind;
     paused = true;
 }
@@ -88,8 +89,8 @@ Routine DirectorLevel1::waitForCandy() {
         co_await nextFrame();
 }
 
-Routine DirectorLevel1::leave(size_t k, std::string line) {
-    if (auto* c = customer(k)) c->walkOff(line);
+Routine DirectorLevel1::leave(size_t k, std::string key) {
+    if (auto* c = customer(k)) c->walkOff(localText(world(), key));
     co_await seconds(4);
 }
 
@@ -108,21 +109,21 @@ Routine DirectorLevel1::GameSetup() {
     co_await seconds(5);
 
     if (auto* t = Tutorial::Instance(world())) t->Show();
-    ask(0, "I need a donut for my 2 years old.", CandyType::Donut);
+    ask(0, "level1.customer1.ask", CandyType::Donut);
     co_await startRoutine(waitForCandy());
     if (auto* t = Tutorial::Instance(world())) t->Hide();
-    co_await startRoutine(leave(0, "Thanks"));
+    co_await startRoutine(leave(0, "level1.customer1.thanks"));
 
     if (auto* c = customer(3)) c->append(NPCAction::Wave, 1, 0);
     co_await startRoutine(
-        walkUpAndServe(1, 1, "I want the purple candy.", CandyType::PurplePop, "Wow Thats Tasty \n :)"));
-    co_await startRoutine(walkUpAndServe(2, 2, "I need the best selling purple pop.", CandyType::PurplePop,
-                                         "Well that tasted Horible."));
+        walkUpAndServe(1, 1, "level1.customer2.ask", CandyType::PurplePop, "level1.customer2.thanks"));
+    co_await startRoutine(
+        walkUpAndServe(2, 2, "level1.customer3.ask", CandyType::PurplePop, "level1.customer3.thanks"));
     if (auto* c = customer(4)) c->append(NPCAction::Wave, 1, 0);
     co_await startRoutine(
-        walkUpAndServe(3, 3, "My teeth are dead. Donut will work.", CandyType::Donut, "Awesome"));
-    co_await startRoutine(walkUpAndServe(4, 5, "I want this candy.", CandyType::PurplePop,
-                                         "I was in line from about an hour."));
+        walkUpAndServe(3, 3, "level1.customer4.ask", CandyType::Donut, "level1.customer4.thanks"));
+    co_await startRoutine(
+        walkUpAndServe(4, 5, "level1.customer5.ask", CandyType::PurplePop, "level1.customer5.thanks"));
 
     if (levelComplete) levelComplete->setActive(true);
 }

@@ -6,6 +6,7 @@
 #include "story/CandyType.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace candy {
@@ -32,10 +33,11 @@ class DirectorLevel1 : public Behaviour {
 
   private:
     NPCActionsManger* customer(size_t k) const;
-    void ask(size_t k, const std::string& line, CandyType kind);
+    // The customer says the line of `key` (in the string table) and waits for the candy.
+    void ask(size_t k, std::string_view key, CandyType kind);
     Routine waitForCandy();
-    Routine leave(size_t k, std::string line);
-    // The next customer walks up for `walkSeconds`, asks, is served and leaves.
+    Routine leave(size_t k, std::string key);
+    // The next customer walks up for `walkSeconds`, asks, is served and leaves (the lines by key).
     Routine walkUpAndServe(size_t k, float walkSeconds, std::string request, CandyType kind,
                            std::string thanks);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "engine/ui/Text.hpp"
 #include "flow/CameraManager.hpp"
 #include "flow/NotificationSystem.hpp"
@@ -64,7 +65,7 @@ void LD8::onStart() {
     index = 0;
     paused = true;
     startRoutine(Logic());
-    say("Wait for Customers to come in Shop.");
+    say("level8.waitForCustomers");
     if (auto* n = NotificationSystem::Instance(world())) n->Show();
 }
 
@@ -80,8 +81,8 @@ NPCActionsManger* LD8::customer(int k) const {
     return k >= 0 && static_cast<size_t>(k) < Customers.size() ? Customers[k].get() : nullptr;
 }
 
-void LD8::say(const std::string& message) {
-    if (Text* t = notificationText.get()) t->text = message;
+void LD8::say(std::string_view key) {
+    if (Text* t = notificationText.get()) t->text = localText(world(), key);
 }
 
 void LD8::showInstruction(DonutProcess step, bool shown) {
@@ -89,8 +90,8 @@ void LD8::showInstruction(DonutProcess step, bool shown) {
     if (i < instructions.size() && instructions[i]) instructions[i]->setActive(shown);
 }
 
-void LD8::announce(DonutProcess step, const std::string& message) {
-    say(message);
+void LD8::announce(DonutProcess step, std::string_view key) {
+    say(key);
     if (index != 1) return;
     showInstruction(step, true);
     if (auto* n = NotificationSystem::Instance(world())) n->Show();
@@ -126,7 +127,7 @@ Routine LD8::CustomersLogic(int currentCustomer) {
     // The announcement comes while the last turn is still playing.
     co_await seconds(21);
 
-    say("Take Order from customer by selecting at cash register.");
+    say("level8.takeOrder");
     if (currentCustomer == 0) {
         showInstruction(DonutProcess::TakeOder, true);
         if (auto* n = NotificationSystem::Instance(world())) n->Show();
@@ -186,7 +187,7 @@ Routine LD8::ServingLoop() {
     expected = DonutProcess::PickDough;
     camera(4);
     paused = true;
-    announce(DonutProcess::PickDough, "Take the " + pName + " Dough from shelf.");
+    announce(DonutProcess::PickDough, isDonut ? "level8.donut.takeDough" : "level8.cake.takeDough");
     ordering = false; // the customer now goes to a seat
     co_await startRoutine(waitForPress());
 
@@ -200,7 +201,7 @@ Routine LD8::ServingLoop() {
 
     if (auto* h = hands()) h->RasieUpL(1);
     expected = DonutProcess::Blender;
-    announce(DonutProcess::Blender, "Its time to use Blender.");
+    announce(DonutProcess::Blender, "level8.useBlender");
     paused = true;
     co_await startRoutine(waitForPress());
 
@@ -225,7 +226,7 @@ Routine LD8::ServingLoop() {
 
     expected = DonutProcess::Oven;
     paused = true;
-    announce(DonutProcess::Oven, "Its time to Bake the " + pName);
+    announce(DonutProcess::Oven, isDonut ? "level8.donut.bake" : "level8.cake.bake");
     co_await startRoutine(waitForPress());
 
     showInstruction(DonutProcess::Oven, false);
@@ -250,7 +251,7 @@ Routine LD8::ServingLoop() {
 
     expected = DonutProcess::Serving;
     paused = true;
-    announce(DonutProcess::Serving, "Serve the " + pName + " to the Customer.");
+    announce(DonutProcess::Serving, isDonut ? "level8.donut.serve" : "level8.cake.serve");
     co_await startRoutine(waitForPress());
 
     showInstruction(DonutProcess::Serving, false);

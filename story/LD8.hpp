@@ -15,6 +15,7 @@
 #include "story/DonutProcess.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace candy {
@@ -59,10 +60,10 @@ class LD8 : public Behaviour {
 
   private:
     NPCActionsManger* customer(int k) const;
-    void say(const std::string& message);
+    void say(std::string_view key); // the notification's text, by its key in the string table
     void showInstruction(DonutProcess step, bool shown);
     // Writes the step's message; in the first service also shows its picture and the panel.
-    void announce(DonutProcess step, const std::string& message);
+    void announce(DonutProcess step, std::string_view key);
     void camera(int view);
     void trigger(Ref<Animator>& machine, const char* name);
     Routine waitForPress();

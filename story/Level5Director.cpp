@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "flow/NotificationSystem.hpp"
 #include "flow/ThoughtBouble.hpp"
 #include "flow/Tutorial.hpp"
@@ -88,20 +89,20 @@ Routine Level5Director::proLog() {
     co_await seconds(14);
     if (auto* o = actor(kOwner)) {
         o->append(NPCAction::Wave, 2, 0);
-        o->Talk("Hi,");
+        o->Talk(localText(world(), "level5.owner.hi"));
     }
     if (auto* a = actor(kVisitor)) a->append(NPCAction::Move, 4.5f, 0.5f);
     co_await seconds(5);
-    if (auto* a = actor(kVisitor)) a->Talk("Hi,What happened to your shop?");
+    if (auto* a = actor(kVisitor)) a->Talk(localText(world(), "level5.visitor.whatHappened"));
     co_await seconds(3);
-    if (auto* o = actor(kOwner)) o->Talk("I got short on Cash. I need more money for Interior items.");
+    if (auto* o = actor(kOwner)) o->Talk(localText(world(), "level5.owner.shortOnCash"));
     if (auto* a = actor(kVisitor)) a->stopTalking();
     co_await seconds(5);
-    if (auto* o = actor(kOwner)) o->Talk("Its alomost time for school ring.");
+    if (auto* o = actor(kOwner)) o->Talk(localText(world(), "level5.owner.schoolRing"));
     co_await seconds(3);
-    if (auto* o = actor(kOwner)) o->Talk("Can you help me to sell candy!");
+    if (auto* o = actor(kOwner)) o->Talk(localText(world(), "level5.owner.helpSell"));
     co_await seconds(3);
-    if (auto* a = actor(kVisitor)) a->Talk("Sure why not?");
+    if (auto* a = actor(kVisitor)) a->Talk(localText(world(), "level5.visitor.sureWhyNot"));
     co_await seconds(9);
     startRoutine(ReleaseTheKids());
 }
@@ -137,9 +138,9 @@ Routine Level5Director::ReleaseTheKids() {
     co_await nextFrame();
 }
 
-void Level5Director::ask(size_t k, size_t request, const std::string& line, CandyType kind) {
+void Level5Director::ask(size_t k, size_t request, std::string_view key, CandyType kind) {
     if (auto* c = actor(k)) {
-        c->Talk(line);
+        c->Talk(localText(world(), key));
         if (c->tb && request < requestPictures.size()) c->tb->ShowPicture(requestPictures[request]);
     }
     expectedCandy = kind;
@@ -156,17 +157,17 @@ Routine Level5Director::work() {
     co_await seconds(3);
 }
 
-Routine Level5Director::leave(size_t k, std::string line) {
-    if (auto* c = actor(k)) c->walkOff(line);
+Routine Level5Director::leave(size_t k, std::string key) {
+    if (auto* c = actor(k)) c->walkOff(localText(world(), key));
     co_await seconds(4);
 }
 
-Routine Level5Director::walkUpAndServe(size_t k, size_t request, std::string line, CandyType kind,
+Routine Level5Director::walkUpAndServe(size_t k, size_t request, std::string key, CandyType kind,
                                        int askedColour, int servedColour, std::string thanks) {
     // Each child in line stands one second's walk further back than the one before.
     if (auto* c = actor(k)) c->append(NPCAction::Move, static_cast<float>(k - 2), 0.5f);
     co_await seconds(3);
-    ask(k, request, line, kind);
+    ask(k, request, key, kind);
     if (askedColour != kNone) changeMaterial(askedColour);
     co_await startRoutine(waitForCandy());
     if (servedColour != kNone) changeMaterial(servedColour);
@@ -180,21 +181,21 @@ Routine Level5Director::GameSetup() {
     if (auto* c = actor(2)) c->append(NPCAction::WipeMouth, 1, 0);
     co_await seconds(5);
 
-    ask(2, 0, "Need a White one.", CandyType::White);
+    ask(2, 0, "level5.child1.ask", CandyType::White);
     co_await startRoutine(waitForCandy());
     if (auto* t = Tutorial::Instance(world())) t->Hide();
     co_await startRoutine(work());
-    co_await startRoutine(leave(2, "Thanks"));
+    co_await startRoutine(leave(2, "level5.child1.thanks"));
 
     if (auto* c = actor(4)) c->append(NPCAction::Wave, 1, 0);
-    co_await startRoutine(walkUpAndServe(3, 1, "I want the pink cotton candy.", CandyType::Purple, kPink,
-                                         kNone, "Wow Thats Tasty \n :)"));
     co_await startRoutine(
-        walkUpAndServe(4, 2, "I want blue candy.", CandyType::Blue, kBlue, kNone, "Tasty."));
+        walkUpAndServe(3, 1, "level5.child2.ask", CandyType::Purple, kPink, kNone, "level5.child2.thanks"));
+    co_await startRoutine(
+        walkUpAndServe(4, 2, "level5.child3.ask", CandyType::Blue, kBlue, kNone, "level5.child3.thanks"));
     if (auto* c = actor(5)) c->append(NPCAction::Wave, 1, 0);
     // The green candy's colour comes only once the candy is in.
     co_await startRoutine(
-        walkUpAndServe(5, 3, "Uncle I want green one.", CandyType::Green, kNone, kGreen, "Awesome"));
+        walkUpAndServe(5, 3, "level5.child4.ask", CandyType::Green, kNone, kGreen, "level5.child4.thanks"));
 
     if (levelComplete) levelComplete->setActive(true);
 }

@@ -8,6 +8,7 @@
 #include "story/CandyType.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace candy {
@@ -47,13 +48,13 @@ class Level5Director : public Behaviour {
 
   private:
     NPCActionsManger* actor(size_t k) const;
-    void ask(size_t k, size_t request, const std::string& line, CandyType kind);
+    void ask(size_t k, size_t request, std::string_view key, CandyType kind); // the line by its key
     Routine waitForCandy();
     Routine work();
-    Routine leave(size_t k, std::string line);
+    Routine leave(size_t k, std::string key);
     // Child k walks up, asks for `kind` and is served; the machine's candy takes the colour
     // `askedColour` with the request and `servedColour` with the candy (kNone: no change).
-    Routine walkUpAndServe(size_t k, size_t request, std::string line, CandyType kind, int askedColour,
+    Routine walkUpAndServe(size_t k, size_t request, std::string key, CandyType kind, int askedColour,
                            int servedColour, std::string thanks);
 };
 

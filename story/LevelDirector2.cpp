@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/scene/ClassRegistry.hpp"
+#include "engine/text/StringTable.hpp"
 #include "flow/NotificationSystem.hpp"
 #include "flow/fadeOnCall.hpp"
 #include "story/NPCActionsManger.hpp"
@@ -39,13 +40,13 @@ NPCActionsManger* LevelDirector2::actor(size_t k) const {
 }
 
 Routine LevelDirector2::proLog() {
-    auto say = [this](size_t k, const char* line) {
-        if (auto* a = actor(k)) a->Talk(line);
+    auto say = [this](size_t k, const char* key) {
+        if (auto* a = actor(k)) a->Talk(localText(world(), key));
     };
     auto quiet = [this](size_t k) {
         if (auto* a = actor(k)) a->stopTalking();
     };
-    say(kBuilder, "Lets see what they want to Build.");
+    say(kBuilder, "level2.builder.seeWhat");
     if (auto* b = actor(kBuilder)) b->append(NPCAction::WipeMouth, 1, 0);
     co_await seconds(3);
     if (auto* b = actor(kBuilder)) {
@@ -58,21 +59,21 @@ Routine LevelDirector2::proLog() {
     co_await seconds(25);
     if (auto* a = actor(kFirst)) a->ResetAllMovements();
     if (auto* a = actor(kSecond)) a->ResetAllMovements();
-    say(kFirst, "There you go.");
+    say(kFirst, "level2.first.thereYouGo");
     co_await seconds(3);
     quiet(kFirst);
-    say(kSecond, "Welcome Builder");
+    say(kSecond, "level2.second.welcome");
     co_await seconds(3);
     quiet(kSecond);
-    say(kBuilder, "Hi");
+    say(kBuilder, "level2.builder.hi");
     co_await seconds(3);
     quiet(kBuilder);
-    say(kSecond, "We want to build a  candy shop here.");
+    say(kSecond, "level2.second.candyShopHere");
     co_await seconds(3);
     quiet(kSecond);
-    say(kBuilder, "OK. We will start the work imediately.");
+    say(kBuilder, "level2.builder.startWork");
     co_await seconds(3);
-    say(kBuilder, "We will move construction material.");
+    say(kBuilder, "level2.builder.moveMaterial");
     co_await seconds(4);
     if (fadeOnCall* f = fader.get()) {
         f->timetoFadeIN = 3;

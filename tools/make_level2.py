@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_parts import *  # noqa: E402,F403
+import site_parts as site  # noqa: E402
 
 EX = [0, 0, 0]          # the excavator, facing +x
 GOAL = [10.5, 1.0, -4.2]  # on the plot, out of the bucket's reach: the truck drives there
@@ -22,9 +23,28 @@ for i, (x, z) in enumerate([(-1.6, -1.5), (1.6, -1.5), (-1.6, 1.5), (1.6, 1.5)])
     f, wv = flag("Flag%d" % i, [GOAL[0] + x, 0, GOAL[2] + z], "pennant%d" % (i % 2), i * 1.3)
     flags.append(f)
     waves.append(wv)
+# The site round the plot: the road behind it, the fence along the road, the hut and the piles on
+# the excavator's far side, cones along the truck's way, trees and bushes past the fence, the
+# hills where the ground ends and the clouds over them. All of it out of the bucket's swing, off
+# the truck's way and the builder's walk (and none of it has a collider).
+SCENERY = site.scenery(
+    site.road("Road", (-24, 10.5), (36, 10.5))
+    + site.fence("Fence", (-15, 7.5), (24, 7.5))
+    + [site.thing("hut", "Hut", [-5.5, 0, 6], 10),
+       site.thing("sand", "SandPile", [-8.5, 0, -3.5], 0, 0.8),
+       site.thing("bricks", "Bricks", [16.5, 0, -2.5], 10),
+       site.thing("bricks", "Bricks2", [17.2, 0, -4.6], -15)]
+    + [site.thing("cone", "Cone%d" % i, [x, 0, -6.9]) for i, x in enumerate((1.2, 3.2))]
+    + [site.thing("cone", "Cone2", [15.5, 0, -6.9])]
+    + [site.thing("tree", "Tree%d" % i, p, y, sc) for i, (p, y, sc) in enumerate(
+        [([-14, 0, 15], 0, 1.2), ([-3, 0, 16], 40, 1.0), ([9, 0, 17], 80, 1.3), ([21, 0, 15], 10, 1.1),
+         ([-17, 0, 0], 0, 1.0), ([27, 0, 3], 30, 1.2)])]
+    + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
+        [([-9, 0, 13], 0), ([3, 0, 13.5], 60), ([14, 0, 13], 120), ([-12, 0, 6], 30), ([22, 0, 5.5], 90)])]
+    + [site.thing("hills", "Hills", [0, 0, 0])] + site.clouds([5, 0]))
 loop = lambda acts: {"NPCActionsManger.isLooping": True, "NPCActionsManger.ActingNode": acts}
 nodes = [
-    sun(), ground(),
+    sun(), ground(), SCENERY,
     {"name": "Plot", "transform": {"position": [10.5, 0, -4.2]}, "children": [
         box("Sand", [0, 0.01, 0], [7, 0.02, 5], "sand"),
         box("FenceL", [-3.5, 0.4, 0], [0.1, 0.8, 5], "fence"), box("FenceR", [3.5, 0.4, 0], [0.1, 0.8, 5], "fence"),
@@ -93,8 +113,11 @@ nodes = [
               when_active=["#rig"]),
 ]
 f = fade(); f["id"] = "fade"; nodes.append(f)
-d = {"assets": common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
-                             "arrow_right": "arrow_right.png", "shop": "shop.png"})
+# the plot's fence and sign, the sand and the dirt drawn as toys, like the rest of the site
+TOYS = {"fence": toon("fence", "#ffffff", 2.0), "pink": toon("pink", "#ff8fc8", 2.0),
+        "dirt": toon("dirt", "#b07a45", 2.0), "sand": toon("sand", "#f3d9a4", 0)}
+d = {"assets": [TOYS.get(a["id"], a) for a in common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
+                             "arrow_right": "arrow_right.png", "shop": "shop.png"})]
      + waves + [toon("pole", "#ffffff", 1.5), toon("pennant0", "#ff5fa8", 1.5), toon("pennant1", "#ffd23f", 1.5),
                 toon("paint", "#ff5fa8", 0)],
      "nodes": nodes}

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_parts import *  # noqa: E402,F403
+import site_parts as site  # noqa: E402
 
 CRANE = [0, 0, 0]
 PICK = [0, 0.35, 2.65]      # under the hook with the boom out: the wall piece waits here
@@ -25,7 +26,7 @@ def flat(id, color):
     return {"id": id, "class": "Material", "fields": {"color": color, "shader": "Unlit"}}
 
 
-def piece(name, id, pos, scale, m, active=True, framed=False):
+def piece(name, id, pos, scale, m, active=True, framed=False, door=False):
     n = {"name": name, "id": id, "tag": "PickAble", "transform": {"position": pos},
          "components": [{"class": "BoxCollider", "fields": {"size": scale}},
                         {"class": "Rigidbody", "fields": {"mass": 1, "angularDrag": 0.5}},
@@ -39,6 +40,13 @@ def piece(name, id, pos, scale, m, active=True, framed=False):
                           box("Left", [-w / 2, 0, 0], [0.07, h, d + 0.02], "frame"),
                           box("Right", [w / 2, 0, 0], [0.07, h, d + 0.02], "frame"),
                           box("Bar", [0, 0, 0], [0.04, h, d + 0.01], "frame")]
+    if door:
+        # the shop's front wall as it will stand: a purple door with its knob and step, under a
+        # white trim (the door a little thicker than the wall, so it shows on both sides)
+        w, h, d = scale
+        n["children"] += [box("Door", [0, -h / 2 + 0.26, 0], [0.34, 0.52, d + 0.04], "door"),
+                          box("Knob", [0.1, -h / 2 + 0.26, -d / 2 - 0.03], [0.06, 0.06, 0.04], "sign", prim="sphere"),
+                          box("Trim", [0, h / 2 - 0.04, 0], [w + 0.04, 0.08, d + 0.04], "frame")]
     if not active:
         n["active"] = False
     return n
@@ -92,8 +100,11 @@ ride_ctl = {"id": "rideCtl", "class": "AnimatorController", "fields": {
 
 
 def window(name, x):
-    # a pane in a white frame, on the front wall
+    # a pane in a white frame, on the front wall, with a jar of sweets standing behind it
     return {"name": name, "transform": {"position": [x, 1.02, -1.03]}, "children": [
+        {"name": "Jar", "instance": "prefabs/candy_jar.json",
+         "transform": {"position": [0, -0.2, 0.34], "scale": [0.75, 0.75, 0.75]},
+         "set": {"Sweets/MeshRenderer.material": "#jarSweets%d" % (x > 0), "Lid/MeshRenderer.material": "#jarLid%d" % (x > 0)}},
         box("Glass", [0, 0, 0], [0.5, 0.44, 0.04], "glass"),
         box("Top", [0, 0.24, -0.01], [0.6, 0.07, 0.06], "frame"),
         box("Bottom", [0, -0.24, -0.01], [0.64, 0.08, 0.08], "frame"),
@@ -190,9 +201,29 @@ drop_shadow = box("DropShadow", [0, 0, 0], [0.13, 1, 0.13], "dropShadowMat", {"i
                   prim="plane")
 drop_shadow["components"][0]["fields"]["castShadows"] = False
 
+# The site: a fence along the far sides with the road past it, the hut and the piles in the far
+# corner, cones by the pieces, trees and bushes past the fence, the hills where the ground ends and
+# the clouds over them. All of it clear of the crane's swing and of the closing ride's camera
+# (which keeps to the near sides of the shop), and none of it has a collider.
+SCENERY = site.scenery(
+    site.fence("FenceBack", (-11, -10), (12, -10)) + site.fence("FenceSide", (-10, -9), (-10, 9))
+    + site.road("Road", (-24, -13.5), (24, -13.5))
+    + [site.thing("hut", "Hut", [-6.5, 0, -6.5], 214),
+       site.thing("sand", "SandPile", [0.5, 0, -7.5], 0, 0.8),
+       site.thing("bricks", "Bricks", [-6.5, 0, 0.5], 80),
+       site.thing("bricks", "Bricks2", [-7.2, 0, 2.6], 100),
+       site.thing("cone", "Cone0", [-2.4, 0, 1.2]), site.thing("cone", "Cone1", [-2.4, 0, 4.2]),
+       site.thing("cone", "Cone2", [6.5, 0, -3.4])]
+    + [site.thing("tree", "Tree%d" % i, p, y, sc) for i, (p, y, sc) in enumerate(
+        [([-13, 0, -14], 0, 1.2), ([-3, 0, -17], 40, 1.0), ([8, 0, -15], 80, 1.3), ([-14, 0, 1], 10, 1.1),
+         ([-13, 0, 11], 30, 1.0), ([17, 0, -8], 60, 1.2)])]
+    + [site.thing("bush", "Bush%d" % i, p, y) for i, (p, y) in enumerate(
+        [([-8, 0, -12], 0), ([3, 0, -12], 60), ([-12, 0, -5], 120), ([-12, 0, 6], 30)])]
+    + [site.thing("hills", "Hills", [0, 0, 0])] + site.clouds([2, 0]))
+
 center = [SHOP[0], 0, SHOP[2]]
 nodes = [
-    sun(), ground(),
+    sun(), ground(), SCENERY,
     {"name": "Plot", "transform": {"position": [SHOP[0], 0, SHOP[2]]},
      "children": [dict(box("Sand", [0, 0.01, 0], [4, 0.02, 4], "sand"),
                        components=[{"class": "MeshRenderer", "fields": {"primitive": "box", "material": "#sand"}},
@@ -204,7 +235,7 @@ nodes = [
      "instance": "prefabs/mobile_crane.json",
      "set": {"MobileCrane.maxLBow": -35,
              "Superstructure/Boom/Section1/Section2/RopeHolder/Rope/CraneHandleUpandDown.lowPoint": 0.36}},
-    piece("WallPiece", "wallPiece", PICK, [1.4, 0.7, 0.3], "shopWall"),
+    piece("WallPiece", "wallPiece", PICK, [1.4, 0.7, 0.3], "shopWall", door=True),
     piece("WindowPiece1", "window1", WINDOWS[0], [0.5, 0.5, 0.1], "glass", active=False, framed=True),
     piece("WindowPiece2", "window2", WINDOWS[1], [0.5, 0.5, 0.1], "glass", active=False, framed=True),
     shop,
@@ -236,8 +267,9 @@ nodes = [
               unless_active=["#ui.complete", "#ride"]),
 ]
 materials = [
-    {"id": "glass", "class": "Material", "fields": {"color": "#a8e4ff", "shader": "Lit"}},
-    toon("shopWall", "#ffcfe6"), toon("shopFloor", "#dba3bb", 0), toon("roof", "#ff6fae", 2.5),
+    {"id": "glass", "class": "Material", "fields": {"color": [0.66, 0.89, 1, 0.55], "shader": "Lit"}},
+    toon("jarSweets0", "#ff8fc8"), toon("jarSweets1", "#ffe14d"), toon("jarLid0", "#ff5fa8"), toon("jarLid1", "#3fa9f5"),
+    toon("shopWall", "#ffe3f1"), toon("shopFloor", "#dba3bb", 0), toon("roof", "#ff6fae", 2.5),
     toon("door", "#b47ad6", 2.0), toon("frame", "#ffffff", 1.5), toon("sign", "#ffd23f", 2.5),
     {"id": "signPicture", "class": "Material", "fields": {"color": "#ffffff", "shader": "Unlit",
                                                           "mainTexture": "#signTex"}},

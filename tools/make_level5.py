@@ -524,17 +524,16 @@ assets.append({"id": "handCtl", "class": "AnimatorController", "fields": {
 story_ui = {
     "name": "StoryUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": -1}}],
     "children": [
-        {"name": "Notification", "components": [
-            rect((0.5, 1), (0.5, 1), (0, 260), (860, 200), pivot=(0.5, 1)),
-            {"class": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
-            {"class": "Image", "fields": {"sprite": "#panel", "raycastTarget": False}},
-            {"class": "Animator", "fields": {"controller": "#panelCtl"}},
-            {"class": "NotificationSystem"}],
+        # The game's notification panel, along the top with this level's own rise (panelCtl), the
+        # line below a row of the four candies.
+        {"name": "Notification", "instance": "prefabs/notification_panel.json", "set": {
+            "RectLayout.anchorMin": [0.5, 1], "RectLayout.anchorMax": [0.5, 1], "RectLayout.pivot": [0.5, 1],
+            "RectLayout.anchoredPosition": [0, 260], "RectLayout.sizeDelta": [860, 200],
+            "Animator.controller": "#panelCtl",
+            "Message/RectLayout.anchorMin": [0, 0.06], "Message/RectLayout.anchorMax": [1, 0.48],
+            "Message/RectLayout.sizeDelta": [-40, 0],
+            "Message/Text.text": "Give each child the candy they ask for!", "Message/Text.fontSize": 34},
          "children": [
-             {"name": "Message", "components": [
-                 rect((0, 0.06), (1, 0.48), (0, 0), (-40, 0)),
-                 {"class": "Text", "fields": {"text": "Give each child the candy they ask for!", "fontSize": 34,
-                                              "color": "#c2185b", "alignment": "MiddleCenter", "bold": True}}]}] + [
              {"name": f"Icon{i}", "components": [
                  rect((0.5, 0.92), (0.5, 0.92), (-165 + i * 110, 0), (84, 84), pivot=(0.5, 1)),
                  {"class": "Image", "fields": {"sprite": "#" + s, "raycastTarget": False, "preserveAspect": True}}]}
@@ -546,12 +545,9 @@ story_ui = {
             {"class": "Animator", "fields": {"controller": "#handCtl"}},
             {"class": "Tutorial"}]}]}
 
-fade = {"name": "FadeCanvas", "id": "fader", "components": [
-    {"class": "Canvas", "fields": {"sortingOrder": 20}},
-    {"class": "fadeOnCall", "fields": {"timetoFadeIN": 0, "timetoFadeOut": 2, "fadeImage": "#fadeCover"}}],
-    "children": [{"name": "FadeCover", "id": "fadeCover", "components": [
-        rect((0, 0), (1, 1), (0, 0), (0, 0)),
-        {"class": "Image", "fields": {"color": "#fff3c9", "raycastTarget": False}}]}]}
+# The shared fade canvas, in the warm yellow of the schoolyard.
+fade = {"name": "FadeCanvas", "id": "fader", "instance": "prefabs/fade_canvas.json",
+        "set": {"FadeCover/Image.color": "#fff3c9"}}
 
 director = {"id": "director", "name": "Director", "components": [{"class": "Level5Director", "fields": {
     "ProActors": ["#visitor/NPCActionsManger", "#owner/NPCActionsManger"] +

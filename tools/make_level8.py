@@ -253,18 +253,29 @@ def cake_node(name, pos, size, id=None, active=None):
         mesh("Cherry", "sphere", "cherry", (0, s * 0.4, 0), (s * 0.22, s * 0.22, s * 0.22))])
 
 # ---------------------------------------------------------------- stations
-def hint(id, name, ring_pos, ring_size, arrow_pos):
+def hint_arrow():
+    """The arrow of a hint, bobbing down at what to tap (prefabs/hint_arrow.json)."""
+    return group("Bob", components=[
+        {"class": "Animator", "fields": {"controller": "#bob"}}], children=[
+        mesh("Shaft", "capsule", "hintArrow", (0, 0.45, 0), (0.16, 0.3, 0.16), shadows=False),
+        mesh("HeadL", "capsule", "hintArrow", (-0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, 45), shadows=False),
+        mesh("HeadR", "capsule", "hintArrow", (0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, -45), shadows=False),
+        mesh("Tip", "sphere", "hint", (0, 0.02, 0), (0.14, 0.14, 0.14), shadows=False)])
+
+def hint_arrow_prefab():
+    used = ("hint", "hintArrow", "bob")
+    assets = [a for a in MATERIALS + HINT_CTLS if a["id"] in used]
+    assert len(assets) == len(used)
+    return {"nodes": [hint_arrow()], "assets": copy.deepcopy(assets)}
+
+def hint(id, name, ring_pos, ring_size, arrow_pos, shared=True):
     """A picture of where to tap: a glowing ring that pulses on the station and an arrow that
-    bobs down at it."""
+    bobs down at it (the shared arrow prefab; the cake shop's folder for the tests has none)."""
+    arrow = {"name": "Bob", "instance": "prefabs/hint_arrow.json"} if shared else hint_arrow()
     return group(name, id=id, active=False, children=[
         group("Ring", ring_pos, components=[{"class": "Animator", "fields": {"controller": "#pulse"}}], children=[
             {"name": "Glow", "transform": T((0, 0, 0), (0, 0, 0), (ring_size, ring_size, ring_size)), "components": [{"class": "MeshRenderer", "fields": {"mesh": "#hintRing", "material": "#hint", "castShadows": False}}]}]),
-        group("Arrow", arrow_pos, id=id + "Arrow", children=[group("Bob", components=[
-            {"class": "Animator", "fields": {"controller": "#bob"}}], children=[
-            mesh("Shaft", "capsule", "hintArrow", (0, 0.45, 0), (0.16, 0.3, 0.16), shadows=False),
-            mesh("HeadL", "capsule", "hintArrow", (-0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, 45), shadows=False),
-            mesh("HeadR", "capsule", "hintArrow", (0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, -45), shadows=False),
-            mesh("Tip", "sphere", "hint", (0, 0.02, 0), (0.14, 0.14, 0.14), shadows=False)])])])
+        group("Arrow", arrow_pos, id=id + "Arrow", children=[arrow])])
 
 def station(name, id, step, pos, size, center, children, rot=(0, 0, 0), extra=()):
     return group(name, pos, rot=rot, id=id, children=children, components=[
@@ -328,13 +339,13 @@ def stations():
 
 HINT_IDS = ["#hintRegister", "#hintShelf", "#hintBlender", "#hintOven", "#hintServing"]
 
-def hints():
+def hints(shared=True):
     return [
-        hint("hintRegister", "HintCashRegister", (-0.8, 1.1, 1.0), 1.0, (-0.8, 2.0, 1.0)),
-        hint("hintShelf", "HintShelf", (-3.0, 0.05, -3.0), 1.9, (-2.7, 2.5, -3.0)),
-        hint("hintBlender", "HintBlender", (-1.0, 1.05, -4.0), 0.9, (-1.0, 2.2, -4.0)),
-        hint("hintOven", "HintOven", (1.5, 0.05, -2.0), 1.8, (1.3, 2.1, -2.0)),
-        hint("hintServing", "HintServingPlace", (0.7, 1.1, 1.0), 0.95, (0.7, 1.7, 1.0)),
+        hint("hintRegister", "HintCashRegister", (-0.8, 1.1, 1.0), 1.0, (-0.8, 2.0, 1.0), shared),
+        hint("hintShelf", "HintShelf", (-3.0, 0.05, -3.0), 1.9, (-2.7, 2.5, -3.0), shared),
+        hint("hintBlender", "HintBlender", (-1.0, 1.05, -4.0), 0.9, (-1.0, 2.2, -4.0), shared),
+        hint("hintOven", "HintOven", (1.5, 0.05, -2.0), 1.8, (1.3, 2.1, -2.0), shared),
+        hint("hintServing", "HintServingPlace", (0.7, 1.1, 1.0), 0.95, (0.7, 1.7, 1.0), shared),
     ]
 
 # ---------------------------------------------------------------- the shop
@@ -440,7 +451,17 @@ def customers(count=3):
                             "Head/Hair/MeshRenderer.material": "#" + hair[k]}})
     return out
 
-def notification(text_id, sprite_panel="#panel"):
+def notification(text_id, sprite_panel="#panel", shared=True):
+    """The panel along the top that reads each step. `shared`: the game's notification panel
+    (prefabs/notification_panel.json) with this shop's place and animation; the cake shop's folder
+    for the tests has no prefabs and writes the same panel out in full."""
+    if shared:
+        return {"name": "ShopUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": 0}}], "children": [
+            {"id": text_id, "name": "Notification", "instance": "prefabs/notification_panel.json", "set": {
+                "RectLayout.anchorMin": [0.5, 1], "RectLayout.anchorMax": [0.5, 1], "RectLayout.pivot": [0.5, 1],
+                "RectLayout.anchoredPosition": [0, 200], "RectLayout.sizeDelta": [980, 150],
+                "Image.sprite": sprite_panel, "Animator.controller": "#shopPanelCtl",
+                "Message/RectLayout.sizeDelta": [-40, 0], "Message/Text.fontSize": 42}}]}
     return {"name": "ShopUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": 0}}], "children": [
         {"name": "Notification", "components": [
             {"class": "RectLayout", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
@@ -459,18 +480,18 @@ def content(is_donut, complete_ref, count=3, model=True):
     nodes = [
         {"name": "Sun", "transform": {"rotation": [50, 210, 0]}, "components": [{"class": "Light", "fields": {
             "color": "#fff6e8", "intensity": 1.0, "ambientColor": [0.55, 0.55, 0.6, 1], "shadows": False}}]},
-        shop()] + stations() + hints() + views() + [
+        shop()] + stations() + hints(shared=model) + views() + [
         {"id": "cams", "name": "CameraManager", "components": [{"class": "CameraManager", "fields": {
             "Cameras": [f"#view{i}/VirtualCamera" for i in range(5)]}}]},
         keeper_instance() if model else keeper_node()] + (customer_instances(count) if model else customers(count)) + [
         {"id": "director", "name": "Director", "components": [{"class": "LD8", "fields": {
-            "notificationText": "#shopMessage/Text",
+            "notificationText": "#shopMessage.message/Text" if model else "#shopMessage/Text",
             "Customers": [f"#c{k}/NPCActionsManger" for k in range(count)],
             "shopKeeper": "#keeper/NPCActionsManger", "IKhands": "#keeper/FKMYIK",
             "Oven": "#station_oven/Animator", "Blender": "#station_blender/Animator", "camManager": "#cams/CameraManager",
             "levelComplete": complete_ref, "isDonut": is_donut,
             "instructions": HINT_IDS}}]},
-        notification("shopMessage"),
+        notification("shopMessage", shared=model),
         # The arrow of the station to tap shows in every service, and the help comes back when the
         # child waits ten seconds: the arrow pulses and the panel reads the step again.
         {"name": "StationGuide", "components": [{"class": "StationGuide", "fields": {"ld": "#director/LD8"}}]},
@@ -549,6 +570,8 @@ if __name__ == "__main__":
     lvl = level8()
     with open(out("level_08.json"), "w") as f:
         json.dump(lvl, f, indent=1)
+    with open(out(os.path.join("prefabs", "hint_arrow.json")), "w") as f:
+        json.dump(hint_arrow_prefab(), f, indent=1)
     os.makedirs(CAKE_OUT, exist_ok=True)
     with open(os.path.join(CAKE_OUT, "cake_shop.json"), "w") as f:
         json.dump(cake_scene(), f, indent=1)

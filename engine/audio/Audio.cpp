@@ -2,6 +2,7 @@
 
 #include "engine/audio/EspeakVoice.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/text/StringTable.hpp"
 
 #include <SDL.h>
 
@@ -51,9 +52,9 @@ void deviceCallback(void* user, Uint8* stream, int bytes) {
 Audio::Audio(World& world) : world_(world) {
     synth_ = [this](const std::string& text, const SpeechVoice& voice, std::vector<float>& out) {
         std::string error;
-        if (synthesizeWithEspeak(text, voice, out, error)) return true;
-        if (!error.empty()) world_.log().line(error);
-        return false;
+        const bool spoken = synthesizeWithEspeak(text, voice, speaking_, out, error);
+        if (!error.empty()) world_.log().line(error); // also a voice missing, spoken in English
+        return spoken;
     };
 }
 
@@ -192,17 +193,22 @@ bool Audio::playing(VoiceId voice) const {
 
 VoiceId Audio::speak(const std::string& text, const SpeechVoice& voice) {
     if (!active_ || text.empty()) return 0;
-    auto key = std::make_tuple(text, voice.pitch, voice.speed);
+    // Lines are spoken in the voice of the game's language, chosen at each scene load.
+    const StringTable* texts = world_.findService<StringTable>();
+    std::string language(texts ? texts->voice() : std::string_view("en"));
+    auto key = std::make_tuple(language, text, voice.pitch, voice.speed);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         auto line = std::make_shared<AudioClip>();
         ++syntheses_;
+        speaking_ = std::move(language);
         if (!synth_ || !synth_(text, voice, line->samples)) line->samples.clear();
         it = lines_.emplace(std::move(key), std::move(line)).first;
     }
 #ifdef __EMSCRIPTEN__
     // No samples (no espeak-ng in the page): the browser says the line itself.
-    if (it->second->samples.empty() && !recording_) speakWithBrowser(text, voice, busVolume(AudioBus::Voice));
+    if (it->second->samples.empty() && !recording_)
+        speakWithBrowser(text, voice, std::get<0>(it->first), busVolume(AudioBus::Voice));
 #endif
     return play(it->second, AudioBus::Voice);
 }

@@ -70,7 +70,8 @@ class Audio : public WorldService {
     void setVoice(VoiceId voice, float volume, float rate);
     bool playing(VoiceId voice) const;
 
-    // Speaks a line on the voice bus. Each line is synthesised once per voice; "\n" is a pause.
+    // Speaks a line on the voice bus, in the voice of the game's language (StringTable). Each line
+    // is synthesised once per language and voice; "\n" is a pause.
     VoiceId speak(const std::string& text, const SpeechVoice& voice);
     // Replaces espeak-ng (tests).
     void setSynthesizer(Synthesizer synth) { synth_ = std::move(synth); }
@@ -119,7 +120,8 @@ class Audio : public WorldService {
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     std::map<std::string, ClipPtr> clips_;
-    std::map<std::tuple<std::string, float, float>, ClipPtr> lines_;
+    std::map<std::tuple<std::string, std::string, float, float>, ClipPtr> lines_; // by language, text, voice
+    std::string speaking_ = "en"; // the espeak-ng voice of the line being synthesised
     Synthesizer synth_;
     int syntheses_ = 0;
 };

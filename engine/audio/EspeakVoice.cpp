@@ -26,6 +26,7 @@ namespace {
 std::mutex espeakMutex;
 std::vector<short>* collecting = nullptr; // the line being synthesised, under espeakMutex
 int espeakRate = 0;                       // 0 not started, -1 failed
+std::string espeakVoice;                  // the voice set last
 
 int collect(short* wav, int count, espeak_EVENT*) {
     if (wav && collecting) collecting->insert(collecting->end(), wav, wav + count);
@@ -40,6 +41,7 @@ bool start(std::string& error) {
             error = "speech is off: espeak-ng could not start (is espeak-ng-data installed?)";
             return false;
         }
+        espeakVoice = "en";
         espeak_SetSynthCallback(collect);
         std::atexit([] { espeak_Terminate(); });
     }
@@ -50,20 +52,21 @@ bool start(std::string& error) {
 #endif
 
 #ifdef __EMSCRIPTEN__
-void speakWithBrowser(const std::string& text, const SpeechVoice& voice, float volume) {
+void speakWithBrowser(const std::string& text, const SpeechVoice& voice, const std::string& language,
+                      float volume) {
     // espeak-ng's pitch runs 0 to 99 around 50 and its speed is words a minute around 175; the
     // browser's pitch runs 0 to 2 and its rate is a factor, both around 1.
     EM_ASM(
         {
             if (!window.speechSynthesis || document.hidden || Module.candyQuiet) return;
             var line = new SpeechSynthesisUtterance(UTF8ToString($0));
-            line.lang = "en";
+            line.lang = UTF8ToString($4);
             line.pitch = Math.max(0, Math.min(2, $1 / 50));
             line.rate = Math.max(0.1, Math.min(10, $2 / 175));
             line.volume = Math.max(0, Math.min(1, $3));
             window.speechSynthesis.speak(line);
         },
-        spokenText(text).c_str(), voice.pitch, voice.speed, volume);
+        spokenText(text).c_str(), voice.pitch, voice.speed, volume, language.c_str());
 }
 #endif
 
@@ -79,12 +82,12 @@ std::string spokenText(const std::string& text) {
     return out;
 }
 
-bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std::vector<float>& out,
-                          std::string& error) {
+bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, const std::string& language,
+                          std::vector<float>& out, std::string& error) {
 #ifndef CANDY_HAS_ESPEAK
     // A build without espeak-ng gives no samples: in the browser its own voice speaks the lines
     // (speakWithBrowser); elsewhere the game plays without speech.
-    (void)text, (void)voice, (void)out;
+    (void)text, (void)voice, (void)language, (void)out;
     static bool told = false;
     if (!told)
         error = kInBrowser ? "speech: the browser's own voice speaks the lines"
@@ -94,6 +97,13 @@ bool synthesizeWithEspeak(const std::string& text, const SpeechVoice& voice, std
 #else
     std::lock_guard lock(espeakMutex);
     if (!start(error)) return false;
+    if (language != espeakVoice) {
+        if (espeak_SetVoiceByName(language.c_str()) != EE_OK) {
+            error = "speech: espeak-ng has no voice \"" + language + "\"; English is spoken";
+            espeak_SetVoiceByName("en");
+        }
+        espeakVoice = language;
+    }
     espeak_SetParameter(espeakPITCH, static_cast<int>(voice.pitch), 0);
     espeak_SetParameter(espeakRATE, static_cast<int>(voice.speed), 0);
     std::vector<short> raw;

@@ -1,6 +1,7 @@
 #include "engine/platform/AppServices.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/LinkOpener.hpp"
 #include "engine/platform/Settings.hpp"
 
 #include <SDL.h>
@@ -107,6 +108,10 @@ bool isRealDate(Date d) {
 
 AppServices::AppServices(const Settings& settings, Log& log) : settings_(settings), log_(log) {}
 
+bool AppServices::isOpenable(std::string_view url) {
+    return isAllowedAddress(url);
+}
+
 bool AppServices::hasOpenableScheme(std::string_view url) {
     const std::string scheme = schemeOf(url);
     return isWebScheme(scheme) || isStoreScheme(scheme);
@@ -119,9 +124,8 @@ bool AppServices::openURL(std::string_view url) {
     }
     openedURLs_.emplace_back(url);
     if (!settings_.getBool("app.openUrlInBrowser")) return true;
-    // SDL hands the address to the desktop's opener as an argument, never to a shell.
-    if (SDL_OpenURL(openedURLs_.back().c_str()) != 0) {
-        log_.error(fmt::format("Could not open address: {} ({})", escapeForLog(url), SDL_GetError()));
+    if (std::string why; !openLinkOutside(openedURLs_.back(), why)) {
+        log_.error(fmt::format("Could not open address: {} ({})", escapeForLog(url), why));
         return false;
     }
     return true;

@@ -43,6 +43,9 @@ class AppServices {
     // refused with an error line. Allowed addresses are recorded in openedURLs() and handed on only
     // when app.openUrlInBrowser is set. False when refused or when the system could not open it.
     bool openURL(std::string_view url);
+    // Whether openURL would hand the address on (its scheme, its host, no space or control
+    // character): a browser page that opens a link within a tap asks this first.
+    static bool isOpenable(std::string_view url);
     // Whether the address's scheme is one openURL may open (http, https or a store's); an
     // address of any other scheme can never open, whatever follows it.
     static bool hasOpenableScheme(std::string_view url);

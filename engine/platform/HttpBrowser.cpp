@@ -6,6 +6,7 @@
 
 #include "engine/platform/Platform.hpp"
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -13,6 +14,25 @@
 #include <vector>
 
 namespace candy {
+
+namespace {
+
+// emscripten_fetch_close frees a transfer but leaves its request running (this emscripten does
+// not abort it): the request's handlers would later write into the freed memory, and a reply of
+// any size would still be copied whole into the game's memory. So a transfer stopped before its
+// end is cut off here, its handlers first.
+void abortRequest(emscripten_fetch_t* f) {
+    EM_ASM(
+        {
+            var xhr = Fetch.xhrs[$0 - 1];
+            if (!xhr) return;
+            xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+            xhr.abort();
+        },
+        f->id);
+}
+
+} // namespace
 
 struct Http::Impl {
     struct Transfer {
@@ -33,7 +53,11 @@ struct Http::Impl {
         HttpFetch& fetch = *t->pending.fetch;
         if (f->totalBytes > 0) fetch.expected = static_cast<std::size_t>(f->totalBytes);
         fetch.received = static_cast<std::size_t>(f->dataOffset + f->numBytes);
-        if (fetch.expected > t->cap || fetch.received > t->cap) t->overCap = true;
+        if (fetch.expected > t->cap || fetch.received > t->cap) {
+            // At once, before the rest arrives: the reply is refused in the next frame's poll.
+            t->overCap = true;
+            abortRequest(f);
+        }
     }
     static void onEnd(emscripten_fetch_t* f, bool failed) {
         Transfer* t = of(f);
@@ -64,6 +88,7 @@ Http::Http(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
 Http::~Http() {
     for (auto& t : impl_->transfers) {
         t->handle->userData = nullptr;
+        if (!t->ended) abortRequest(t->handle);
         emscripten_fetch_close(t->handle);
         stop(*t->pending.fetch, t->pending.picture);
     }
@@ -127,6 +152,7 @@ void Http::pollTransfers() {
             f.error = overBudgetText();
         }
         t.handle->userData = nullptr;
+        if (!t.ended) abortRequest(t.handle);
         emscripten_fetch_close(t.handle);
         Pending done = std::move(t.pending);
         it = transfers.erase(it);

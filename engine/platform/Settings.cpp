@@ -24,6 +24,8 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 
 // Every known setting with its default. The default's JSON type is the type the key must keep.
 // app.dataDir: empty means $XDG_DATA_HOME/candyshop, else ~/.local/share/candyshop.
+// app.language: a language code (en, de, fr, es, pt-BR, tr) that this run speaks whatever the
+// store holds; empty for the player's choice kept in the store (the system's at the first start).
 // app.openUrlInBrowser: the headless runner turns it off so that no browser opens.
 // ads.*: the simulated ad network. fill is "always", "never" or a repeating pattern of y (filled)
 // and n (no fill) such as "yyn"; loadFrames is the frames from a load request to its answer;
@@ -62,6 +64,7 @@ constexpr const char* kDefaultTable = R"({
     "app.developmentBuild": false,
     "app.openUrlInBrowser": true,
     "app.dataDir": "",
+    "app.language": "",
     "window.width": 1280,
     "window.height": 720,
     "window.fullscreen": false,

@@ -2,9 +2,11 @@
 
 #include "engine/scene/JsonText.hpp"
 #include "engine/scene/SceneKeys.hpp"
+#include "engine/text/StringTable.hpp"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 #include <memory>
 
@@ -87,6 +89,9 @@ SceneLoader::~SceneLoader() {
 bool SceneLoader::configure(const std::string& levelsDir, const std::string& assetRoot, std::string& error) {
     levelsDir_ = levelsDir;
     assetRoot_ = assetRoot;
+    // The texts of every language sit beside the scenes (a test's scenes may have none).
+    if (std::error_code ec; std::filesystem::is_directory(levelsDir + "/strings", ec))
+        world_.service<StringTable>().setFolder(levelsDir + "/strings");
     scenes_.clear();
     std::string path = levelsDir + "/scenes.json";
     Json doc;
@@ -177,7 +182,13 @@ bool SceneLoader::refuse(int index, const std::string& error) {
     return false;
 }
 
+void SceneLoader::chooseLanguage() {
+    // A language chosen since the last load (in the grown-ups' corner) reaches this scene.
+    if (StringTable* texts = world_.findService<StringTable>()) texts->refresh();
+}
+
 bool SceneLoader::loadImmediately(int index) {
+    chooseLanguage();
     if (index < 0 || index >= sceneCount()) return refuse(index, "there is no scene with this build index");
     BuiltScene scene;
     std::string error;
@@ -187,6 +198,7 @@ bool SceneLoader::loadImmediately(int index) {
 }
 
 bool SceneLoader::loadScene(int index) {
+    chooseLanguage();
     if (index < 0 || index >= sceneCount()) return refuse(index, "there is no scene with this build index");
     BuiltScene scene;
     std::string error;
@@ -200,6 +212,7 @@ bool SceneLoader::loadScene(int index) {
 std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(int index) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->buildIndex = index;
+    chooseLanguage();
     if (index < 0 || index >= sceneCount()) {
         refuse(index, "there is no scene with this build index");
         op->failed = op->isDone = true;

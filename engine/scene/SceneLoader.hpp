@@ -72,6 +72,7 @@ class SceneLoader : public WorldService {
         int framesWaited = 0;
         bool ready = false;
     };
+    void chooseLanguage();
     bool refuse(int index, const std::string& error);
     void switchTo(int index, BuiltScene scene);
 

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
+#include "engine/text/StringTable.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -182,7 +183,16 @@ void ParentalGate::newTask() {
     do
         answer_ = 10 + static_cast<int>(random_() % 90);
     while (answer_ == previous);
+    // In the grown-up's language where the tables say it; in English where there are none.
+    StringTable& texts = world_.service<StringTable>();
+    const std::string* pattern = texts.find("gate.question");
+    const std::string* number = texts.find("gate.number." + std::to_string(answer_));
     question_ = "Type the number " + numberInWords(answer_);
+    if (pattern && number) {
+        question_ = *pattern;
+        if (const size_t at = question_.find("{number}"); at != std::string::npos)
+            question_.replace(at, 8, *number);
+    }
     typed_.clear();
 }
 
@@ -208,6 +218,7 @@ void ParentalGate::build() {
         Node* title = world_.createNode("GateTitle", panel);
         place(title, {0.5f, 0}, {640, 60}, {0, 50});
         label(title, "For grown-ups", 34, kInk);
+        titleText_ = title;
         Node* question = world_.createNode("GateQuestion", panel);
         place(question, {0.5f, 0}, {640, 70}, {0, 130});
         label(question, "", 40, kInk);
@@ -236,6 +247,7 @@ void ParentalGate::build() {
             image->color = kAnswer;
             image->sprite = (picture(kNumber));
             key->addComponent<Button>()->addListener([this, figure] { pressKey(figure); });
+            keys_[figure] = key;
             Node* number = world_.createNode("Number", key);
             auto* r = number->addComponent<RectLayout>();
             r->anchorMin = {0, 0};
@@ -266,6 +278,9 @@ void ParentalGate::build() {
         }
     }
     if (Node* q = questionText_.get()) q->getComponent<Text>()->text = question_;
+    if (Node* t = titleText_.get())
+        if (const std::string* title = world_.service<StringTable>().find("gate.title"))
+            t->getComponent<Text>()->text = *title;
     showProgress();
 }
 
@@ -318,6 +333,13 @@ void ParentalGate::pressKey(int figure) {
         finish(GateOutcome::Opened, "parental gate passed; opened " + url);
     else
         finish(GateOutcome::Refused, "parental gate passed, but the address was not opened: " + url);
+}
+
+Node* ParentalGate::openingKey() const {
+    if (pendingURL_.empty() || rightAnswers_ != kRightAnswersToPass - 1) return nullptr; // no address
+    const std::string answer = std::to_string(answer_);
+    if (typed_.size() + 1 != answer.size()) return nullptr;
+    return keys_[answer.back() - '0'].get();
 }
 
 void ParentalGate::choose(int value) {

@@ -84,6 +84,11 @@ class ParentalGate : public WorldService {
     void close();
     // Types every figure of `value`, as taps on those keys would (stops when the gate closes).
     void choose(int value);
+    // The key whose tap now opens the address (the last figure of the last number), or null
+    // while a tap on any key opens nothing (a grown-ups' screen behind the gate included). A browser page,
+    // which may open a window only within the tap's own event, opens the address there when this key is
+    // tapped.
+    Node* openingKey() const;
     // How many numbers in a row the grown-up types to pass.
     static constexpr int kRightAnswersToPass = 2;
 
@@ -131,8 +136,9 @@ class ParentalGate : public WorldService {
     GateOutcome outcome_ = GateOutcome::None;
     int sortingOrder_ = kSortingOrder;
     Ref<Node> root_;
-    Ref<Node> questionText_, typedText_;
+    Ref<Node> questionText_, typedText_, titleText_;
     std::array<Ref<Node>, kRightAnswersToPass> stepDots_;
+    std::array<Ref<Node>, 10> keys_; // by figure
 
     struct Picture {
         Texture texture;

@@ -2,8 +2,10 @@
 #include "app/Options.hpp"
 #include "engine/platform/ScratchDir.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,8 +37,11 @@ double loudness(const std::vector<std::int16_t>& s, double from, double to) {
 }
 
 // Plays Level 1 headless under `script` with --audio-out and returns the recorded samples.
-std::vector<std::int16_t> recordLevelOne(const std::string& script, std::vector<std::string> overrides = {}) {
-    const auto dir = test::scratchDir();
+// `log`, when given, receives what the run logged.
+std::vector<std::int16_t> recordLevelOne(const std::string& script, std::vector<std::string> overrides = {},
+                                         std::string* log = nullptr, const std::string& name = "run") {
+    const auto dir = test::scratchDir() / name;
+    std::filesystem::create_directories(dir);
     test::writeFile(dir / "run.play", script);
     Options options;
     options.headless = true;
@@ -48,7 +53,8 @@ std::vector<std::int16_t> recordLevelOne(const std::string& script, std::vector<
     options.overrides = std::move(overrides);
     testing::internal::CaptureStdout();
     const int code = Game().run(options);
-    testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (log) *log = out;
     EXPECT_EQ(code, Game::kOk);
     return readWav(dir / "mix.wav");
 }
@@ -73,6 +79,31 @@ TEST(AudioOut, LevelOnesFirstRequestIsSpokenWhenItsBubbleOpens) {
     EXPECT_GT(loudness(samples, open, open + 0.5), speech);
     EXPECT_GT(spoken, 1.2);
     EXPECT_LT(spoken, 2.9);
+}
+
+TEST(AudioOut, InGermanTheFirstRequestIsSaidInGermanAndTheLogIsUnchanged) {
+    // Up to three seconds after the first request, and a tap on the donut, in each language.
+    const auto script = [](const char* request) {
+        return fmt::format(
+            "until @DirectorLevel1.paused == true timeout 60\n"
+            "expect Customer1/Bubble/Line.Text.text == \"{}\"\nwait 3\ntap CandyDonut\nwait 1\n",
+            request);
+    };
+    std::string englishLog, germanLog;
+    const auto english =
+        recordLevelOne(script("I need a donut for my 2 years old."), {"audio.music=0"}, &englishLog, "en");
+    const auto german = recordLevelOne(script("Ich brauche einen Donut für meinen Kleinen. Er ist zwei!"),
+                                       {"audio.music=0", "app.language=de"}, &germanLog, "de");
+    ASSERT_GT(german.size(), 4u * kRate);
+    const double open = static_cast<double>(german.size()) / kRate - 4.0;
+    EXPECT_GT(loudness(german, open, open + 0.5), 600);
+    // Another voice says other words: the two recordings part where the request is said.
+    const auto from = static_cast<std::ptrdiff_t>(open * kRate);
+    ASSERT_GT(english.size(), static_cast<size_t>(from + kRate));
+    EXPECT_FALSE(std::equal(english.begin() + from, english.begin() + from + kRate, german.begin() + from));
+    // The log says what it said in English, line for line ("Tap name: donut" among them).
+    EXPECT_NE(germanLog.find("Tap name: donut"), std::string::npos);
+    EXPECT_EQ(germanLog, englishLog);
 }
 
 TEST(AudioOut, HandingOverCandyChimesOrBoingsAndTheMusicPlays) {

@@ -1,6 +1,9 @@
 # Started without --headless where there is no display, the game says so and plays the headless
 # demo to its end with progress of its own, its log (with the frame summary that --stats asks
 # for) in the player's data folder, and exits 0.
+# A fresh store takes the system's language: the runs speak English whatever the machine's locale.
+set(ENV{LANG} "C.UTF-8")
+unset(ENV{LC_ALL})
 file(REMOVE_RECURSE ${DATA_HOME})
 file(MAKE_DIRECTORY ${DATA_HOME})
 execute_process(

@@ -1,4 +1,7 @@
 # Runs one play script headless with a fresh data directory.
+# A fresh store takes the system's language: the runs speak English whatever the machine's locale.
+set(ENV{LANG} "C.UTF-8")
+unset(ENV{LC_ALL})
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 file(READ ${SCRIPT} content)

@@ -1,5 +1,8 @@
 # The headless demo tells a story on standard output (scenes reached, who says what, what the
 # child does) and keeps the diagnostic log in its file, each line exactly as the game wrote it.
+# A fresh store takes the system's language: the runs speak English whatever the machine's locale.
+set(ENV{LANG} "C.UTF-8")
+unset(ENV{LC_ALL})
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 execute_process(

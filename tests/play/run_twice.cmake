@@ -1,5 +1,8 @@
 # Runs one play script twice with fresh data directories and checks that both runs print the
 # same output, line for line: headless runs are reproducible.
+# A fresh store takes the system's language: the runs speak English whatever the machine's locale.
+set(ENV{LANG} "C.UTF-8")
+unset(ENV{LC_ALL})
 foreach(run 1 2)
   file(REMOVE_RECURSE ${DATA_DIR}-${run})
   file(MAKE_DIRECTORY ${DATA_DIR}-${run})

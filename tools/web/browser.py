@@ -36,6 +36,7 @@ class Browser:
         self.process = subprocess.Popen(["chromium", *flags], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.console = []
+        self.opened_pages = []  # addresses of the pages the game's page opened (new tabs)
         self._id = 0
         self.ws = None
         try:
@@ -70,9 +71,15 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
                   deviceScaleFactor=1, mobile=False)
         self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.page_target = pages[0]["id"]
+        self.call("Target.setDiscoverTargets", discover=True)
 
     def _event(self, message):
-        if message.get("method") == "Runtime.consoleAPICalled":
+        if message.get("method") in ("Target.targetCreated", "Target.targetInfoChanged"):
+            info = message["params"]["targetInfo"]
+            if info.get("type") == "page" and info.get("targetId") != self.page_target:
+                self.opened_pages.append((info["targetId"], info.get("url", "")))
+        elif message.get("method") == "Runtime.consoleAPICalled":
             args = message["params"].get("args", [])
             self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
         elif message.get("method") == "Runtime.exceptionThrown":
@@ -132,16 +139,24 @@ class Browser:
         time.sleep(hold)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
-    def drag(self, x0, y0, x1, y1, seconds=0.6, steps=20):
-        """A finger pressed at (x0, y0), moved to (x1, y1) and lifted."""
+    def drag(self, x0, y0, x1, y1, seconds=0.6, steps=20, hold=0.1):
+        """A finger pressed at (x0, y0), moved to (x1, y1), held there `hold` seconds and lifted."""
         self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x0, "y": y0, "id": 1}])
         for i in range(1, steps + 1):
             time.sleep(seconds / steps)
             x = x0 + (x1 - x0) * i / steps
             y = y0 + (y1 - y0) * i / steps
             self.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y, "id": 1}])
-        time.sleep(0.1)
+        time.sleep(hold)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def close_opened_pages(self):
+        for target in {t for t, _ in self.opened_pages}:
+            try:
+                self.call("Target.closeTarget", targetId=target)
+            except BrowserError:
+                pass  # closed already
+        self.opened_pages.clear()
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -39,13 +40,36 @@ bool buildCoarse(const Mesh& source, Mesh& out) {
     }
 }
 
+template <class T> void appendBytes(std::string& key, const T& value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
+// Everything a primitive's build reads, bit for bit: meshes with the same key hold the same arrays.
+void shapeKey(std::string& key, const Mesh& m) {
+    key.clear();
+    appendBytes(key, static_cast<int>(m.primitive));
+    appendBytes(key, m.size);
+    appendBytes(key, m.stepsOf(m.primitive));
+    appendBytes(key, m.radius);
+    for (Vector2 p : m.profile)
+        appendBytes(key, p);
+}
+
 } // namespace
 
 MeshCache::~MeshCache() {
-    for (auto& [id, e] : entries_) {
-        release(e.gpu);
-        if (e.coarse) release(*e.coarse);
-    }
+    for (auto& [id, e] : entries_)
+        release(e.own);
+    for (auto& [key, b] : shapes_)
+        release(*b);
+}
+
+void MeshCache::release(Buffers& b) {
+    release(b.gpu);
+    if (b.coarse) release(*b.coarse);
+    b.ok = false;
 }
 
 void MeshCache::release(GpuMesh& g) {
@@ -129,14 +153,45 @@ bool MeshCache::upload(GpuMesh& g, const Mesh& source) {
     return true;
 }
 
+void MeshCache::fill(Buffers& b, const Mesh& source) {
+    b.ok = upload(b.gpu, source);
+    if (b.coarse) release(*b.coarse);
+    if (!b.ok) return;
+    Mesh coarse;
+    const Mesh* low = source.lowDetail.get();
+    if (low == &source) low = nullptr; // names itself: nothing coarser
+    if (!low && source.holdsBuiltPrimitive() && buildCoarse(source, coarse)) low = &coarse;
+    if (!low) return;
+    if (!b.coarse) b.coarse = std::make_unique<GpuMesh>();
+    if (upload(*b.coarse, *low)) b.gpu.coarse = b.coarse.get();
+}
+
+void MeshCache::unshare(Entry& e) {
+    if (!e.shared) return;
+    auto it = shapes_.find(e.shape);
+    e.shared = nullptr;
+    if (it == shapes_.end() || --it->second->users > 0) return;
+    release(*it->second);
+    shapes_.erase(it);
+}
+
 void MeshCache::build(Entry& e, const Mesh& source) {
     e.version = source.version();
-    e.ok = upload(e.gpu, source);
-    if (e.coarse) release(*e.coarse);
-    Mesh coarse;
-    if (!e.ok || !source.holdsBuiltPrimitive() || !buildCoarse(source, coarse)) return;
-    if (!e.coarse) e.coarse = std::make_unique<GpuMesh>();
-    if (upload(*e.coarse, coarse)) e.gpu.coarse = e.coarse.get();
+    unshare(e);
+    if (!source.holdsBuiltPrimitive() || source.lowDetail) {
+        fill(e.own, source);
+        return;
+    }
+    release(e.own); // drawn with the shape's buffers from now on
+    shapeKey(key_, source);
+    auto& shape = shapes_[key_];
+    if (!shape) {
+        shape = std::make_unique<Buffers>();
+        fill(*shape, source);
+    }
+    ++shape->users;
+    e.shared = shape.get();
+    e.shape = key_;
 }
 
 const GpuMesh* MeshCache::get(const Mesh* mesh) {
@@ -144,7 +199,8 @@ const GpuMesh* MeshCache::get(const Mesh* mesh) {
     Entry& e = entries_[mesh->id()];
     if (!e.mesh) e.mesh = const_cast<Mesh*>(mesh);
     if (e.version != mesh->version()) build(e, *mesh);
-    return e.ok ? &e.gpu : nullptr;
+    const Buffers& b = e.shared ? *e.shared : e.own;
+    return b.ok ? &b.gpu : nullptr;
 }
 
 void MeshCache::sweep() {
@@ -153,8 +209,8 @@ void MeshCache::sweep() {
             ++it;
             continue;
         }
-        release(it->second.gpu);
-        if (it->second.coarse) release(*it->second.coarse);
+        unshare(it->second);
+        release(it->second.own);
         it = entries_.erase(it);
     }
 }

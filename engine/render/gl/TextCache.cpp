@@ -89,6 +89,43 @@ void TextCache::measure(const std::string& whole, int pixels, bool bold, int wra
     }
 }
 
+bool TextCache::fits(const std::string& whole, int pixels, bool bold, int rectW, int rectH) {
+    int w = 0, h = 0;
+    measure(whole, pixels, bold, rectW, w, h);
+    if (w > rectW || h > rectH) return false;
+    TTF_Font* f = font(std::clamp(pixels, 4, 512), bold);
+    if (!f) return true;
+    // A word wider than the rect is not broken by the wrap: it would stick out.
+    const std::string text(laidOut(whole));
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        if (end > start) {
+            const std::string word = text.substr(start, end - start);
+            int ww = 0, wh = 0;
+            TTF_SizeUTF8(f, word.c_str(), &ww, &wh);
+            if (ww > rectW) return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+int TextCache::fittedPixels(const std::string& text, int pixels, bool bold, int rectW, int rectH) {
+    if (text.empty() || rectW < 1 || rectH < 1) return pixels;
+    const std::tuple<std::string_view, int, bool, int, int> look{text, pixels, bold, rectW, rectH};
+    if (auto it = fitted_.find(look); it != fitted_.end()) return it->second;
+    if (fitted_.size() > kMaxEntries) fitted_.clear();
+    const int smallest = std::max(4, static_cast<int>(static_cast<float>(pixels) * kSmallestShare));
+    int size = pixels;
+    // About six steps down to the smallest: few measures, and each size reads as a step.
+    const int step = std::max(1, (pixels - smallest) / 6);
+    while (size > smallest && !fits(text, size, bold, rectW, rectH))
+        size = std::max(smallest, size - step);
+    fitted_.emplace(std::tuple<std::string, int, bool, int, int>{text, pixels, bold, rectW, rectH}, size);
+    return size;
+}
+
 const TextImage* TextCache::get(const std::string& text, int pixels, bool bold, int wrapWidth,
                                 TextAlign align) {
     if (text.empty()) return nullptr;

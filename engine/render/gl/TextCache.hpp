@@ -47,6 +47,14 @@ class TextCache {
     const TextImage* get(const std::string& text, int pixels, bool bold, int wrapWidth, TextAlign align);
     // Size the text would have, without making a texture.
     void measure(const std::string& text, int pixels, bool bold, int wrapWidth, int& w, int& h);
+    // Whether the text, wrapped at the rect's width, fits it: no more lines than its height holds
+    // and no word wider than it.
+    bool fits(const std::string& text, int pixels, bool bold, int rectW, int rectH);
+    // The largest size from `pixels` down to kSmallestShare of it at which the text fits the rect
+    // (the smallest when none does), so that a longer translation shrinks rather than spills
+    // out of its bubble or button. Kept per text and rect.
+    static constexpr float kSmallestShare = 0.5f;
+    int fittedPixels(const std::string& text, int pixels, bool bold, int rectW, int rectH);
     // Frees entries that were not used for a while (call once a frame).
     void endFrame();
     size_t size() const { return entries_.size(); }
@@ -62,6 +70,7 @@ class TextCache {
     std::string regularPath_, boldPath_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<Key, Entry, std::less<>> entries_; // found by a key of the text's view
+    std::map<std::tuple<std::string, int, bool, int, int>, int, std::less<>> fitted_;
     std::uint64_t frame_ = 0;
 };
 

@@ -178,6 +178,8 @@ void UiPass::addText(const UiDrawItem& item, const Text& text, const FrameView* 
     }
     const float rectW = rectW0 * toRaster, rectH = rectH0 * toRaster;
     if (rectW < 1 || rectH < 1 || pixels < 1) return;
+    pixels =
+        text_.fittedPixels(text.text, pixels, text.bold, static_cast<int>(rectW), static_cast<int>(rectH));
     const TextImage* img =
         text_.get(text.text, pixels, text.bold, static_cast<int>(rectW), horizontalOf(text.alignment));
     if (!img) return;

@@ -1,6 +1,8 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/EspeakVoice.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/text/Languages.hpp"
+#include "engine/text/StringTable.hpp"
 #include "support/TestWorld.hpp"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,36 @@ TEST(Audio, ALineIsSynthesisedOncePerVoiceAndStopsWhenStopped) {
     audio.stop(first);
     EXPECT_FALSE(audio.playing(first));
     EXPECT_NEAR(mixOne(audio), 0.10f, 1e-6); // the two that were not stopped
+}
+
+TEST(Audio, EachLanguageSpeaksInItsOwnEspeakVoiceAndIsSynthesisedApart) {
+    // espeak-ng has a voice for every language the game speaks ...
+    std::vector<float> english;
+    for (const Language& l : languages()) {
+        std::vector<float> out;
+        std::string error;
+        ASSERT_TRUE(synthesizeWithEspeak("Bagger", {50, 150}, std::string(l.voice), out, error)) << error;
+        EXPECT_EQ(error, "") << l.code;
+        EXPECT_GT(out.size(), static_cast<size_t>(Audio::kRate / 10)) << l.code;
+        if (l.code == "en")
+            english = out;
+        else
+            EXPECT_NE(out, english) << l.code << " sounds as English does"; // ... and uses it
+    }
+    std::vector<float> out;
+    std::string error;
+    EXPECT_TRUE(synthesizeWithEspeak("Bagger", {50, 150}, "xx-nowhere", out, error));
+    EXPECT_NE(error.find("no voice \"xx-nowhere\""), std::string::npos) << error;
+
+    // A line said in two languages is two recordings.
+    test::TestWorld w;
+    Audio& audio = w->service<Audio>();
+    audio.record("");
+    fakeSpeech(audio);
+    audio.speak("Donut", {50, 150});
+    w->service<StringTable>().setLanguage("de");
+    audio.speak("Donut", {50, 150});
+    EXPECT_EQ(audio.synthesisCount(), 2);
 }
 
 TEST(Audio, LineBreaksAreSpokenAsPauses) {

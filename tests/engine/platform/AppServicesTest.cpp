@@ -60,6 +60,7 @@ TEST_F(AppServicesTest, OpensOnlyWebAndStoreAddresses) {
     size_t refused = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
+        EXPECT_EQ(AppServices::isOpenable(c.url), c.allowed);
         EXPECT_EQ(app.openURL(c.url), c.allowed);
         if (c.allowed)
             expectedOpened.push_back(c.url);

@@ -229,6 +229,45 @@ TEST(ParentalGate, RandomTapsPassAtMostOneShowingInAThousand) {
     EXPECT_GT(tapsMade, kShowings) << "the random answers tapped on";
 }
 
+// The key the gate names as the one that opens (a browser page opens the address within that
+// tap's own event) is exactly the one whose tap opens: checked before every tap of showings
+// answered partly right, partly at random.
+TEST(ParentalGate, TheOpeningKeyIsTheOnlyTapThatOpens) {
+    GateWorld g;
+    std::minstd_rand taps(20270104u);
+    int opensSeen = 0;
+    for (int showing = 0; showing < 300; ++showing) {
+        ASSERT_TRUE(g.gate.openAfterGate(kStore));
+        g.w.frames(1);
+        while (g.gate.isShowing()) {
+            // Mostly the right figure, so that the last one is reached often; now and then any key.
+            const std::string answer = std::to_string(g.gate.answer());
+            const int figure =
+                taps() % 4 ? answer[g.gate.typed().size()] - '0' : static_cast<int>(taps() % 10);
+            Node* key = g.key(figure);
+            const bool opening = g.gate.openingKey() == key;
+            if (g.gate.openingKey()) {
+                EXPECT_EQ(g.gate.progress(), ParentalGate::kRightAnswersToPass - 1);
+            }
+            const size_t before = g.opened().size();
+            g.tap(key);
+            ASSERT_EQ(g.opened().size(), before + (opening ? 1 : 0))
+                << "key " << figure << (opening ? " was named the opening key" : " was not the opening key");
+            opensSeen += opening ? 1 : 0;
+        }
+        EXPECT_EQ(g.gate.openingKey(), nullptr) << "a closed gate opens nothing";
+    }
+    EXPECT_GT(opensSeen, 10);
+    // A grown-ups' screen behind the gate has no address: no key opens one, its last included.
+    int runs = 0;
+    ASSERT_TRUE(g.gate.runAfterGate("the corner", [&runs] { ++runs; }));
+    while (g.gate.isShowing()) {
+        EXPECT_EQ(g.gate.openingKey(), nullptr);
+        g.tap(g.key(std::to_string(g.gate.answer())[g.gate.typed().size()] - '0'));
+    }
+    EXPECT_EQ(runs, 1);
+}
+
 // Links of a kind no platform opens never ask the grown-up anything.
 TEST(ParentalGate, AnAddressThatCanNeverOpenIsRefusedBeforeTheGateShows) {
     for (const char* url : {"javascript:alert(1)", "intent://scan/#Intent;scheme=zxing;end",
