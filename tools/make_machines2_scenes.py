@@ -121,7 +121,7 @@ def concrete_mixer():
     # Wheels only to look at: the mixer stands where it is.
     return {"assets": toy_assets("red", "blue", "grey", "dark", "steel", "glass", "white", "yellow"),
             "nodes": [node("ConcreteMixer", id="root", components=[comp],
-                           children=body + wheels + [tipping_mount(-0.2, [frame]), view([7, 5, -7], [25, -45, 0])])]}
+                           children=body + wheels + [tipping_mount(-1.6, [frame]), view([7, 5, -7], [25, -45, 0])])]}
 
 
 # ---------------------------------------------------------------- on-screen controls
