@@ -6,6 +6,7 @@
 #include "flow/NotificationSystem.hpp"
 #include "flow/fadeOnCall.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/StoryPath.hpp"
 
 #include <fmt/format.h>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr size_t kBuilder = 0;
 constexpr size_t kFirst = 1;
 constexpr size_t kSecond = 2;
+// The walks the level's story path must hold.
+const std::vector<std::string_view> kWalks = {"builder.toOwners"};
 } // namespace
 
 void LevelDirector2::bind(ClassBuilder<LevelDirector2>& c) {
@@ -23,10 +26,15 @@ void LevelDirector2::bind(ClassBuilder<LevelDirector2>& c) {
     c.field("instructions", &LevelDirector2::instructions);
     c.field("controlsRig", &LevelDirector2::controlsRig);
     c.field("freeCamera", &LevelDirector2::freeCamera);
+    c.field("paths", &LevelDirector2::paths);
     c.check([](const LevelDirector2& d) -> std::string {
         if (d.proActors.size() < 3)
             return fmt::format("proActors: expected the builder and the two who order, got {}",
                                d.proActors.size());
+        if (!d.paths) return "paths: expected the level's walks (a StoryPath), got none";
+        if (std::string m = d.paths->missing(kWalks); !m.empty())
+            return fmt::format("paths: expected the walks {} in {}, missing {}", StoryPath::quoted(kWalks),
+                               d.paths->name(), m);
         return {};
     });
 }
@@ -50,10 +58,7 @@ Routine LevelDirector2::proLog() {
     if (auto* b = actor(kBuilder)) b->append(NPCAction::WipeMouth, 1, 0);
     co_await seconds(3);
     if (auto* b = actor(kBuilder)) {
-        b->append(NPCAction::Rotate, 160, 45);
-        b->append(NPCAction::Move, 22, 0.5f);
-        b->append(NPCAction::Rotate, 60, 45);
-        b->append(NPCAction::Move, 4, 0.5f);
+        if (paths) paths->play(b, "builder.toOwners");
         b->stopTalking();
     }
     co_await seconds(25);

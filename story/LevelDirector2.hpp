@@ -11,6 +11,7 @@ namespace candy {
 
 template <class T> class ClassBuilder;
 class NPCActionsManger;
+class StoryPath;
 class fadeOnCall;
 
 class LevelDirector2 : public Behaviour {
@@ -20,6 +21,8 @@ class LevelDirector2 : public Behaviour {
     Ref<Node> instructions; // hidden until the hand-over
     Ref<Node> controlsRig;  // hidden until the hand-over
     Ref<Node> freeCamera;   // hidden until the hand-over
+    // The level's walks, by name: "builder.toOwners", the builder's walk over to the two.
+    Ref<StoryPath> paths;
 
     static void bind(ClassBuilder<LevelDirector2>& c);
     void onStart() override;

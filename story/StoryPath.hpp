@@ -1,7 +1,7 @@
 #pragma once
 // A level's story walks as data: named lists of "turn, walk T seconds at S" steps that the
 // level's director queues on its characters by name. The level's recipe places the stations
-// where these walks end, from the same table (levels/src/paths/), so that a walk and the
+// where these walks end, from the same table (levels/src/parts/level_NN_paths.json), so that a walk and the
 // station it leads to cannot drift apart.
 
 #include "engine/core/Asset.hpp"

@@ -43,7 +43,7 @@ STAGES = [
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
     ("add_playground_site.py", ["site_parts.py"], []),  # the site round the playground
     ("make_level1_shop.py", ["make_candy_prefabs.py", "story_paths.py"], ["level_01.json", "parts/level_01_paths.json"]),
-    ("make_level2.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
+    ("make_level2.py", ["level_parts.py", "site_parts.py", "story_paths.py"], ["parts/common.json", "parts/level_02_paths.json"]),
     ("make_level3.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
     ("make_level5.py", ["story_paths.py"], ["parts/level_05.json", "parts/level_05_paths.json"]),
     ("make_level8.py", ["story_paths.py"], ["parts/common.json", "parts/level_08.json", "parts/level_08_paths.json"]),

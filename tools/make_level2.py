@@ -7,17 +7,31 @@ reset button for the truck), the instruction panel, fade and director.
 
 A stage of tools/build_levels.py.
 """
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_parts import *  # noqa: E402,F403
 import site_parts as site  # noqa: E402
+from story_paths import Paths  # noqa: E402
 
 EX = [0, 0, 0]          # the excavator, facing +x
 GOAL = [10.5, 1.0, -4.2]  # on the plot, out of the bucket's reach: the truck drives there
 TRUCK = [0, 0, -4.2]      # its bed under the bucket a quarter swing round, facing the plot
 SHIFT = [13.5, 0, -5]     # the people stand by the plot
+# The builder's walk over to the two who order (levels/src/parts/level_02_paths.json): the builder
+# stands where its route starts, and the build stops unless the walk ends beside both of them.
+PATHS = Paths("parts/level_02_paths.json")
+(BUILDER_X, BUILDER_Z), BUILDER_YAW = PATHS.origin("Builder")
+OWNERS = {"Owner1": [-4.7 + SHIFT[0], 0, 3.48 + SHIFT[2]], "Owner2": [-5.3 + SHIFT[0], 0, 4.52 + SHIFT[2]]}
+BY_OWNERS = next(i for i, st in enumerate(PATHS.table["stations"]) if st["name"] == "byOwners")
+for who, at in OWNERS.items():
+    end, reach = PATHS.place("byOwners"), PATHS.table["stations"][BY_OWNERS]["reach"]
+    if math.hypot(at[0] - end[0], at[2] - end[1]) > reach:
+        raise SystemExit("%s: stations[%d]: the builder's walk %s ends at %s, expected within %g m of %s at %s"
+                         % (PATHS.file, BY_OWNERS, ", ".join(PATHS.routes["Builder"]["walks"]), list(end), reach,
+                            who, [at[0], at[2]]))
 flags, waves = [], []
 for i, (x, z) in enumerate([(-1.6, -1.5), (1.6, -1.5), (-1.6, 1.5), (1.6, 1.5)]):
     f, wv = flag("Flag%d" % i, [GOAL[0] + x, 0, GOAL[2] + z], "pennant%d" % (i % 2), i * 1.3)
@@ -78,13 +92,13 @@ nodes = [
                   frame("Line", -0.955, [3.0, 2.6], 0.2, "paint")]},
     # flags at the corners of the painted spot, fluttering, clear of the truck as it drives in
     {"name": "GoalFlags", "children": flags},
-    person("Builder", "b0", [-8.1 + SHIFT[0], 0, -3.2 + SHIFT[2]], 200,
+    person("Builder", "b0", [BUILDER_X, 0, BUILDER_Z], BUILDER_YAW,
            look("#e8b08a", "#5d3b2e", "#ff8f00", "#1e88e5", shoes="#6d4c41", hat="#ffd600"),
            {"Animator.controller": "#b0.walkerSlow"}, [STORY_CAMERA]),
-    person("Owner1", "p1", [-4.7 + SHIFT[0], 0, 3.48 + SHIFT[2]], 240,
+    person("Owner1", "p1", OWNERS["Owner1"], 240,
            look("#eebf99", "#b5532c", "#4fc3f7", "#7e57c2", hair_style="pigtails"),
            loop([{"act": "Wave", "time": 2, "speed": 0}, {"act": "Idle", "time": 2, "speed": 0}])),
-    person("Owner2", "p2", [-5.3 + SHIFT[0], 0, 4.52 + SHIFT[2]], 240,
+    person("Owner2", "p2", OWNERS["Owner2"], 240,
            look("#8d5a3b", "#1e1414", "#81c784", "#455a64"),
            loop([{"act": "CheckTime", "time": 1.5, "speed": 0}, {"act": "Idle", "time": 3, "speed": 0}])),
     {"name": "FreeCamera", "id": "freeCam", "tag": "MainCamera", "active": False,
@@ -107,7 +121,8 @@ nodes = [
                        ("arrow_right", "#ff8fc8"), "shop"], top=True),
     {"name": "Director", "id": "director", "components": [{"class": "LevelDirector2", "fields": {
         "proActors": ["#b0/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
-        "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig", "freeCamera": "#freeCam"}}]},
+        "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig", "freeCamera": "#freeCam",
+        "paths": "#walks"}}]},
     level_ui("Level 2"),
     idle_help("Fill the truck with sand, then drive it to the plot!", ["#excavator.tip", "#scoop", "#loader"],
               when_active=["#rig"]),
@@ -119,6 +134,6 @@ TOYS = {"fence": toon("fence", "#ffffff", 2.0), "pink": toon("pink", "#ff8fc8", 
 d = {"assets": [TOYS.get(a["id"], a) for a in common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png"})]
      + waves + [toon("pole", "#ffffff", 1.5), toon("pennant0", "#ff5fa8", 1.5), toon("pennant1", "#ffd23f", 1.5),
-                toon("paint", "#ff5fa8", 0)],
+                toon("paint", "#ff5fa8", 0), PATHS.asset()],
      "nodes": nodes}
 write('level_02.json', d)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The level build stops, naming the file and JSON path, when a story walk and its station no
 longer fit: a walker placed where its walk does not lead to its station, a route naming a walk
-the table does not have, and a station placed after a walk its walker never takes.
+the table does not have, a station placed after a walk its walker never takes, and Level 2's builder stopping short of
+the two who order.
 
     walks_checked.py REPOSITORY
 
@@ -27,6 +28,10 @@ def station_after_other_walk(doc):
     doc["stations"][1]["after"] = "customer.in"
 
 
+def builder_stops_short(doc):
+    doc["walks"][0]["steps"][1]["time"] = 10
+
+
 # (source, what is planted, texts the failure must hold)
 CASES = [
     ("levels/src/level_01.json", move_customer3,
@@ -34,6 +39,8 @@ CASES = [
       "levels/src/parts/level_01_paths.json"]),
     ("levels/src/parts/level_05_paths.json", unknown_walk,
      ["levels/src/parts/level_05_paths.json: routes[1].walks[0]", "'child.in'"]),
+    ("levels/src/parts/level_02_paths.json", builder_stops_short,
+     ["levels/src/parts/level_02_paths.json: stations[0]", "builder.toOwners", "Owner1"]),
     ("levels/src/parts/level_08_paths.json", station_after_other_walk,
      ["levels/src/parts/level_08_paths.json: stations[1].after", "keeper's walks", "'customer.in'"]),
 ]

@@ -23,7 +23,7 @@ std::string level2() {
         character.insert(character.find(R"("tb")"), queue);
         return character;
     };
-    return fmt::format(R"({{"assets": [{}],
+    return fmt::format(R"({{"assets": [{}, {}],
   "nodes": [{}, {}, {}, {},
     {{"name": "StoryCam", "tag": "MainCamera", "components": [{{"class": "Camera"}}]}},
     {{"id": "free", "name": "FreeCamera", "active": false, "components": [{{"class": "Camera"}}]}},
@@ -35,9 +35,9 @@ std::string level2() {
     {{"name": "Director", "components": [{{"class": "LevelDirector2", "fields": {{
       "proActors": ["#b/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
       "fader": "#fade/fadeOnCall", "instructions": "#instructions", "controlsRig": "#rig",
-      "freeCamera": "#free"}}}}]}}]}})",
-                       kTimelineAssets, kTimelinePanelAndHint, timelineCharacter("b", "Builder"),
-                       looping(timelineCharacter("p1", "Person1")),
+      "freeCamera": "#free", "paths": "#walks"}}}}]}}]}})",
+                       kTimelineAssets, storyPathAsset("level_02_paths.json"), kTimelinePanelAndHint,
+                       timelineCharacter("b", "Builder"), looping(timelineCharacter("p1", "Person1")),
                        looping(timelineCharacter("p2", "Person2")));
 }
 
@@ -117,4 +117,29 @@ TEST(Level2Timeline, EveryLineAndTheHandOverInTheirFrames) {
     EXPECT_EQ(listed(sorted(story)), listed(sorted(expected)));
     // Half-way into the fade-in: the cover is half opaque, the view behind it already switched.
     EXPECT_NEAR(alphaAtHandOver, 91 / 180.0f, 1e-3);
+}
+
+TEST(Level2Timeline, ASceneWithoutTheBuildersWalkIsRefused) {
+    auto edited = [](std::string from, std::string to) {
+        std::string s = level2();
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        std::string scene;
+        const char* error;
+    } cases[] = {
+        {edited(R"("paths": "#walks")", R"("paths": null)"),
+         "test.json: nodes[10].components[0]: LevelDirector2: "
+         "paths: expected the level's walks (a StoryPath), got none"},
+        {edited(R"("name":"builder.toOwners")", R"("name":"builder.toPlot")"),
+         "test.json: nodes[10].components[0]: LevelDirector2: "
+         "paths: expected the walks \"builder.toOwners\" in walks, missing \"builder.toOwners\""},
+    };
+    for (const Case& c : cases) {
+        TestWorld w;
+        EXPECT_EQ(sceneError(w, c.scene), c.error);
+    }
+    TestWorld w;
+    EXPECT_EQ(sceneError(w, level2()), "");
 }
