@@ -42,7 +42,8 @@ void checkNode(const Node& n, const char* site) {
     for (const auto& c : n.components()) {
         const auto* volume = dynamic_cast<const Collider*>(c.get());
         const bool allowed = dynamic_cast<const MeshRenderer*>(c.get()) || (volume && volume->pointerOnly) ||
-                             dynamic_cast<const TapName*>(c.get()) || dynamic_cast<const TapSurprise*>(c.get()) ||
+                             dynamic_cast<const TapName*>(c.get()) ||
+                             dynamic_cast<const TapSurprise*>(c.get()) ||
                              dynamic_cast<const Animator*>(c.get());
         EXPECT_TRUE(allowed) << site << ": " << n.path()
                              << " has a component that is neither a look nor a tap answer";
@@ -133,7 +134,8 @@ TEST(SiteScenery, ATapOnATreeOrAConeFindsItAndItsSurpriseMovesItsMeshAndComesToR
             for (const MeshRenderer* r : drawn)
                 for (const Vector3 v : r->sourceMesh()->vertices)
                     drawsIt = drawsIt || distance(r->node().transformPoint(v), middle) < 1.5f;
-            EXPECT_TRUE(drawsIt) << site.name << ": " << thing.path() << " is not drawn by what its tap moves";
+            EXPECT_TRUE(drawsIt) << site.name << ": " << thing.path()
+                                 << " is not drawn by what its tap moves";
         }
         EXPECT_NE(std::find(said.begin(), said.end(), "tree"), said.end()) << site.name;
         EXPECT_NE(std::find(said.begin(), said.end(), "cone"), said.end()) << site.name;
