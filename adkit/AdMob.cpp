@@ -1,7 +1,7 @@
 #include "adkit/AdMob.hpp"
 
+#include "engine/ads/AdClient.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/AdClient.hpp"
 #include "engine/platform/Platform.hpp"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 // The facade's wrapper around the ad-network client: it holds the client's ad objects, makes the
 // requests, shows loaded ads and writes the client's events to the log. Only VorelSdk calls it.
 
-#include "engine/platform/AdObjects.hpp"
+#include "engine/ads/AdObjects.hpp"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "adkit/AdMobNativeAdvance.hpp"
 
 #include "adkit/ReadOnlyField.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/AdClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 

@@ -6,8 +6,8 @@
 // The unit path, the template ids and the app identifier are settings (ads.appId,
 // ads.customNative.*).
 
+#include "engine/ads/AdLoader.hpp"
 #include "engine/core/Behaviour.hpp"
-#include "engine/platform/AdLoader.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/RawImage.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Banner sizes that level data picks from, and the ad network's size for each.
 
-#include "engine/platform/AdTypes.hpp"
+#include "engine/ads/AdTypes.hpp"
 
 namespace candy {
 

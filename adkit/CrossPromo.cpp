@@ -1,11 +1,11 @@
 #include "adkit/CrossPromo.hpp"
 
+#include "engine/ads/AdClient.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/AdClient.hpp"
 #include "engine/platform/Http.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/ui/ParentalGate.hpp"
 
 #include <algorithm>
 #include <climits>

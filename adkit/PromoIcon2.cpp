@@ -1,9 +1,9 @@
 #include "adkit/PromoIcon2.hpp"
 
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Http.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/ui/ParentalGate.hpp"
 
 namespace candy {
 

@@ -1,9 +1,9 @@
 #include "adkit/Sample.hpp"
 
 #include "adkit/VorelSdk.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"
 

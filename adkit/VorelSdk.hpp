@@ -10,8 +10,8 @@
 #include "adkit/AndroidStore.hpp"
 #include "adkit/BannerSize.hpp"
 #include "adkit/CrossPromoOverlay.hpp"
+#include "engine/ads/AnalyticsClient.hpp"
 #include "engine/core/Behaviour.hpp"
-#include "engine/platform/AnalyticsClient.hpp"
 
 #include <memory>
 #include <string>

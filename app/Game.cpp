@@ -6,19 +6,21 @@
 #include "app/Registration.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/ScriptRunner.hpp"
+#include "engine/ads/AdClient.hpp"
+#include "engine/ads/AdOverlay.hpp"
+#include "engine/ads/AnalyticsClient.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/platform/AdClient.hpp"
-#include "engine/platform/AnalyticsClient.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/gl/Display.hpp"
+#include "engine/gl/DriverPreload.hpp"
+#include "engine/input/KeyboardAxes.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/render/gl/Display.hpp"
-#include "engine/render/gl/DriverPreload.hpp"
 #include "engine/scene/ClassDump.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/text/StringTable.hpp"
-#include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
 #include "flow/PlayTime.hpp"
 
@@ -83,6 +85,8 @@ bool Game::setUp(const Options& options, std::string& error) {
     std::string dataDir = resolveDataDir(settings, options.dataDir);
     const std::string logFile = options.logFile.empty() ? dataDir + "/candyshop.log" : options.logFile;
     if (!dataDir.empty()) world_->log().addSink(std::make_shared<FileLogSink>(logFile));
+    // Keys reach the named axes with or without a window.
+    world_->service<KeyboardAxes>();
     world_->service<Platform>().install(std::move(settings), dataDir);
     // The ad and analytics clients read the settings just installed and show up to play scripts
     // as $ads and $analytics from the first frame.
@@ -176,7 +180,7 @@ int Game::run(const Options& options) {
             std::fprintf(stderr, "candyshop: %s\n", error.c_str());
             return kBadInput;
         }
-        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr);
+        return SceneCheck::run(levelsDir_, assetsDir_, stdout, stderr, options.dumpScenes);
     }
     // Play scripts read the log back (until-log); a window's run keeps no lines in memory.
     const bool windowed = options.screenshot.empty() && !options.headless && options.script.empty();
@@ -302,7 +306,9 @@ int Game::runWindowed(const Options& options) {
     dopts.shadows = settings.getBool("window.shadows", true);
     dopts.assetRoot = assetsDir_;
     registerAllClasses();
-    if (!display.open(dopts, error)) {
+    const bool opened = display.open(dopts, error);
+    if (opened) addAdOverlay(display, dopts.assetRoot);
+    if (!opened) {
         std::printf("No display available (%s): running the headless demo instead.\n", error.c_str());
         Options demo = options;
         demo.headless = true;
@@ -377,6 +383,7 @@ int Game::runScreenshot(const Options& options) {
         std::fprintf(stderr, "candyshop: cannot draw a screenshot: %s\n", error.c_str());
         return kBadInput;
     }
+    addAdOverlay(display, dopts.assetRoot);
     if (!options.script.empty()) {
         Options scriptOnly = options;
         scriptOnly.seconds = 0.0;

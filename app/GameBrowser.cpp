@@ -8,12 +8,13 @@
 
 #include "app/Registration.hpp"
 #include "app/Selector.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/ads/AdOverlay.hpp"
+#include "engine/ads/ParentalGate.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/gl/Display.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
-#include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/UiQuery.hpp"
 
 #include <emscripten.h>
@@ -125,6 +126,7 @@ int Game::runInBrowser(const Options& pageOptions) {
             error.c_str());
         return kBadInput;
     }
+    addAdOverlay(browser_->display, dopts.assetRoot);
     world_->log().addSink(std::make_shared<StdoutLogSink>());
     world_->setHeadless(false);
     if (!setUp(options, error)) {

@@ -1,8 +1,8 @@
 #include "app/LanguageChoice.hpp"
 
+#include "engine/core/Settings.hpp"
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/platform/Platform.hpp"
-#include "engine/platform/Settings.hpp"
 #include "engine/text/Languages.hpp"
 #include "engine/text/StringTable.hpp"
 

@@ -1,7 +1,7 @@
 #include "app/Options.hpp"
 
 #include "app/PlayScript.hpp"
-#include "engine/scene/JsonText.hpp"
+#include "engine/core/JsonText.hpp"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -14,7 +14,7 @@ const char* Options::usage() {
            "                 [--set KEY=VALUE] [--window WxH] [--screenshot FILE [--after SECONDS]]\n"
            "                 [--stats] [--audio-out FILE.wav]\n"
            "       candyshop --describe-classes\n"
-           "       candyshop --check-scenes [--levels DIR] [--assets DIR]\n";
+           "       candyshop --check-scenes [--dump] [--levels DIR] [--assets DIR]\n";
 }
 
 bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
@@ -44,6 +44,8 @@ bool Options::parse(int argc, char** argv, Options& out, std::string& error) {
             out.describeClasses = true;
         } else if (a == "--check-scenes") {
             out.checkScenes = true;
+        } else if (a == "--dump") {
+            out.dumpScenes = true;
         } else if (a == "--story") {
             out.story = true;
         } else if (a == "--help" || a == "-h") {

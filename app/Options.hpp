@@ -31,6 +31,7 @@ struct Options {
     // --check-scenes: build every scene of scenes.json (and the prefabs they use) without running
     // them, and exit 0, or 2 with the first scene's error.
     bool checkScenes = false;
+    bool dumpScenes = false; // with checkScenes: print every node and component field after load
 
     // False with the reason when an argument is not understood.
     static bool parse(int argc, char** argv, Options& out, std::string& error);

@@ -1,7 +1,7 @@
 #include "app/PlayScript.hpp"
 
 #include "engine/core/InputFile.hpp"
-#include "engine/scene/JsonText.hpp"
+#include "engine/core/JsonText.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,6 +11,22 @@
 
 namespace candy {
 
+void registerEngineClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerSceneClasses();
+        registerInputClasses();
+        registerUiClasses();
+        registerPhysicsClasses();
+        registerCameraClasses();
+        registerRenderClasses();
+        registerAnimClasses();
+        registerPlatformClasses();
+        registerAudioClasses();
+        registerAdClasses();
+    });
+}
+
 void registerAllClasses() {
     static std::once_flag once;
     std::call_once(once, [] {

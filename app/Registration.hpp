@@ -2,6 +2,8 @@
 
 namespace candy {
 
+// Registers every engine class once; safe to call again.
+void registerEngineClasses();
 // Registers every engine and game class once; safe to call again.
 void registerAllClasses();
 

@@ -2,14 +2,53 @@
 
 #include "app/Registration.hpp"
 #include "engine/core/World.hpp"
+#include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"
+#include "engine/ui/RectLayout.hpp"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace candy {
 
+namespace {
+
+// A vector to four decimals, so that a pose reached by another route (a prefab's copy rather than
+// the same node written inline) reads the same.
+std::string pose(const Vector3& v) {
+    auto d = [](float x) {
+        double r = std::round(static_cast<double>(x) * 1e4) / 1e4;
+        return r == 0 ? 0.0 : r;
+    };
+    return fmt::format("[{}, {}, {}]", d(v.x), d(v.y), d(v.z));
+}
+
+void dumpNode(std::FILE* out, const Node& node) {
+    // A user-interface node is placed by its RectLayout (its fields follow) each time the canvas is
+    // laid out; until then its position is whatever the build last wrote there.
+    const std::string at = node.getComponent<RectLayout>() ? "layout" : pose(node.localPosition());
+    fmt::print(out, "  {} tag={} active={} at={} rot={} scale={}\n", node.path(), node.tag(),
+               node.activeSelf(), at, pose(node.localEulerAngles()), pose(node.localScale()));
+    for (const auto& c : node.components()) {
+        const ClassInfo* info = c->classInfo();
+        if (!info) continue;
+        Json fields = Json::object();
+        for (const ClassInfo* i = info; i; i = i->base) {
+            const void* self = i->fromObject ? i->fromObject(c.get()) : nullptr;
+            if (!self) continue;
+            for (const FieldInfo& f : i->fields)
+                if (!fields.contains(f.name)) fields[f.name] = f.read(self);
+        }
+        fmt::print(out, "    {} {}\n", info->name, fields.dump());
+    }
+    for (const auto& child : node.children())
+        dumpNode(out, *child);
+}
+
+} // namespace
+
 int SceneCheck::run(const std::string& levelsDir, const std::string& assetsDir, std::FILE* out,
-                    std::FILE* errors) {
+                    std::FILE* errors, bool dump) {
     registerAllClasses();
     int count = 0;
     for (int index = 0;; ++index) {
@@ -29,6 +68,9 @@ int SceneCheck::run(const std::string& levelsDir, const std::string& assetsDir, 
             return 2;
         }
         fmt::print(out, "scene {} loads: {}\n", index, loader.scenePath(index));
+        if (dump)
+            for (const auto& root : scene.roots)
+                dumpNode(out, *root);
         ++count;
     }
     fmt::print(out, "{} scene(s) checked\n", count);

@@ -1,10 +1,10 @@
 #include "app/ScriptRunner.hpp"
 
+#include "engine/core/Input.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ActionList.hpp"
 #include "engine/scene/ClassRegistry.hpp"
-#include "engine/scene/JsonText.hpp"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -2,9 +2,9 @@
 
 #include "app/PlayScript.hpp"
 #include "engine/camera/Camera.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/World.hpp"
 #include "engine/scene/ClassRegistry.hpp"
-#include "engine/scene/JsonText.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 
 #include <cmath>

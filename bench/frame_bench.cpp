@@ -1,6 +1,7 @@
 // Cost of one headless frame with many idle components, and with many waiting routines.
 
 #include "app/Registration.hpp"
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/World.hpp"
 
 #include <benchmark/benchmark.h>

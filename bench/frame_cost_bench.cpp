@@ -17,12 +17,13 @@
 //   --benchmark_filter='Level1|MainMenu|SceneSwitch'
 
 #include "app/Registration.hpp"
+#include "engine/ads/AdOverlay.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/gl/Display.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "flow/SceneChain.hpp"
 #include "story/CharacterLook.hpp"
@@ -73,7 +74,7 @@ bool openDisplay(Display& display, benchmark::State& state) {
     o.hidden = true;
     o.assetRoot = kAssets;
     std::string error;
-    if (display.open(o, error)) return true;
+    if (display.open(o, error)) return addAdOverlay(display, o.assetRoot);
     state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
     return false;
 }

@@ -8,9 +8,10 @@
 //                              --benchmark_filter=Render
 
 #include "app/Registration.hpp"
+#include "engine/ads/AdOverlay.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/render/gl/Display.hpp"
+#include "engine/gl/Display.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ bool openDisplay(Display& display, bool shadows, benchmark::State& state) {
         state.SkipWithError(("no offscreen OpenGL: " + error).c_str());
         return false;
     }
-    return true;
+    return addAdOverlay(display, o.assetRoot);
 }
 
 // Frames after `warmUp` frames (the first ones upload meshes, textures and texts).

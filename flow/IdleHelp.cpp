@@ -1,8 +1,8 @@
 #include "flow/IdleHelp.hpp"
 
 #include "engine/audio/Audio.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/text/StringTable.hpp"

@@ -1,8 +1,8 @@
 #include "flow/TapGesture.hpp"
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PointerPicking.hpp"
 #include "flow/TapName.hpp"

@@ -1,9 +1,9 @@
 #include "flow/TapLabel.hpp"
 
 #include "engine/camera/Camera.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"

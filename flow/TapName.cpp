@@ -1,9 +1,9 @@
 #include "flow/TapName.hpp"
 
 #include "engine/audio/Audio.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Instances.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/text/StringTable.hpp"
 #include "flow/TapLabel.hpp"

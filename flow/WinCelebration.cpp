@@ -1,10 +1,10 @@
 #include "flow/WinCelebration.hpp"
 
+#include "engine/ads/AdClient.hpp"
 #include "engine/anim/Tween.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/AdClient.hpp"
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"

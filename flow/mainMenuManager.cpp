@@ -1,10 +1,10 @@
 #include "flow/mainMenuManager.hpp"
 
 #include "adkit/VorelSdk.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
-#include "engine/ui/ParentalGate.hpp"
 #include "flow/PlayTime.hpp"
 #include "flow/SceneChain.hpp"
 #include "flow/VolumeSlider.hpp"

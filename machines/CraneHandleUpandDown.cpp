@@ -1,7 +1,7 @@
 #include "machines/CraneHandleUpandDown.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 namespace candy {

@@ -1,8 +1,8 @@
 #include "machines/JointStep.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 
 namespace candy {
 

@@ -1,8 +1,8 @@
 #include "minigames/TouchSparkle.hpp"
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 namespace candy {

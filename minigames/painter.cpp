@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.hpp"
 #include "engine/camera/Camera.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/ClassRegistry.hpp"

@@ -1,8 +1,8 @@
 #include "story/Candy.hpp"
 
 #include "engine/camera/Camera.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 namespace candy {

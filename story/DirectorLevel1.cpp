@@ -6,6 +6,7 @@
 #include "flow/NotificationSystem.hpp"
 #include "flow/Tutorial.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/StoryPath.hpp"
 
 #include <fmt/format.h>
 
@@ -13,6 +14,10 @@ namespace candy {
 
 namespace {
 constexpr size_t kCustomers = 5;
+// The walks the level's story path must hold.
+const std::vector<std::string_view> kWalks = {
+    "prologue.toShop",     "prologue.intoShop",   "customer2.toCounter", "customer3.toCounter",
+    "customer4.toCounter", "customer5.toCounter", "customer.walkOff"};
 } // namespace
 
 void DirectorLevel1::bind(ClassBuilder<DirectorLevel1>& c) {
@@ -23,12 +28,17 @@ void DirectorLevel1::bind(ClassBuilder<DirectorLevel1>& c) {
     c.field("levelComplete", &DirectorLevel1::levelComplete);
     c.field("served", &DirectorLevel1::served);
     c.field("wrong", &DirectorLevel1::wrong);
+    c.field("paths", &DirectorLevel1::paths);
     c.op("GiveCandy", &DirectorLevel1::GiveCandy, {"cand"});
     c.check([](const DirectorLevel1& d) -> std::string {
         if (d.ProActors.empty()) return "ProActors: expected the prologue's character, got an empty list";
         if (d.GameActors.size() < kCustomers)
             return fmt::format("GameActors: expected at least {} customers, got {}", kCustomers,
                                d.GameActors.size());
+        if (!d.paths) return "paths: expected the level's walks (a StoryPath), got none";
+        if (std::string m = d.paths->missing(kWalks); !m.empty())
+            return fmt::format("paths: expected the walks {} in {}, missing {}", StoryPath::quoted(kWalks),
+                               d.paths->name(), m);
         return {};
     });
 }
@@ -51,6 +61,10 @@ NPCActionsManger* DirectorLevel1::customer(size_t k) const {
     return k < GameActors.size() ? GameActors[k].get() : nullptr;
 }
 
+void DirectorLevel1::walk(NPCActionsManger* who, std::string_view name) const {
+    if (paths) paths->play(who, name);
+}
+
 Routine DirectorLevel1::proLog() {
     co_await seconds(1);
     auto actor = [this]() { return ProActors.empty() ? nullptr : ProActors[0].get(); };
@@ -63,16 +77,12 @@ Routine DirectorLevel1::proLog() {
     co_await seconds(3);
     if (auto* a = actor()) {
         a->Talk(localText(world(), "level1.prologue.goToShop"));
-        a->append(NPCAction::Rotate, 140, 60);
-        a->append(NPCAction::Move, 12, 1);
+        walk(a, "prologue.toShop");
     }
     co_await seconds(5);
     if (auto* a = actor()) {
-        a->append(NPCAction::Rotate, 90, 30);
-        a->append(NPCAction::Move, 19, 0.5f);
+        walk(a, "prologue.intoShop");
         a->stopTalking();
-        a->append(NPCAction::Rotate, 125, 30);
-        a->append(NPCAction::Move, 3, 0.5f);
     }
     co_await seconds(28);
     startRoutine(GameSetup());
@@ -90,13 +100,17 @@ Routine DirectorLevel1::waitForCandy() {
 }
 
 Routine DirectorLevel1::leave(size_t k, std::string key) {
-    if (auto* c = customer(k)) c->walkOff(localText(world(), key));
+    // A served customer turns away from the counter, says goodbye and walks off for good.
+    if (auto* c = customer(k)) {
+        walk(c, "customer.walkOff");
+        c->Talk(localText(world(), key));
+    }
     co_await seconds(4);
 }
 
-Routine DirectorLevel1::walkUpAndServe(size_t k, float walkSeconds, std::string request, CandyType kind,
-                                       std::string thanks) {
-    if (auto* c = customer(k)) c->append(NPCAction::Move, walkSeconds, 0.5f);
+Routine DirectorLevel1::walkUpAndServe(size_t k, std::string request, CandyType kind, std::string thanks) {
+    // The customers wait in line, each a little further back than the one before.
+    walk(customer(k), fmt::format("customer{}.toCounter", k + 1));
     co_await seconds(3);
     ask(k, request, kind);
     co_await startRoutine(waitForCandy());
@@ -116,14 +130,14 @@ Routine DirectorLevel1::GameSetup() {
 
     if (auto* c = customer(3)) c->append(NPCAction::Wave, 1, 0);
     co_await startRoutine(
-        walkUpAndServe(1, 1, "level1.customer2.ask", CandyType::PurplePop, "level1.customer2.thanks"));
+        walkUpAndServe(1, "level1.customer2.ask", CandyType::PurplePop, "level1.customer2.thanks"));
     co_await startRoutine(
-        walkUpAndServe(2, 2, "level1.customer3.ask", CandyType::PurplePop, "level1.customer3.thanks"));
+        walkUpAndServe(2, "level1.customer3.ask", CandyType::PurplePop, "level1.customer3.thanks"));
     if (auto* c = customer(4)) c->append(NPCAction::Wave, 1, 0);
     co_await startRoutine(
-        walkUpAndServe(3, 3, "level1.customer4.ask", CandyType::Donut, "level1.customer4.thanks"));
+        walkUpAndServe(3, "level1.customer4.ask", CandyType::Donut, "level1.customer4.thanks"));
     co_await startRoutine(
-        walkUpAndServe(4, 5, "level1.customer5.ask", CandyType::PurplePop, "level1.customer5.thanks"));
+        walkUpAndServe(4, "level1.customer5.ask", CandyType::PurplePop, "level1.customer5.thanks"));
 
     if (levelComplete) levelComplete->setActive(true);
 }

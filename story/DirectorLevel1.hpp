@@ -14,6 +14,7 @@ namespace candy {
 template <class T> class ClassBuilder;
 class NPCActionsManger;
 class Sound;
+class StoryPath;
 
 class DirectorLevel1 : public Behaviour {
   public:
@@ -24,6 +25,10 @@ class DirectorLevel1 : public Behaviour {
     Ref<Node> levelComplete;
     Ref<Sound> served; // optional: plays when the right candy is handed over
     Ref<Sound> wrong;  // optional: plays when another candy is handed over while a request is open
+    // The level's walks, by name: "prologue.toShop", "prologue.intoShop" and each waiting
+    // customer's walk up to the counter, "customer2.toCounter" to "customer5.toCounter", and a served
+    // customer's "customer.walkOff".
+    Ref<StoryPath> paths;
 
     static void bind(ClassBuilder<DirectorLevel1>& c);
     void onStart() override;
@@ -33,13 +38,13 @@ class DirectorLevel1 : public Behaviour {
 
   private:
     NPCActionsManger* customer(size_t k) const;
+    void walk(NPCActionsManger* who, std::string_view name) const; // queues a walk of `paths`
     // The customer says the line of `key` (in the string table) and waits for the candy.
     void ask(size_t k, std::string_view key, CandyType kind);
     Routine waitForCandy();
     Routine leave(size_t k, std::string key);
-    // The next customer walks up for `walkSeconds`, asks, is served and leaves (the lines by key).
-    Routine walkUpAndServe(size_t k, float walkSeconds, std::string request, CandyType kind,
-                           std::string thanks);
+    // Customer k walks up to the counter, asks, is served and leaves (the lines by key).
+    Routine walkUpAndServe(size_t k, std::string request, CandyType kind, std::string thanks);
 };
 
 } // namespace candy

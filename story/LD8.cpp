@@ -8,6 +8,7 @@
 #include "flow/NotificationSystem.hpp"
 #include "story/FKMYIK.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/StoryPath.hpp"
 
 #include <fmt/format.h>
 
@@ -15,18 +16,10 @@ namespace candy {
 
 namespace {
 
-constexpr float kWalk = 0.5f; // walking speed of every walk below
-
-// The queue records of the paths below: turn A at R degrees a second, walk or sit T seconds.
-void turn(NPCActionsManger& c, float degrees, float rate) {
-    c.append(NPCAction::Rotate, degrees, rate);
-}
-void walk(NPCActionsManger& c, float seconds) {
-    c.append(NPCAction::Move, seconds, kWalk);
-}
-void sit(NPCActionsManger& c, float seconds) {
-    c.append(NPCAction::Custom, seconds, 0);
-}
+// The walks the level's story path must hold.
+const std::vector<std::string_view> kWalks = {"customer.in",         "customer.toSeat", "customer.leave",
+                                              "keeper.fromRegister", "keeper.toShelf",  "keeper.toBlender",
+                                              "keeper.toOven",       "keeper.toCounter"};
 
 } // namespace
 
@@ -49,12 +42,17 @@ void LD8::bind(ClassBuilder<LD8>& c) {
     c.field("index", &LD8::index);
     c.field("instructions", &LD8::instructions);
     c.field("pName", &LD8::pName);
+    c.field("paths", &LD8::paths);
     c.op("CheckInput", &LD8::CheckInput, {"curPro"});
     c.check([](const LD8& d) -> std::string {
         if (d.Customers.empty()) return "Customers: expected at least one customer, got an empty list";
         if (d.instructions.size() != kSteps)
             return fmt::format("instructions: expected {} pictures, one per step, got {}", kSteps,
                                d.instructions.size());
+        if (!d.paths) return "paths: expected the level's walks (a StoryPath), got none";
+        if (std::string m = d.paths->missing(kWalks); !m.empty())
+            return fmt::format("paths: expected the walks {} in {}, missing {}", StoryPath::quoted(kWalks),
+                               d.paths->name(), m);
         return {};
     });
 }
@@ -97,6 +95,10 @@ void LD8::announce(DonutProcess step, std::string_view key) {
     if (auto* n = NotificationSystem::Instance(world())) n->Show();
 }
 
+void LD8::walk(NPCActionsManger* who, std::string_view name) const {
+    if (paths) paths->play(who, name);
+}
+
 void LD8::camera(int view) {
     if (CameraManager* m = camManager.get()) m->SwitchToCamera(view);
 }
@@ -119,10 +121,7 @@ Routine LD8::Logic() {
 
 Routine LD8::CustomersLogic(int currentCustomer) {
     if (auto* c = customer(currentCustomer)) {
-        walk(*c, 6);
-        turn(*c, 90, 45);
-        walk(*c, 11.65f);
-        turn(*c, 90, 30);
+        walk(c, "customer.in");
     }
     // The announcement comes while the last turn is still playing.
     co_await seconds(21);
@@ -138,10 +137,7 @@ Routine LD8::CustomersLogic(int currentCustomer) {
 
     showInstruction(DonutProcess::TakeOder, false);
     if (auto* c = customer(currentCustomer)) {
-        turn(*c, 90, -30);
-        walk(*c, 3.5f);
-        turn(*c, 90, 30);
-        sit(*c, 1200);
+        walk(c, "customer.toSeat"); // ends seated
     }
     if (static_cast<size_t>(_currentCustomer) + 1 < Customers.size()) {
         _currentCustomer = _currentCustomer + 1;
@@ -153,16 +149,7 @@ Routine LD8::CustomersLogic(int currentCustomer) {
 
     if (auto* c = customer(currentCustomer)) {
         c->ResetAllMovements(); // ends the sit
-        turn(*c, 180, 30);
-        walk(*c, 3);
-        turn(*c, 90, -30);
-        walk(*c, 10);
-        turn(*c, 90, -30);
-        walk(*c, 3);
-        turn(*c, 90, 30);
-        walk(*c, 5);
-        turn(*c, 90, 30);
-        walk(*c, 15);
+        walk(c, "customer.leave");
     }
     co_await nextFrame();
 }
@@ -176,11 +163,7 @@ Routine LD8::ServingLoop() {
     paused = true;
     co_await startRoutine(waitForPress());
 
-    if (auto* s = keeper()) {
-        turn(*s, 90, -60);
-        walk(*s, 2);
-        turn(*s, 90, 60);
-    }
+    walk(keeper(), "keeper.fromRegister");
     camera(1);
     co_await seconds(5);
 
@@ -192,11 +175,7 @@ Routine LD8::ServingLoop() {
     co_await startRoutine(waitForPress());
 
     showInstruction(DonutProcess::PickDough, false);
-    if (auto* s = keeper()) {
-        turn(*s, 180, 60);
-        walk(*s, 3);
-        turn(*s, 90, 45);
-    }
+    walk(keeper(), "keeper.toShelf");
     co_await seconds(8);
 
     if (auto* h = hands()) h->RasieUpL(1);
@@ -206,11 +185,7 @@ Routine LD8::ServingLoop() {
     co_await startRoutine(waitForPress());
 
     showInstruction(DonutProcess::Blender, false);
-    if (auto* s = keeper()) {
-        turn(*s, 180, 60);
-        walk(*s, 1);
-        turn(*s, 90, 45);
-    }
+    walk(keeper(), "keeper.toBlender");
     co_await seconds(5);
 
     camera(2);
@@ -230,13 +205,7 @@ Routine LD8::ServingLoop() {
     co_await startRoutine(waitForPress());
 
     showInstruction(DonutProcess::Oven, false);
-    if (auto* s = keeper()) {
-        turn(*s, 90, -45);
-        walk(*s, 1);
-        turn(*s, 90, -45);
-        walk(*s, 1);
-        turn(*s, 90, 45);
-    }
+    walk(keeper(), "keeper.toOven");
     co_await seconds(5);
 
     camera(3);
@@ -255,10 +224,7 @@ Routine LD8::ServingLoop() {
     co_await startRoutine(waitForPress());
 
     showInstruction(DonutProcess::Serving, false);
-    if (auto* s = keeper()) {
-        turn(*s, 90, -45);
-        walk(*s, 2);
-    }
+    walk(keeper(), "keeper.toCounter");
     co_await seconds(5);
 
     if (auto* h = hands()) h->DownHandL();

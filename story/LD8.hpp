@@ -25,6 +25,7 @@ class Animator;
 class CameraManager;
 class FKMYIK;
 class NPCActionsManger;
+class StoryPath;
 class Text;
 
 class LD8 : public Behaviour {
@@ -49,6 +50,10 @@ class LD8 : public Behaviour {
     int index = 0;                       // the service running, from 1
     std::vector<Ref<Node>> instructions; // a picture per step, shown in the first service only
     std::string pName;                   // "Donut" or "Cake"
+    // The level's walks, by name: the customers' "customer.in", "customer.toSeat" (ending
+    // seated) and "customer.leave", the shopkeeper's "keeper.fromRegister", "keeper.toShelf",
+    // "keeper.toBlender", "keeper.toOven" and "keeper.toCounter".
+    Ref<StoryPath> paths;
 
     static void bind(ClassBuilder<LD8>& c);
     void onStart() override;
@@ -59,6 +64,7 @@ class LD8 : public Behaviour {
     Routine ServingLoop();
 
   private:
+    void walk(NPCActionsManger* who, std::string_view name) const; // queues a walk of `paths`
     NPCActionsManger* customer(int k) const;
     void say(std::string_view key); // the notification's text, by its key in the string table
     void showInstruction(DonutProcess step, bool shown);

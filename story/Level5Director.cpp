@@ -12,6 +12,7 @@
 #include "flow/Tutorial.hpp"
 #include "flow/fadeOnCall.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/StoryPath.hpp"
 
 #include <fmt/format.h>
 
@@ -28,6 +29,10 @@ constexpr int kWhite = 0;
 constexpr int kPink = 1;
 constexpr int kGreen = 2;
 constexpr int kBlue = 3;
+// The walks the level's story path must hold.
+const std::vector<std::string_view> kWalks = {"visitor.arrive", "visitor.toOwner", "child.out",
+                                              "child2.toFront", "child3.toFront",  "child4.toFront",
+                                              "child.walkOff"};
 } // namespace
 
 void Level5Director::bind(ClassBuilder<Level5Director>& c) {
@@ -42,6 +47,7 @@ void Level5Director::bind(ClassBuilder<Level5Director>& c) {
     c.field("mr", &Level5Director::mr);
     c.field("mats", &Level5Director::mats);
     c.field("requestPictures", &Level5Director::requestPictures);
+    c.field("paths", &Level5Director::paths);
     c.op("changeMaterial", &Level5Director::changeMaterial, {"indexM"});
     c.op("GiveCandy", &Level5Director::GiveCandy, {"cand"});
     c.check([](const Level5Director& d) -> std::string {
@@ -51,6 +57,10 @@ void Level5Director::bind(ClassBuilder<Level5Director>& c) {
         if (!d.mr.empty() && d.mats.size() < kColours)
             return fmt::format("mats: expected {} materials (white, pink, green, blue), got {}", kColours,
                                d.mats.size());
+        if (!d.paths) return "paths: expected the level's walks (a StoryPath), got none";
+        if (std::string m = d.paths->missing(kWalks); !m.empty())
+            return fmt::format("paths: expected the walks {} in {}, missing {}", StoryPath::quoted(kWalks),
+                               d.paths->name(), m);
         return {};
     });
 }
@@ -79,19 +89,21 @@ NPCActionsManger* Level5Director::actor(size_t k) const {
     return k < ProActors.size() ? ProActors[k].get() : nullptr;
 }
 
+void Level5Director::walk(NPCActionsManger* who, std::string_view name) const {
+    if (paths) paths->play(who, name);
+}
+
 Routine Level5Director::proLog() {
     co_await seconds(1);
     if (auto* a = actor(kVisitor)) {
-        a->append(NPCAction::Move, 12, 0.5f);
-        a->append(NPCAction::Rotate, 60, 30);
-        a->append(NPCAction::Idle, 2, 0);
+        walk(a, "visitor.arrive");
     }
     co_await seconds(14);
     if (auto* o = actor(kOwner)) {
         o->append(NPCAction::Wave, 2, 0);
         o->Talk(localText(world(), "level5.owner.hi"));
     }
-    if (auto* a = actor(kVisitor)) a->append(NPCAction::Move, 4.5f, 0.5f);
+    if (auto* a = actor(kVisitor)) walk(a, "visitor.toOwner");
     co_await seconds(5);
     if (auto* a = actor(kVisitor)) a->Talk(localText(world(), "level5.visitor.whatHappened"));
     co_await seconds(3);
@@ -109,12 +121,7 @@ Routine Level5Director::proLog() {
 
 Routine Level5Director::ReleaseTheKids() {
     if (index <= 4) {
-        if (auto* c = actor(static_cast<size_t>(index) + 1)) {
-            c->append(NPCAction::Move, 5, 1);
-            c->append(NPCAction::Rotate, 70, -45);
-            c->append(NPCAction::Move, 7, 0.5f);
-            c->append(NPCAction::Rotate, 80, -45);
-        }
+        if (auto* c = actor(static_cast<size_t>(index) + 1)) walk(c, "child.out");
         index += 1;
         co_await seconds(3);
         startRoutine(ReleaseTheKids());
@@ -158,14 +165,18 @@ Routine Level5Director::work() {
 }
 
 Routine Level5Director::leave(size_t k, std::string key) {
-    if (auto* c = actor(k)) c->walkOff(localText(world(), key));
+    // A served child turns away from the cart, says thank you and walks off for good.
+    if (auto* c = actor(k)) {
+        walk(c, "child.walkOff");
+        c->Talk(localText(world(), key));
+    }
     co_await seconds(4);
 }
 
 Routine Level5Director::walkUpAndServe(size_t k, size_t request, std::string key, CandyType kind,
                                        int askedColour, int servedColour, std::string thanks) {
     // Each child in line stands one second's walk further back than the one before.
-    if (auto* c = actor(k)) c->append(NPCAction::Move, static_cast<float>(k - 2), 0.5f);
+    if (auto* c = actor(k)) walk(c, fmt::format("child{}.toFront", k - 1));
     co_await seconds(3);
     ask(k, request, key, kind);
     if (askedColour != kNone) changeMaterial(askedColour);

@@ -19,6 +19,7 @@ class Material;
 class MeshRenderer;
 class NPCActionsManger;
 class Sprite;
+class StoryPath;
 class fadeOnCall;
 
 class Level5Director : public Behaviour {
@@ -37,6 +38,10 @@ class Level5Director : public Behaviour {
     // Optional pictures of the four requests, in the order asked (white, pink, blue, green),
     // shown in the child's bubble beside the line.
     std::vector<Ref<Sprite>> requestPictures;
+    // The level's walks, by name: "visitor.arrive", "visitor.toOwner", "child.out" and
+    // "child2.toFront" to "child4.toFront" (each child's step up to the front of the line) and a
+    // served child's "child.walkOff".
+    Ref<StoryPath> paths;
 
     static void bind(ClassBuilder<Level5Director>& c);
     void onStart() override;
@@ -48,6 +53,7 @@ class Level5Director : public Behaviour {
 
   private:
     NPCActionsManger* actor(size_t k) const;
+    void walk(NPCActionsManger* who, std::string_view name) const;            // queues a walk of `paths`
     void ask(size_t k, size_t request, std::string_view key, CandyType kind); // the line by its key
     Routine waitForCandy();
     Routine work();

@@ -95,12 +95,6 @@ void NPCActionsManger::stopTalking() {
     if (tb) tb->stopSaying();
 }
 
-void NPCActionsManger::walkOff(const std::string& line) {
-    append(NPCAction::Rotate, 90, 30);
-    Talk(line);
-    append(NPCAction::Move, 160, 0.5f);
-}
-
 void NPCActionsManger::ResetAllMovements() {
     ActingNode.clear();
     stopAllRoutines();

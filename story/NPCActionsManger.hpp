@@ -38,9 +38,6 @@ class NPCActionsManger : public Behaviour {
 
     // Appends an action (directors use this; level data fills ActingNode directly).
     void append(NPCAction act, float time, float speed) { ActingNode.emplace_back(act, time, speed); }
-    // A served customer's goodbye, queued after what it is doing: it turns away from the
-    // counter, says `line` and walks off for good.
-    void walkOff(const std::string& line);
 };
 
 } // namespace candy

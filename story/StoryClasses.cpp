@@ -21,6 +21,7 @@
 #include "story/PutBack.hpp"
 #include "story/RequestPicture.hpp"
 #include "story/StationGuide.hpp"
+#include "story/StoryPath.hpp"
 #include "story/WrongCandyShake.hpp"
 #include "story/giveCandytoCustomers.hpp"
 #include "story/ld10.hpp"
@@ -45,6 +46,8 @@ void registerStoryClasses() {
                                        {"Dance", NPCAction::Dance}});
     r.addRecord<NPCActions>("NPCActions");
     r.add<NPCActionsManger>("NPCActionsManger");
+    r.addRecord<StoryWalk>("StoryWalk");
+    r.add<StoryPath>("StoryPath");
     r.addEnum<CandyType>("CandyType", {{"White", CandyType::White},
                                        {"Donut", CandyType::Donut},
                                        {"PurplePop", CandyType::PurplePop},

@@ -37,16 +37,16 @@ CAKE = os.path.join("tests", "play", "level8_cake")
 # from levels/src/). A file in levels/src/ outside parts/ that a recipe reads is not copied through.
 STAGES = [
     ("make_candy_prefabs.py", [], []),
-    ("make_character.py", [], ["parts/character.json"]),
+    ("make_character.py", ["mesh_shapes.py"], ["parts/character.json"]),
     ("make_site_prefabs.py", ["mesh_merge.py"], []),
-    ("make_machine_scenes.py", ["make_character.py"], ["parts/character.json"]),
+    ("make_machine_scenes.py", ["make_character.py", "mesh_shapes.py"], ["parts/character.json"]),
     ("make_machines2_scenes.py", ["make_machine_scenes.py"], []),  # adds to the playground
     ("add_playground_site.py", ["site_parts.py"], []),  # the site round the playground
-    ("make_level1_shop.py", ["make_candy_prefabs.py"], ["level_01.json"]),
+    ("make_level1_shop.py", ["make_candy_prefabs.py", "story_paths.py"], ["level_01.json", "parts/level_01_paths.json"]),
     ("make_level2.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
     ("make_level3.py", ["level_parts.py", "site_parts.py"], ["parts/common.json"]),
-    ("make_level5.py", [], ["parts/level_05.json"]),
-    ("make_level8.py", [], ["parts/common.json", "parts/level_08.json"]),
+    ("make_level5.py", ["story_paths.py"], ["parts/level_05.json", "parts/level_05_paths.json"]),
+    ("make_level8.py", ["story_paths.py"], ["parts/common.json", "parts/level_08.json", "parts/level_08_paths.json"]),
     ("make_finale.py", ["level_parts.py"], ["parts/common.json"]),
     ("batch_scenery.py", ["mesh_merge.py"], []),  # each site's scenery one mesh per material and side
     ("add_tap_answers.py", [], []),  # patches what the stages above wrote and the copied scenes

@@ -12,7 +12,10 @@ turn and bob body and head; standing puts them back; "isSitting" sits it on a st
 in levels/src/parts/character.json.
 
 Round parts are turned on lathes with as few steps as their size on the screen needs (a software
-rasteriser pays for every triangle): about 5,100 triangles a character.
+rasteriser pays for every triangle), and parts that move together and share a material are one
+mesh (a renderer pays for every draw): 16 meshes shown, 11 of them outlined, about 3,500
+triangles a character, and lower-detail copies of the joined meshes for a character small on the
+screen.
 
 A stage of tools/build_levels.py; tools/add_tap_answers.py, a later stage, gives the model its answer
 to a tap.
@@ -22,6 +25,7 @@ import json
 import math
 import os
 
+import mesh_shapes as shapes
 from level_paths import PREFABS, src
 
 PATH = os.path.join(PREFABS, "character.json")
@@ -34,6 +38,12 @@ BODY_Y = 0.93  # the body's
 HIP_Y = 0.62
 SHOULDER = (0.31, 1.14)
 OUTLINE = {"width": 2.5, "color": "#3d2133"}
+
+
+def half_circle(points):
+    """A ball's profile, foot to top, 1 across."""
+    return [[round(0.5 * math.sin(math.pi * i / (points - 1)), 4), round(-0.5 * math.cos(math.pi * i / (points - 1)), 4)]
+            for i in range(points)]
 
 
 def mat(i, color, shader="Lit", outline=True):
@@ -75,40 +85,72 @@ def leg(side, x):
 def arm(side, x):
     return pivot("Arm" + side, (x, SHOULDER[1], 0), [
         part("Sleeve", "#limb", "clothes", (0, -0.2, 0), (0.15, 0.21, 0.15), nid="sleeve" + side),
-        part("Hand", "#ball", "skin", (0, -0.43, 0), (0.15, 0.15, 0.15), nid="hand" + side)], "arm" + side)
+        part("Hand", "#hand", "skin", (0, -0.43, 0), (0.15, 0.15, 0.15), nid="hand" + side)], "arm" + side)
 
 
-def eye(side, x):
-    return part("Eye" + side, "#bead", "eye", (x, 0.03, 0.44), (0.13, 0.17, 0.1), shadows=False, children=[
-        part("Shine", "#bead", "eyeShine", (0.18, 0.22, 0.4), (0.38, 0.32, 0.3), shadows=False)])
+# Parts that move together and share a material are one mesh (one draw, one outline), worked out
+# here from the parts' own shapes and places (tools/mesh_shapes.py): the head with its nose, the
+# hair cap with its fringe, both eyes, both shines, both cheeks, both buttons. Head parts are in
+# the head's own units: its ball is 1 across.
+HEAD_BALL = half_circle(9)
+EYES = [(x, 0.03, 0.44) for x in (-0.16, 0.16)]
+EYE_SIZE = (0.13, 0.17, 0.1)
 
 
-def cheek(side, x):
-    return part("Cheek" + side, "#bead", "cheek", (x, -0.12, 0.4), (0.14, 0.09, 0.06), shadows=False)
+def merged_shapes(low=False):
+    """The joined meshes; `low`, the copy for a character small on the screen (half the steps)."""
+    def ball(points, sectors):
+        if low:
+            points, sectors = max(4, points // 2 + 1), max(8, sectors // 2)
+        return shapes.lathe(half_circle(points), sectors)
+
+    def shine_place(eye):
+        # the white spot up on the right of each eye, as a child of the eye placed it
+        return tuple(eye[i] + EYE_SIZE[i] * (0.18, 0.22, 0.4)[i] for i in range(3)), tuple(
+            EYE_SIZE[i] * (0.38, 0.32, 0.3)[i] for i in range(3))
+
+    return {
+        "headSkin": shapes.joined(ball(9, 20), shapes.placed(ball(5, 8), (0, -0.05, 0.49), (0.09, 0.075, 0.08))),
+        "hairShape": shapes.joined(shapes.placed(ball(9, 16), (0, 0.14, -0.09), (1.08, 0.82, 1.0)),
+                                   shapes.placed(ball(8, 16), (0, 0.33, 0.25), (0.78, 0.3, 0.42), (-28, 0, 0))),
+        "eyes": shapes.joined(*[shapes.placed(ball(5, 10), e, EYE_SIZE) for e in EYES]),
+        "shines": shapes.joined(*[shapes.placed(ball(4, 8), *shine_place(e)) for e in EYES]),
+        "cheeks": shapes.joined(*[shapes.placed(ball(4, 8), (x, -0.12, 0.4), (0.14, 0.09, 0.06))
+                                  for x in (-0.27, 0.27)]),
+        "buttons": shapes.joined(*[shapes.placed(ball(4, 8), (0, y, z), (0.05, 0.06, 0.035))
+                                   for y, z in ((0.1, 0.262), (-0.06, 0.292))]),
+    }
+
+
+def merged_assets():
+    out = []
+    for (i, full), low in zip(merged_shapes().items(), merged_shapes(low=True).values()):
+        asset = shapes.mesh_asset(i, full)
+        asset["fields"]["lowDetail"] = "#" + i + "Low"
+        out += [asset, shapes.mesh_asset(i + "Low", low)]
+    return out
 
 
 # The body's mesh is centred on its node, 0.84 as deep as it is wide.
 body = part("Body", "#bodyShape", "clothes", (0, BODY_Y, 0), (1, 1, 0.84), nid="body", children=[
-    part("ButtonTop", "#bead", "button", (0, 0.1, 0.262), (0.05, 0.06, 0.035), shadows=False),
-    part("ButtonLow", "#bead", "button", (0, -0.06, 0.292), (0.05, 0.06, 0.035), shadows=False)])
+    part("Buttons", "#buttons", "button", (0, 0, 0), (1, 1, 1), shadows=False)])
 
-# Head parts are in the head's own units: its sphere is 1 across.
-head = part("Head", "sphere", "skin", (0, HEAD_Y, 0), (0.62, 0.6, 0.6), nid="head", children=[
-    part("Hair", "sphere", "hair", (0, 0.14, -0.09), (1.08, 0.82, 1.0), nid="hairCap"),
+head = part("Head", "#headSkin", "skin", (0, HEAD_Y, 0), (0.62, 0.6, 0.6), nid="head", children=[
+    part("Hair", "#hairShape", "hair", (0, 0, 0), (1, 1, 1), nid="hairCap"),
     part("Bun", "#ball", "hair", (0, 0.5, -0.18), (0.36, 0.32, 0.36), nid="bun", on=False),
-    part("Fringe", "#ball", "hair", (0, 0.33, 0.25), (0.78, 0.3, 0.42), (-28, 0, 0), nid="fringe"),
     part("PigtailL", "#ball", "hair", (-0.5, 0.22, -0.12), (0.24, 0.38, 0.24), (0, 0, -25), nid="pigtailL", on=False),
     part("PigtailR", "#ball", "hair", (0.5, 0.22, -0.12), (0.24, 0.38, 0.24), (0, 0, 25), nid="pigtailR", on=False),
-    part("Hat", "sphere", "hat", (0, 0.3, -0.02), (1.14, 0.72, 1.14), nid="hatDome", on=False, children=[
+    part("Hat", "#dome", "hat", (0, 0.3, -0.02), (1.14, 0.72, 1.14), nid="hatDome", on=False, children=[
         part("Brim", "cylinder", "hat", (0, -0.12, 0.12), (1.12, 0.04, 1.16), nid="hatBrim", on=False)]),
     part("ChefHat", "cylinder", "hat", (0, 0.42, 0), (0.9, 0.2, 0.9), nid="chefHat", on=False),
-    part("ChefHatTop", "sphere", "hat", (0, 0.78, 0), (1.15, 0.8, 1.15), nid="chefHatTop", on=False),
+    part("ChefHatTop", "#dome", "hat", (0, 0.78, 0), (1.15, 0.8, 1.15), nid="chefHatTop", on=False),
     part("Moustache", "#ball", "hair", (0, -0.075, 0.47), (0.3, 0.08, 0.1), nid="moustache", on=False,
          shadows=False),
-    eye("L", -0.16), eye("R", 0.16), cheek("L", -0.27), cheek("R", 0.27),
-    part("Nose", "#bead", "skin", (0, -0.05, 0.49), (0.09, 0.075, 0.08), nid="nose", shadows=False),
+    part("Eyes", "#eyes", "eye", (0, 0, 0), (1, 1, 1), shadows=False),
+    part("Shines", "#shines", "eyeShine", (0, 0, 0), (1, 1, 1), shadows=False),
+    part("Cheeks", "#cheeks", "cheek", (0, 0, 0), (1, 1, 1), shadows=False),
     # A ring tilted back into the face: only its lower arc shows, a smile.
-    part("Smile", "torus", "mouth", (0, -0.1, 0.44), (0.26, 0.1, 0.24), (65, 0, 0), shadows=False)])
+    part("Smile", "#ring", "mouth", (0, -0.1, 0.44), (0.26, 0.1, 0.24), (65, 0, 0), shadows=False)])
 
 
 def renderers(*ids):
@@ -119,8 +161,8 @@ root = {"name": "Person", "components": [
     {"class": "Animator", "fields": {"controller": "#walker"}},
     {"class": "NPCActionsManger", "fields": {"tb": "#speech/ThoughtBouble"}},
     {"class": "CharacterLook", "fields": {
-        "skinParts": renderers("head", "handL", "handR", "nose"),
-        "hairParts": renderers("hairCap", "fringe", "bun", "pigtailL", "pigtailR", "moustache"),
+        "skinParts": renderers("head", "handL", "handR"),
+        "hairParts": renderers("hairCap", "bun", "pigtailL", "pigtailR", "moustache"),
         "clothesParts": renderers("body", "sleeveL", "sleeveR"),
         "trousersParts": renderers("legL", "legR"),
         "shoesParts": renderers("shoeL", "shoeR"),
@@ -214,12 +256,6 @@ def controller(cid, factor, walk_speed=1.0, shake=True):
 
 
 # ---------------------------------------------------------------- meshes
-def half_circle(points):
-    """A ball's profile, foot to top, 1 across."""
-    return [[round(0.5 * math.sin(math.pi * i / (points - 1)), 4), round(-0.5 * math.cos(math.pi * i / (points - 1)), 4)]
-            for i in range(points)]
-
-
 # A pear: widest low down, round shoulders, closed at both ends.
 BODY_PROFILE = [[0, -0.33], [0.17, -0.325], [0.25, -0.29], [0.29, -0.2], [0.3, -0.1], [0.285, 0.0],
                 [0.26, 0.1], [0.235, 0.19], [0.2, 0.26], [0.14, 0.31], [0.06, 0.335], [0, 0.34]]
@@ -229,8 +265,15 @@ LIMB_PROFILE = [[0, -1], [0.25, -0.933], [0.433, -0.75], [0.5, -0.5], [0.5, 0.5]
 assets = [
     {"id": "ball", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 16, "profile": half_circle(8)}},
     {"id": "bead", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 10, "profile": half_circle(5)}},
-    {"id": "limb", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 14, "profile": LIMB_PROFILE}},
+    {"id": "limb", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12, "profile": LIMB_PROFILE}},
+    {"id": "hand", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 12, "profile": half_circle(7)}},
     {"id": "bodyShape", "class": "Mesh", "fields": {"primitive": "Lathe", "profile": BODY_PROFILE}},
+    {"id": "dome", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 16, "profile": HEAD_BALL}},
+    # A ring 1 across and 0.4 thick, as the torus primitive: a tube 0.2 round turned about the axis.
+    {"id": "ring", "class": "Mesh", "fields": {"primitive": "Lathe", "segments": 16, "profile": [
+        [round(0.3 + 0.2 * math.cos(math.radians(-90 + 60 * i)), 4), round(0.2 * math.sin(math.radians(-90 + 60 * i)), 4)]
+        for i in range(7)]}},
+] + merged_assets() + [
     copy.deepcopy(OLD_ASSETS["bubble"]),
     mat("skin", "#eebf99"), mat("hair", "#5d3b2e"), mat("clothes", "#ff6f61"), mat("trousers", "#5c6bc0"),
     mat("shoes", "#5b3f73"), mat("eye", "#2a1f33", outline=False), mat("eyeShine", "#ffffff", "Unlit", outline=False),

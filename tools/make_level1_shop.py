@@ -2,7 +2,7 @@
 """Builds Level 1's candy shop and its candies into level_01.json from the hand-written rest of
 the level, levels/src/level_01.json: it fills the "Shop" node's children, the children of the
 five candy nodes, the hand-over plate's place and shape, and the materials, meshes and textures
-they use. In the source those are left empty ("children": [], the plate's "transform": {} and
+they use, and the story's walks (levels/src/parts/level_01_paths.json). In the source those are left empty ("children": [], the plate's "transform": {} and
 "components": []), and each asset made here stands as a slot holding only its id, {"id": "floor"},
 which keeps its place in the list. Everything else in the file (the people, the director, the
 user interface, the candies' own components and places) is copied as it is.
@@ -24,8 +24,10 @@ import math
 
 from level_paths import out, src
 from make_candy_prefabs import part
+from story_paths import Paths
 
 SOURCE = "level_01.json"
+PATHS = "parts/level_01_paths.json"
 OUTLINE = "#4a2a48"
 
 
@@ -205,6 +207,14 @@ def main():
             plate = [c for c in n["children"] if c["name"] == "Plate"][0]
             plate["transform"] = {"position": [0, -1.03, 0.05], "rotation": [0, 0, 0], "scale": [0.8, 1, 0.5]}
             plate["components"] = [{"class": "MeshRenderer", "fields": {"mesh": "#plateMesh", "material": "#tray"}}]
+    # The walks the director queues, and a check that each customer in line stands where its walk
+    # up to the counter starts.
+    paths = Paths(PATHS)
+    for i, n in enumerate(level["nodes"]):
+        if n["name"] in paths.routes:
+            p, r = n["transform"]["position"], n["transform"]["rotation"]
+            paths.check_from(n["name"], (p[0], p[2]), r[1], "levels/src/%s: nodes[%d]" % (SOURCE, i))
+    assets.append(paths.asset())
     with open(out(SOURCE), "w") as f:
         f.write(json.dumps(level, indent=1) + "\n")
 

@@ -13,6 +13,7 @@ import json
 import math
 
 from level_paths import out, src as source
+from story_paths import Paths
 
 PATH = out("level_05.json")
 OWN_SPRITES = {"candy_white", "candy_pink", "candy_blue", "candy_green"}
@@ -197,32 +198,25 @@ BUN = {"Head/Bun/MeshRenderer.enabled": True}
 # The grown-ups never show a picture: their lines use the whole bubble.
 WIDE_LINE = {"Bubble/Line/RectLayout.anchorMax": [1, 0.84], "Bubble/Line/RectLayout.sizeDelta": [-30, 0]}
 
-# Where the children stand in line at the machine: the first at FRONT, the others behind along
-# QUEUE_BACK, one step (0.5 s at 0.5) apart. Their way out of school is worked back from there.
-QUEUE_FACING = 225.0  # degrees; the child at the front looks at the player
-FRONT = (0.0, 2.7)
-qx, qz = heading(QUEUE_FACING)
-STEP = 1 * 0.5 * KID_FACTOR  # the second child walks 1 s at 0.5 up to the front
-kid_start_heading = QUEUE_FACING + 150
-leg2 = heading(QUEUE_FACING + 80)
-leg1 = heading(kid_start_heading)
-L2, L1 = 7 * 0.5 * KID_FACTOR, 5 * 1 * KID_FACTOR
-kids = []
-for q in range(4):
-    fx, fz = FRONT[0] - qx * q * STEP, FRONT[1] - qz * q * STEP
-    bx, bz = fx - leg2[0] * L2, fz - leg2[1] * L2
-    sx, sz = bx - leg1[0] * L1, bz - leg1[1] * L1
-    kids.append((sx, sz))
+# Where the children stand in line at the machine and where the visitor meets the owner are
+# stations of the level's walks (levels/src/parts/level_05_paths.json); each walker starts where
+# its route, walked from there, ends at its station, so moving a station moves the walk with it.
+paths = Paths("parts/level_05_paths.json")
+for who, r in paths.routes.items():
+    if r["metresPerSecond"] != (VISITOR_FACTOR if who == "visitor" else KID_FACTOR):
+        raise SystemExit("%s: %s's metresPerSecond %g is not how fast its model walks" % (paths.file, who, r["metresPerSecond"]))
+kid_starts = [paths.start(f"kid{q + 1}") for q in range(4)]
+kids = [xz for xz, _ in kid_starts]
+kid_start_heading = kid_starts[0][1]
 
 # The visitor walks up to the owner, who waits at the shop's door.
 OWNER = (4.6, 6.3)
-VISITOR_END = (4.6, 4.0)
-v1 = (VISITOR_END[0], VISITOR_END[1] - 4.5 * 0.5 * VISITOR_FACTOR)
-vh = heading(300)
-VISITOR_START = (v1[0] - vh[0] * 12 * 0.5 * VISITOR_FACTOR, v1[1] - vh[1] * 12 * 0.5 * VISITOR_FACTOR)
+VISITOR_END = tuple(paths.stations["besideOwner"]["at"])
+VISITOR_START, visitor_yaw = paths.start("visitor")
+v1, _ = paths.walk("visitor", VISITOR_START, visitor_yaw, ["visitor.arrive"])
 
 people = [
-    person("visitor", "Visitor", r3((VISITOR_START[0], 0, VISITOR_START[1])), 300, 1.0,
+    person("visitor", "Visitor", r3((VISITOR_START[0], 0, VISITOR_START[1])), round(visitor_yaw, 2), 1.0,
            {**dressed("shirtVisitor", "skin2", "hairBlack"), **WIDE_LINE, "Animator.speed": VISITOR_FACTOR / KID_FACTOR}),
     person("owner", "Owner", r3((OWNER[0], 0, OWNER[1])), 180, 1.05,
            {**dressed("shirtOwner", "skin1", "hairGrey", BUN), **WIDE_LINE}, [APRON]),
@@ -524,17 +518,16 @@ assets.append({"id": "handCtl", "class": "AnimatorController", "fields": {
 story_ui = {
     "name": "StoryUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": -1}}],
     "children": [
-        {"name": "Notification", "components": [
-            rect((0.5, 1), (0.5, 1), (0, 260), (860, 200), pivot=(0.5, 1)),
-            {"class": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
-            {"class": "Image", "fields": {"sprite": "#panel", "raycastTarget": False}},
-            {"class": "Animator", "fields": {"controller": "#panelCtl"}},
-            {"class": "NotificationSystem"}],
+        # The game's notification panel, along the top with this level's own rise (panelCtl), the
+        # line below a row of the four candies.
+        {"name": "Notification", "instance": "prefabs/notification_panel.json", "set": {
+            "RectLayout.anchorMin": [0.5, 1], "RectLayout.anchorMax": [0.5, 1], "RectLayout.pivot": [0.5, 1],
+            "RectLayout.anchoredPosition": [0, 260], "RectLayout.sizeDelta": [860, 200],
+            "Animator.controller": "#panelCtl",
+            "Message/RectLayout.anchorMin": [0, 0.06], "Message/RectLayout.anchorMax": [1, 0.48],
+            "Message/RectLayout.sizeDelta": [-40, 0],
+            "Message/Text.text": "Give each child the candy they ask for!", "Message/Text.fontSize": 34},
          "children": [
-             {"name": "Message", "components": [
-                 rect((0, 0.06), (1, 0.48), (0, 0), (-40, 0)),
-                 {"class": "Text", "fields": {"text": "Give each child the candy they ask for!", "fontSize": 34,
-                                              "color": "#c2185b", "alignment": "MiddleCenter", "bold": True}}]}] + [
              {"name": f"Icon{i}", "components": [
                  rect((0.5, 0.92), (0.5, 0.92), (-165 + i * 110, 0), (84, 84), pivot=(0.5, 1)),
                  {"class": "Image", "fields": {"sprite": "#" + s, "raycastTarget": False, "preserveAspect": True}}]}
@@ -546,12 +539,9 @@ story_ui = {
             {"class": "Animator", "fields": {"controller": "#handCtl"}},
             {"class": "Tutorial"}]}]}
 
-fade = {"name": "FadeCanvas", "id": "fader", "components": [
-    {"class": "Canvas", "fields": {"sortingOrder": 20}},
-    {"class": "fadeOnCall", "fields": {"timetoFadeIN": 0, "timetoFadeOut": 2, "fadeImage": "#fadeCover"}}],
-    "children": [{"name": "FadeCover", "id": "fadeCover", "components": [
-        rect((0, 0), (1, 1), (0, 0), (0, 0)),
-        {"class": "Image", "fields": {"color": "#fff3c9", "raycastTarget": False}}]}]}
+# The shared fade canvas, in the warm yellow of the schoolyard.
+fade = {"name": "FadeCanvas", "id": "fader", "instance": "prefabs/fade_canvas.json",
+        "set": {"FadeCover/Image.color": "#fff3c9"}}
 
 director = {"id": "director", "name": "Director", "components": [{"class": "Level5Director", "fields": {
     "ProActors": ["#visitor/NPCActionsManger", "#owner/NPCActionsManger"] +
@@ -562,7 +552,8 @@ director = {"id": "director", "name": "Director", "components": [{"class": "Leve
     "levelComplete": "#ui.complete",
     "mr": ["#treatBall/MeshRenderer", "#treatWrapL/MeshRenderer", "#treatWrapR/MeshRenderer"],
     "mats": ["#candyWhite", "#candyPink", "#candyGreen", "#candyBlue"],
-    "requestPictures": ["#candy_white", "#candy_pink", "#candy_blue", "#candy_green"]}}]}
+    "requestPictures": ["#candy_white", "#candy_pink", "#candy_blue", "#candy_green"],
+    "paths": "#walks"}}]}
 
 # While a child waits for its candy, ten seconds with nothing given bring the hand back and the child
 # says the request again.
@@ -575,7 +566,7 @@ sun = {"name": "Sun", "transform": {"rotation": [55, 40, 0]},
        "components": [{"class": "Light", "fields": {"color": "#fff6e8", "intensity": 1.0,
                                                     "ambientColor": [0.64, 0.62, 0.68, 1], "shadows": False}}]}
 
-out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets,
+out = {"sky": {"material": "sky", "floats": {"_Rotation": 0}}, "assets": assets + [paths.asset()],
        "nodes": [story_cam, game_cam, sun, group("Town", (0, 0, 0), town), machine] + candies + people +
                 [director, idle_help, story_ui, ui_block, fade]}
 with open(PATH, "w") as f:

@@ -8,8 +8,10 @@ in levels/src/parts/level_08.json; the sky and the panel's animation come from
 levels/src/parts/common.json. Also writes the cake variant of the shop, a test scene with one
 customer, to tests/play/level8_cake/.
 
-The customers' and the shopkeeper's paths are the director's turns and walks; the stations stand
-where those paths end (a walk of T seconds covers T metres: speed 0.5 times the walk factor 2).
+The customers' and the shopkeeper's paths are the director's turns and walks, named in the table
+levels/src/parts/level_08_paths.json (a walk of T seconds covers T metres: speed 0.5 times the
+walk factor 2); the stations and seats stand where the table places them from where those walks
+end, and the scene carries the walks for the director (a StoryPath asset).
 The people are copies of the shared character model (prefabs/character.json). The cake
 scene's folder has no prefabs or sprites beside it: its people stay the plain person template
 (and walk controllers) of levels/src/parts/level_08.json ("people").
@@ -23,8 +25,10 @@ import os
 import sys
 
 from level_paths import CAKE_OUT, out, src
+from story_paths import Paths
 
 COMMON = src("parts/common.json")
+PATHS = Paths("parts/level_08_paths.json")
 PARTS = src("parts/level_08.json")
 OLD_CAKE = PARTS["people"]
 OLD_CAKE_ASSETS = {a["id"]: a for a in OLD_CAKE["assets"]}
@@ -253,26 +257,42 @@ def cake_node(name, pos, size, id=None, active=None):
         mesh("Cherry", "sphere", "cherry", (0, s * 0.4, 0), (s * 0.22, s * 0.22, s * 0.22))])
 
 # ---------------------------------------------------------------- stations
-def hint(id, name, ring_pos, ring_size, arrow_pos):
+def hint_arrow():
+    """The arrow of a hint, bobbing down at what to tap (prefabs/hint_arrow.json)."""
+    return group("Bob", components=[
+        {"class": "Animator", "fields": {"controller": "#bob"}}], children=[
+        mesh("Shaft", "capsule", "hintArrow", (0, 0.45, 0), (0.16, 0.3, 0.16), shadows=False),
+        mesh("HeadL", "capsule", "hintArrow", (-0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, 45), shadows=False),
+        mesh("HeadR", "capsule", "hintArrow", (0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, -45), shadows=False),
+        mesh("Tip", "sphere", "hint", (0, 0.02, 0), (0.14, 0.14, 0.14), shadows=False)])
+
+def hint_arrow_prefab():
+    used = ("hint", "hintArrow", "bob")
+    assets = [a for a in MATERIALS + HINT_CTLS if a["id"] in used]
+    assert len(assets) == len(used)
+    return {"nodes": [hint_arrow()], "assets": copy.deepcopy(assets)}
+
+def hint(id, name, ring_pos, ring_size, arrow_pos, shared=True):
     """A picture of where to tap: a glowing ring that pulses on the station and an arrow that
-    bobs down at it."""
+    bobs down at it (the shared arrow prefab; the cake shop's folder for the tests has none)."""
+    arrow = {"name": "Bob", "instance": "prefabs/hint_arrow.json"} if shared else hint_arrow()
     return group(name, id=id, active=False, children=[
         group("Ring", ring_pos, components=[{"class": "Animator", "fields": {"controller": "#pulse"}}], children=[
             {"name": "Glow", "transform": T((0, 0, 0), (0, 0, 0), (ring_size, ring_size, ring_size)), "components": [{"class": "MeshRenderer", "fields": {"mesh": "#hintRing", "material": "#hint", "castShadows": False}}]}]),
-        group("Arrow", arrow_pos, id=id + "Arrow", children=[group("Bob", components=[
-            {"class": "Animator", "fields": {"controller": "#bob"}}], children=[
-            mesh("Shaft", "capsule", "hintArrow", (0, 0.45, 0), (0.16, 0.3, 0.16), shadows=False),
-            mesh("HeadL", "capsule", "hintArrow", (-0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, 45), shadows=False),
-            mesh("HeadR", "capsule", "hintArrow", (0.13, 0.16, 0), (0.16, 0.26, 0.16), (0, 0, -45), shadows=False),
-            mesh("Tip", "sphere", "hint", (0, 0.02, 0), (0.14, 0.14, 0.14), shadows=False)])])])
+        group("Arrow", arrow_pos, id=id + "Arrow", children=[arrow])])
 
 def station(name, id, step, pos, size, center, children, rot=(0, 0, 0), extra=()):
     return group(name, pos, rot=rot, id=id, children=children, components=[
         {"class": "BoxCollider", "fields": {"size": list(size), "center": list(center)}},
         {"class": "ProcessNode", "fields": {"thisFunc": step, "ld": "#director/LD8"}}] + list(extra))
 
+def at(station, y):
+    """A station's place, (x, y, z), where the walks' table puts it."""
+    x, z = PATHS.place(station)
+    return (x, y, z)
+
 def stations():
-    register = station("CashRegister", "station_register", "TakeOder", (-0.8, 1.06, 1.0), (0.8, 0.7, 0.7), (0, 0.3, 0), [
+    register = station("CashRegister", "station_register", "TakeOder", at("register", 1.06), (0.8, 0.7, 0.7), (0, 0.3, 0), [
         mesh("Body", "box", "register", (0, 0.15, 0), (0.7, 0.3, 0.55)),
         mesh("Drawer", "box", "drawer", (0, 0.05, 0.29), (0.6, 0.1, 0.04)),
         mesh("Screen", "box", "screen", (0, 0.5, -0.1), (0.5, 0.3, 0.06), (-15, 0, 0)),
@@ -289,8 +309,8 @@ def stations():
         shelf_kids.append(mesh(f"Dough{k}", "sphere", "dough", (0.05, 0.9, z), (0.34, 0.24, 0.34)))
         # a flour bag standing on the third board, under the top one
         shelf_kids.append(mesh(f"Bag{k}", "capsule", "bag", (0.05, 1.72, z), (0.3, 0.28, 0.24)))
-    shelf = station("Shelf", "station_shelf", "PickDough", (-3.2, 0, -3.0), (0.9, 2.2, 1.8), (0, 1.1, 0), shelf_kids)
-    blender = station("Blender", "station_blender", "Blender", (-1.0, 0, -4.0), (0.9, 1.9, 0.8), (0, 0.95, 0), [
+    shelf = station("Shelf", "station_shelf", "PickDough", at("shelf", 0), (0.9, 2.2, 1.8), (0, 1.1, 0), shelf_kids)
+    blender = station("Blender", "station_blender", "Blender", at("blender", 0), (0.9, 1.9, 0.8), (0, 0.95, 0), [
         mesh("Table", "box", "wood", (0, 0.5, 0), (1.0, 1.0, 0.8)),
         mesh("Base", "box", "blenderBase", (0, 1.1, 0), (0.42, 0.2, 0.42)),
         mesh("Button", "sphere", "key", (0, 1.1, 0.22), (0.1, 0.1, 0.06)),
@@ -303,7 +323,7 @@ def stations():
                 mesh("A", "box", "blade", (0, 0, 0), (0.28, 0.02, 0.05)),
                 mesh("B", "box", "blade", (0, 0, 0), (0.05, 0.02, 0.28))])])],
         extra=[{"class": "Animator", "fields": {"controller": "#blenderCtl"}}])
-    oven = station("Oven", "station_oven", "Oven", (1.5, 0, -2.0), (1.3, 1.6, 1.4), (0, 0.8, 0), [
+    oven = station("Oven", "station_oven", "Oven", at("oven", 0), (1.3, 1.6, 1.4), (0, 0.8, 0), [
         mesh("Body", "box", "oven", (0, 0.75, 0), (1.2, 1.5, 1.3)),
         mesh("Top", "box", "counterTop", (0, 1.52, 0), (1.24, 0.06, 1.34)),
         mesh("Chimney", "cylinder", "oven", (0.3, 1.75, 0.3), (0.22, 0.2, 0.22)),
@@ -320,7 +340,7 @@ def stations():
             mesh("KnobA", "sphere", "knob", (-0.04, -0.38, -0.25), (0.12, 0.12, 0.12)),
             mesh("KnobB", "sphere", "knob", (-0.04, -0.38, 0.25), (0.12, 0.12, 0.12))])],
         extra=[{"class": "Animator", "fields": {"controller": "#ovenCtl"}}])
-    serving = station("ServingPlace", "station_serving", "Serving", (0.7, 1.06, 1.0), (0.8, 0.5, 0.7), (0, 0.2, 0), [
+    serving = station("ServingPlace", "station_serving", "Serving", at("serving", 1.06), (0.8, 0.5, 0.7), (0, 0.2, 0), [
         mesh("Plate", "cylinder", "plate", (0, 0.02, 0), (0.62, 0.03, 0.62)),
         mesh("Rim", "torus", "icing", (0, 0.04, 0), (0.64, 0.05, 0.64)),
         mesh("Mat", "box", "tile", (0, -0.005, 0), (0.74, 0.01, 0.64))])
@@ -328,13 +348,13 @@ def stations():
 
 HINT_IDS = ["#hintRegister", "#hintShelf", "#hintBlender", "#hintOven", "#hintServing"]
 
-def hints():
+def hints(shared=True):
     return [
-        hint("hintRegister", "HintCashRegister", (-0.8, 1.1, 1.0), 1.0, (-0.8, 2.0, 1.0)),
-        hint("hintShelf", "HintShelf", (-3.0, 0.05, -3.0), 1.9, (-2.7, 2.5, -3.0)),
-        hint("hintBlender", "HintBlender", (-1.0, 1.05, -4.0), 0.9, (-1.0, 2.2, -4.0)),
-        hint("hintOven", "HintOven", (1.5, 0.05, -2.0), 1.8, (1.3, 2.1, -2.0)),
-        hint("hintServing", "HintServingPlace", (0.7, 1.1, 1.0), 0.95, (0.7, 1.7, 1.0)),
+        hint("hintRegister", "HintCashRegister", (-0.8, 1.1, 1.0), 1.0, (-0.8, 2.0, 1.0), shared),
+        hint("hintShelf", "HintShelf", (-3.0, 0.05, -3.0), 1.9, (-2.7, 2.5, -3.0), shared),
+        hint("hintBlender", "HintBlender", (-1.0, 1.05, -4.0), 0.9, (-1.0, 2.2, -4.0), shared),
+        hint("hintOven", "HintOven", (1.5, 0.05, -2.0), 1.8, (1.3, 2.1, -2.0), shared),
+        hint("hintServing", "HintServingPlace", (0.7, 1.1, 1.0), 0.95, (0.7, 1.7, 1.0), shared),
     ]
 
 # ---------------------------------------------------------------- the shop
@@ -356,8 +376,7 @@ def shop():
         donut_node("ShowDonutB", (-2.0, 1.14, 1.1), 0.34),
     ]
     for k in range(3):
-        z = 2.1 + 1.2 * k
-        kids += [group(f"Seat{k}", (2.8, 0, z), children=[
+        kids += [group(f"Seat{k}", at(f"seat{k + 1}", 0), children=[
             mesh("Stool", "cylinder", "stool", (0, 0.22, 0), (0.55, 0.22, 0.55)),
             mesh("TableTop", "cylinder", "table", (0, 0.75, -0.7), (0.9, 0.04, 0.7)),
             # the leg stands at the far side, clear of a seated customer's feet
@@ -379,13 +398,21 @@ def walk_points(start, yaw, moves):
             points.append((x, z))
     return points
 
+def moves(who):
+    """`who`'s route of the walks' table as (turn degrees | walk metres)."""
+    route = PATHS.routes[who]
+    out = []
+    for st in PATHS.steps(who):
+        if st["act"] == "Rotate":
+            out.append(("turn", st["time"] * (1 if st["speed"] >= 0 else -1)))
+        elif st["act"] == "Move":
+            out.append(("walk", st["time"] * st["speed"] * route["metresPerSecond"]))
+    return out
+
 def people_paths(count=3):
-    T, W = "turn", "walk"
-    arrive = [(W, 6), (T, 90), (W, 11.65), (T, 90), (T, -90), (W, 3.5), (T, 90)]
-    leave = [(T, 180), (W, 3), (T, -90), (W, 10), (T, -90), (W, 3), (T, 90), (W, 5), (T, 90), (W, 15)]
-    customers = [p for k in range(count) for p in walk_points((-12.35, -3.7 + 1.2 * k), 0, arrive + leave)]
-    keeper = walk_points((0, 0), 0, [(T, -90), (W, 2), (T, 90), (T, 180), (W, 3), (T, 90), (T, 180), (W, 1), (T, 90),
-                                     (T, -90), (W, 1), (T, -90), (W, 1), (T, 90), (T, -90), (W, 2)])
+    customers = [p for k in range(count)
+                 for p in walk_points(*PATHS.origin(f"customer{k + 1}"), moves(f"customer{k + 1}"))]
+    keeper = walk_points(*PATHS.origin("keeper"), moves("keeper"))
     return [(customers, 2.0), (keeper, 2.3)]  # with the height of the top of the head
 
 def views():
@@ -420,9 +447,14 @@ LOOKS = [
      "CharacterLook.trousers": "#7e57c2", "Head/Bun/MeshRenderer.enabled": True},
 ]
 
+def customer_place(k):
+    """Where customer k starts, as the walks' table gives it."""
+    (x, z), yaw = PATHS.origin(f"customer{k + 1}")
+    return {"position": [x, 0, z], "rotation": [0, yaw, 0]}
+
 def customer_instances(count=3):
     return [{"id": f"c{k}", "name": f"Customer{k + 1}", "instance": "prefabs/character.json",
-             "transform": {"position": [-12.35, 0, -3.7 + 1.2 * k], "rotation": [0, 0, 0]}, "set": dict(LOOKS[k])}
+             "transform": customer_place(k), "set": dict(LOOKS[k])}
             for k in range(count)]
 
 def customers(count=3):
@@ -432,7 +464,7 @@ def customers(count=3):
     skin = ["skin", "skin2", "skin"]
     for k in range(count):
         out.append({"id": f"c{k}", "name": f"Customer{k + 1}", "instance": "#customer",
-                    "transform": {"position": [-12.35, 0, -3.7 + 1.2 * k], "rotation": [0, 0, 0]},
+                    "transform": customer_place(k),
                     "set": {"Body/MeshRenderer.material": "#" + shirts[k],
                             "ArmR/Sleeve/MeshRenderer.material": "#" + shirts[k],
                             "ArmL/Sleeve/MeshRenderer.material": "#" + shirts[k],
@@ -440,7 +472,17 @@ def customers(count=3):
                             "Head/Hair/MeshRenderer.material": "#" + hair[k]}})
     return out
 
-def notification(text_id, sprite_panel="#panel"):
+def notification(text_id, sprite_panel="#panel", shared=True):
+    """The panel along the top that reads each step. `shared`: the game's notification panel
+    (prefabs/notification_panel.json) with this shop's place and animation; the cake shop's folder
+    for the tests has no prefabs and writes the same panel out in full."""
+    if shared:
+        return {"name": "ShopUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": 0}}], "children": [
+            {"id": text_id, "name": "Notification", "instance": "prefabs/notification_panel.json", "set": {
+                "RectLayout.anchorMin": [0.5, 1], "RectLayout.anchorMax": [0.5, 1], "RectLayout.pivot": [0.5, 1],
+                "RectLayout.anchoredPosition": [0, 200], "RectLayout.sizeDelta": [980, 150],
+                "Image.sprite": sprite_panel, "Animator.controller": "#shopPanelCtl",
+                "Message/RectLayout.sizeDelta": [-40, 0], "Message/Text.fontSize": 42}}]}
     return {"name": "ShopUI", "components": [{"class": "Canvas", "fields": {"sortingOrder": 0}}], "children": [
         {"name": "Notification", "components": [
             {"class": "RectLayout", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
@@ -459,18 +501,18 @@ def content(is_donut, complete_ref, count=3, model=True):
     nodes = [
         {"name": "Sun", "transform": {"rotation": [50, 210, 0]}, "components": [{"class": "Light", "fields": {
             "color": "#fff6e8", "intensity": 1.0, "ambientColor": [0.55, 0.55, 0.6, 1], "shadows": False}}]},
-        shop()] + stations() + hints() + views() + [
+        shop()] + stations() + hints(shared=model) + views() + [
         {"id": "cams", "name": "CameraManager", "components": [{"class": "CameraManager", "fields": {
             "Cameras": [f"#view{i}/VirtualCamera" for i in range(5)]}}]},
         keeper_instance() if model else keeper_node()] + (customer_instances(count) if model else customers(count)) + [
         {"id": "director", "name": "Director", "components": [{"class": "LD8", "fields": {
-            "notificationText": "#shopMessage/Text",
+            "notificationText": "#shopMessage.message/Text" if model else "#shopMessage/Text",
             "Customers": [f"#c{k}/NPCActionsManger" for k in range(count)],
             "shopKeeper": "#keeper/NPCActionsManger", "IKhands": "#keeper/FKMYIK",
             "Oven": "#station_oven/Animator", "Blender": "#station_blender/Animator", "camManager": "#cams/CameraManager",
             "levelComplete": complete_ref, "isDonut": is_donut,
-            "instructions": HINT_IDS}}]},
-        notification("shopMessage"),
+            "instructions": HINT_IDS, "paths": "#walks"}}]},
+        notification("shopMessage", shared=model),
         # The arrow of the station to tap shows in every service, and the help comes back when the
         # child waits ten seconds: the arrow pulses and the panel reads the step again.
         {"name": "StationGuide", "components": [{"class": "StationGuide", "fields": {"ld": "#director/LD8"}}]},
@@ -492,6 +534,7 @@ def extra_assets(model=True):
         people = MATERIALS + [copy.deepcopy(OLD_CAKE_ASSETS[i]) for i in ("walker", "keeperWalk", "bubbleCtl")]
     a = [{"id": "panel", "class": "Sprite", "fields": {"file": "sprites/ui_panel.png"}}] + people + [{"id": "hintRing", "class": "Mesh", "fields": {"primitive": "Torus", "size": [1, 0.07, 1]}}] + [blender_ctl(), oven_ctl()] + HINT_CTLS
     a += [copy.deepcopy(x) for x in COMMON["assets"] if x["id"] == "sky"]
+    a.append(PATHS.asset())
     panel = copy.deepcopy(next(x for x in COMMON["assets"] if x["id"] == "panelCtl"))
     panel["id"] = "shopPanelCtl"
     text = json.dumps(panel).replace("[0, 120]", "[0, -24]").replace("[0, -200]", "[0, 200]")
@@ -549,6 +592,8 @@ if __name__ == "__main__":
     lvl = level8()
     with open(out("level_08.json"), "w") as f:
         json.dump(lvl, f, indent=1)
+    with open(out(os.path.join("prefabs", "hint_arrow.json")), "w") as f:
+        json.dump(hint_arrow_prefab(), f, indent=1)
     os.makedirs(CAKE_OUT, exist_ok=True)
     with open(os.path.join(CAKE_OUT, "cake_shop.json"), "w") as f:
         json.dump(cake_scene(), f, indent=1)

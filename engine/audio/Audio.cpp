@@ -1,7 +1,7 @@
 #include "engine/audio/Audio.hpp"
 
 #include "engine/audio/EspeakVoice.hpp"
-#include "engine/platform/Platform.hpp"
+#include "engine/core/WorldSettings.hpp"
 #include "engine/text/StringTable.hpp"
 
 #include <SDL.h>
@@ -68,8 +68,8 @@ Audio::~Audio() {
 
 void Audio::activate() {
     active_ = true;
-    if (Platform* p = world_.findService<Platform>()) {
-        const Settings& s = p->settings();
+    if (WorldSettings* installed = world_.findService<WorldSettings>()) {
+        const Settings& s = installed->settings();
         bus_[0] = std::clamp(s.getFloat("audio.music", 1), 0.0f, 1.0f);
         bus_[1] = std::clamp(s.getFloat("audio.sound", 1), 0.0f, 1.0f);
         bus_[2] = std::clamp(s.getFloat("audio.voice", 1), 0.0f, 1.0f);

@@ -1,8 +1,8 @@
 #include "engine/camera/Camera.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/LiveComponents.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "engine/core/LiveComponents.hpp"
 
+#include "engine/core/Node.hpp"
+
 namespace candy {
 
 namespace {

@@ -1,7 +1,6 @@
 #include "engine/core/Node.hpp"
 
 #include "engine/core/World.hpp"
-#include "engine/scene/ClassRegistry.hpp"
 
 #include <algorithm>
 
@@ -179,8 +178,14 @@ Behaviour* Node::addComponent(std::unique_ptr<Behaviour> component, unsigned han
                               int executionOrder) {
     Behaviour* b = component.get();
     b->node_ = this;
-    if (!b->class_) b->class_ = ClassRegistry::instance().find(typeid(*b));
-    b->type_ = b->class_ && b->class_->type == typeid(*b) ? b->class_->typeId : TypeIds::of(typeid(*b));
+    // A component the registry made knows its class and id already; one made in code finds its
+    // class (if registered) by its id.
+    if (!b->class_) {
+        b->type_ = TypeIds::of(typeid(*b));
+        b->class_ = TypeIds::registered(b->type_);
+    } else if (b->type_ == TypeIds::kNone) {
+        b->type_ = TypeIds::of(typeid(*b));
+    }
     b->mask_ = handlerMask;
     b->order_ = executionOrder;
     b->seq_ = world_->nextSequence();

@@ -14,8 +14,8 @@
 // - tweens, then animators (an animated property follows its animator), then particles, which
 //   start from where their nodes stand once both have moved them.
 //
-// The world makes its keyboard axes itself, so keys reach the named axes with or without a window;
-// the others are made when first needed.
+// The game makes its keyboard axes when it sets up (app/Game.cpp), so keys reach the named axes
+// with or without a window; the others are made when first needed.
 
 #include <type_traits>
 

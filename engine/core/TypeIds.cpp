@@ -5,6 +5,7 @@
 namespace candy {
 
 std::vector<std::vector<std::int8_t>> TypeIds::relation_;
+std::vector<const ClassInfo*> TypeIds::registered_;
 
 namespace {
 std::unordered_map<std::type_index, TypeId>& ids() {
@@ -20,6 +21,15 @@ TypeId TypeIds::of(std::type_index type) {
     const TypeId id = static_cast<TypeId>(table.size() + 1);
     table.emplace(type, id);
     return id;
+}
+
+const ClassInfo* TypeIds::registered(TypeId id) {
+    return id < registered_.size() ? registered_[id] : nullptr;
+}
+
+void TypeIds::fileRegistered(TypeId id, const ClassInfo* info) {
+    if (registered_.size() <= id) registered_.resize(id + 1, nullptr);
+    registered_[id] = info;
 }
 
 bool TypeIds::learn(TypeId own, TypeId query, bool answer) {

@@ -18,6 +18,7 @@
 namespace candy {
 
 class Behaviour;
+class ClassInfo;
 
 using TypeId = std::uint32_t;
 
@@ -32,6 +33,12 @@ class TypeIds {
         return id;
     }
 
+    // The class registry's description of the class with this id: filed by the registry when it
+    // registers the class, so that a node finds it without knowing the registry; null for a
+    // class built only in code.
+    static const ClassInfo* registered(TypeId id);
+    static void fileRegistered(TypeId id, const ClassInfo* info);
+
     // Whether an object whose own class has id `own` is a T; `object` is one such object.
     template <class T> static bool is(TypeId own, const Behaviour* object) {
         const TypeId query = of<T>();
@@ -45,6 +52,7 @@ class TypeIds {
 
   private:
     static bool learn(TypeId own, TypeId query, bool answer);
+    static std::vector<const ClassInfo*> registered_; // by id
     // [own][query]: 1 yes, -1 no, 0 not known yet.
     static std::vector<std::vector<std::int8_t>> relation_;
 };

@@ -1,13 +1,28 @@
 #include "engine/core/World.hpp"
 
-#include "engine/input/Input.hpp"
-#include "engine/input/KeyboardAxes.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Node.hpp"
 
 #include <algorithm>
 
 namespace candy {
 
 // --- BehaviourList ---
+
+template <class F> void BehaviourList::forEach(F&& f) {
+    mergeAdds();
+    // Iterate a snapshot: entries added during the pass wait for the next one, removed ones are skipped.
+    const size_t n = items_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = items_[i];
+        if (b->inList_ & bit_) f(*b);
+    }
+}
+
+void BehaviourList::remove(Behaviour* b) {
+    b->inList_ &= ~bit_;
+}
 
 void BehaviourList::add(Behaviour* b) {
     b->inList_ |= bit_;
@@ -76,8 +91,6 @@ World::World() : input_(std::make_unique<Input>()) {
     sceneRoot_ = makeRoot("<scene>", true);
     persistentRoot_ = makeRoot("<persistent>", true);
     templateRoot_ = makeRoot("<templates>", false);
-    // Keys reach the named axes in every world, with or without a window.
-    service<KeyboardAxes>();
 }
 
 World::~World() {

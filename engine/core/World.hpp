@@ -3,7 +3,8 @@
 // Nothing here is global: a test can create, run and destroy several worlds in one process.
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Node.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/core/ServiceOrder.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
@@ -11,8 +12,10 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -21,7 +24,9 @@
 
 namespace candy {
 
+class Behaviour;
 class Input;
+class Node;
 class World;
 
 // A subsystem that lives in the world and takes part in the frame at fixed phases.
@@ -68,7 +73,7 @@ class BehaviourList {
   public:
     explicit BehaviourList(unsigned bit) : bit_(bit) {}
     void add(Behaviour* b);
-    void remove(Behaviour* b) { b->inList_ &= ~bit_; }
+    void remove(Behaviour* b);
     template <class F> void forEach(F&& f);
     void compact();
     size_t size() const { return items_.size(); }
@@ -178,7 +183,9 @@ class World {
     void destroyNow(Node* node);
     void destroyComponentNow(Behaviour* b);
     void collectDestroy(Node& node, bool callHandlers);
-    template <class T> void collect(Node* root, std::vector<T*>& out, bool includeInactive) const;
+    // `N` is Node: the bodies are checked where they are used, by then Node is known (any
+    // component's header brings it), so this header need not include it.
+    template <class T, class N> static void collect(N* root, std::vector<T*>& out, bool includeInactive);
 
     Log log_;
     Clock clock_;
@@ -235,16 +242,6 @@ class World {
     friend class Node;
 };
 
-template <class F> void BehaviourList::forEach(F&& f) {
-    mergeAdds();
-    // Iterate a snapshot: entries added during the pass wait for the next one, removed ones are skipped.
-    const size_t n = items_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = items_[i];
-        if (b->inList_ & bit_) f(*b);
-    }
-}
-
 template <class S> std::size_t World::serviceSlot() {
     static const std::size_t slot = nextServiceSlot_++;
     return slot;
@@ -267,9 +264,9 @@ template <class S> S* World::findService() const {
     return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
 }
 
-template <class T> void World::collect(Node* root, std::vector<T*>& out, bool includeInactive) const {
+template <class T, class N> void World::collect(N* root, std::vector<T*>& out, bool includeInactive) {
     for (auto& ch : root->children())
-        ch->getComponentsInChildren<T>(out, includeInactive);
+        ch->template getComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T> T* World::findComponent(bool includeInactive) const {

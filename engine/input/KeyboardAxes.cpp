@@ -1,7 +1,7 @@
 #include "engine/input/KeyboardAxes.hpp"
 
-#include "engine/input/Input.hpp"
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Settings.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>

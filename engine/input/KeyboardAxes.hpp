@@ -7,8 +7,8 @@
 // "input.keys.<Axis>.<Key>": <value>, e.g. {"input": {"keys": {"Boom": {"I": 1, "K": -1}}}}; a
 // value of 0 removes that key from the axis.
 
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 // follows the pointer once a frame at the same moment.
 
 #include "engine/core/Behaviour.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 
 namespace candy {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/PointerPicking.hpp"
 
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 

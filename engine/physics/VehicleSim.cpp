@@ -1,8 +1,8 @@
 // Wheeled vehicles on Bullet's raycast vehicle: set up once the chassis body is simulated,
 // fed with the controls before each step, wheel nodes placed after it.
 
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsImpl.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheeledVehicle.hpp"

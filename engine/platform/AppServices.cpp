@@ -1,8 +1,8 @@
 #include "engine/platform/AppServices.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Settings.hpp"
 #include "engine/platform/LinkOpener.hpp"
-#include "engine/platform/Settings.hpp"
 
 #include <SDL.h>
 #include <fmt/format.h>

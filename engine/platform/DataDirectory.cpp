@@ -1,6 +1,6 @@
 #include "engine/platform/DataDirectory.hpp"
 
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 
 #include <cstdlib>
 #include <filesystem>

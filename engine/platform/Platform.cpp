@@ -1,10 +1,9 @@
 #include "engine/platform/Platform.hpp"
 
+#include "engine/core/WorldSettings.hpp"
 #include "engine/input/KeyboardAxes.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
-
-#include <algorithm>
 
 namespace candy {
 
@@ -12,20 +11,22 @@ void Platform::install(Settings settings, const std::string& dataDir) {
     dataDir_ = dataDir;
     app_.reset();
     store_.reset();
-    settings_ = std::make_unique<Settings>(std::move(settings));
+    Settings& installed = world_.service<WorldSettings>().settings();
+    installed = std::move(settings);
+    installed_ = true;
     store_ = std::make_unique<PersistentStore>(dataDir.empty() ? std::string() : dataDir + "/prefs.sqlite",
                                                world_.log());
-    app_ = std::make_unique<AppServices>(*settings_, world_.log());
+    app_ = std::make_unique<AppServices>(installed, world_.log());
     appView_.app = app_.get();
     // Key bindings from the settings, with or without a window.
     std::string error;
-    if (!world_.service<KeyboardAxes>().applySettings(*settings_, error)) world_.log().error(error);
+    if (!world_.service<KeyboardAxes>().applySettings(installed, error)) world_.log().error(error);
     world_.service<ScriptRoots>().add("app", &appView_,
                                       ClassRegistry::instance().find(typeid(AppServicesView)));
 }
 
 void Platform::ensure() {
-    if (settings_) return;
+    if (installed_) return;
     Settings s = Settings::defaults();
     // A world without a window never hands addresses to a browser.
     s.set("app.openUrlInBrowser", false);
@@ -34,7 +35,7 @@ void Platform::ensure() {
 
 Settings& Platform::settings() {
     ensure();
-    return *settings_;
+    return world_.service<WorldSettings>().settings();
 }
 
 PersistentStore& Platform::store() {
@@ -45,12 +46,6 @@ PersistentStore& Platform::store() {
 AppServices& Platform::app() {
     ensure();
     return *app_;
-}
-
-std::size_t cacheBudget(World& world, const char* key) {
-    Platform* platform = world.findService<Platform>();
-    const int mb = platform ? platform->settings().getInt(key) : Settings::defaults().getInt(key);
-    return static_cast<std::size_t>(std::max(mb, 0)) * 1024 * 1024;
 }
 
 } // namespace candy

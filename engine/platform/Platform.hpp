@@ -1,15 +1,15 @@
 #pragma once
 // The platform services of a running world: settings, the persistent store and the
 // application services. The runner installs them; a world without them (a unit test) gets
-// default settings and a store that lives in memory only.
+// default settings and a store that lives in memory only. The settings themselves live in the
+// world's WorldSettings, where the layers under this one read them.
 
+#include "engine/core/Settings.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/AppServicesState.hpp"
 #include "engine/platform/PersistentStore.hpp"
-#include "engine/platform/Settings.hpp"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -30,15 +30,11 @@ class Platform : public WorldService {
   private:
     void ensure();
     World& world_;
-    std::unique_ptr<Settings> settings_;
+    bool installed_ = false;
     std::unique_ptr<PersistentStore> store_;
     std::unique_ptr<AppServices> app_;
     std::string dataDir_;
     AppServicesView appView_;
 };
-
-// The budget in bytes of a cache whose size the setting `key` gives in megabytes (the default
-// settings' where the world has no platform service; a negative size keeps nothing).
-std::size_t cacheBudget(World& world, const char* key);
 
 } // namespace candy

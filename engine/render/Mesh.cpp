@@ -21,6 +21,7 @@ void Mesh::bind(ClassBuilder<Mesh>& c) {
     c.field("radius", &Mesh::radius);
     c.field("profile", &Mesh::profile);
     c.field("file", &Mesh::file);
+    c.field("lowDetail", &Mesh::lowDetail);
     // More steps than this would build millions of triangles (or run out of memory) at load.
     c.check([](const Mesh& m) -> std::string {
         if (m.segments <= kMaxSegments) return "";

@@ -40,6 +40,10 @@ class Mesh : public Asset {
     std::vector<Vector2> profile; // of a lathe: (radius, height) points, see addLathe
     // Or a Wavefront OBJ file under the asset root ("meshes/candy.obj"), read at load.
     std::string file;
+    // A mesh of the same shape with fewer triangles, which renderers draw where this one is small
+    // on the screen (as the coarse copy they make of a primitive); a mesh with its own arrays
+    // gives one here to have it.
+    Ref<Mesh> lowDetail;
 
     static void bind(ClassBuilder<Mesh>& c);
     void loaded(const std::string& assetRoot) override;

@@ -1,6 +1,6 @@
 #include "engine/render/PictureCache.hpp"
 
-#include "engine/platform/Platform.hpp"
+#include "engine/core/WorldSettings.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace candy {

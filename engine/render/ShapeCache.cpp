@@ -1,6 +1,6 @@
 #include "engine/render/ShapeCache.hpp"
 
-#include "engine/platform/Platform.hpp"
+#include "engine/core/WorldSettings.hpp"
 
 #include <cstring>
 

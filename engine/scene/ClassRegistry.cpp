@@ -79,6 +79,7 @@ ClassInfo& ClassRegistry::make(std::string name, std::type_index type) {
     info->typeId = TypeIds::of(type);
     ClassInfo& ref = *info;
     byType_[type] = &ref;
+    TypeIds::fileRegistered(ref.typeId, &ref);
     byName_.emplace(std::move(name), std::move(info));
     return ref;
 }

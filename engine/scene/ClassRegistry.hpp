@@ -264,7 +264,11 @@ class ClassRegistry {
     ClassInfo& make(std::string name, std::type_index type);
 
   public:
-    static void setClassOf(Behaviour& b, const ClassInfo& info) { b.class_ = &info; }
+    // The component's class, and its id where the class is the component's own.
+    static void setClassOf(Behaviour& b, const ClassInfo& info) {
+        b.class_ = &info;
+        if (info.type == typeid(b)) b.type_ = info.typeId;
+    }
     static void setClassOf(Asset& a, const ClassInfo& info) { a.class_ = &info; }
 
   private:

@@ -1,7 +1,7 @@
 #include "engine/scene/Prefabs.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/World.hpp"
-#include "engine/scene/JsonText.hpp"
 #include "engine/scene/NodeCopy.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/scene/SceneKeys.hpp"

@@ -1,9 +1,8 @@
 #pragma once
-// Start-up registration of the engine's component and asset classes, one function per module.
+// Start-up registration of the engine's component and asset classes, one function per module
+// (registerEngineClasses, in app/Registration.hpp, calls them all once).
 
 namespace candy {
-
-void registerEngineClasses(); // calls all of the below once
 
 void registerSceneClasses();
 void registerInputClasses();
@@ -14,5 +13,6 @@ void registerRenderClasses();
 void registerAnimClasses();
 void registerPlatformClasses();
 void registerAudioClasses();
+void registerAdClasses();
 
 } // namespace candy

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneFileCache.hpp"
 
-#include "engine/platform/Platform.hpp"
+#include "engine/core/WorldSettings.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
 namespace candy {

@@ -1,6 +1,6 @@
 #include "engine/scene/SceneLoader.hpp"
 
-#include "engine/scene/JsonText.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/scene/SceneKeys.hpp"
 #include "engine/text/StringTable.hpp"
 

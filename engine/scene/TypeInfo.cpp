@@ -1,7 +1,7 @@
 #include "engine/scene/TypeInfo.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/scene/ClassRegistry.hpp"
-#include "engine/scene/JsonText.hpp"
 
 #include <algorithm>
 #include <charconv>

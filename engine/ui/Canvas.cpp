@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.hpp"
 
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/RectLayout.hpp"
 #include "engine/ui/UiEventSystem.hpp"

@@ -5,7 +5,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/RectLayout.hpp"
 #include "engine/ui/Text.hpp"
@@ -22,7 +21,6 @@ void Rect::bind(ClassBuilder<Rect>& c) {
 void registerUiClasses() {
     auto& r = ClassRegistry::instance();
     r.addRecord<Rect>("Rect");
-    r.addRecord<ParentalGateView>("ParentalGate");
     r.addEnum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
                                                      {"World", CanvasRenderMode::World}});
     r.addEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});

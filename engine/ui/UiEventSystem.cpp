@@ -1,6 +1,6 @@
 #include "engine/ui/UiEventSystem.hpp"
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiLayout.hpp"

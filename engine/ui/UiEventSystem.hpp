@@ -23,6 +23,7 @@
 // is hit-tested again only when it moved, pressed or released, or the layout changed since the
 // last test: a frame in which neither happened tests nothing.
 
+#include "engine/core/Events.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/UiLayoutCache.hpp"
 

@@ -1,5 +1,5 @@
 #include "adkit/AdMobNativeAdvance.hpp"
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "support/TestWorld.hpp"
 

@@ -2,10 +2,10 @@
 
 #include "FacadeFixture.hpp"
 #include "adkit/CrossPromo.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/ParentalGate.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // configured the way a scene file would before it is created.
 
 #include "adkit/VorelSdk.hpp"
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneLoader.hpp"

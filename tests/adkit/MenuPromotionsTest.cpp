@@ -9,10 +9,10 @@
 
 #include "adkit/CrossPromo.hpp"
 #include "adkit/PromoIcon2.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/ParentalGate.hpp"
 
 #include <gtest/gtest.h>
 

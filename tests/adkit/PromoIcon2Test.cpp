@@ -2,11 +2,11 @@
 
 #include "adkit/CrossPromo.hpp"
 #include "adkit/PromoIcon2.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/ParentalGate.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "../engine/platform/LoopbackServer.hpp"
 #include "../engine/platform/TestPictures.hpp"
 
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/platform/Http.hpp"
 #include "engine/platform/Platform.hpp"
 #include "support/TestWorld.hpp"

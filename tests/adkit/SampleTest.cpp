@@ -1,7 +1,7 @@
 #include "FacadeFixture.hpp"
 
 #include "adkit/Sample.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 
 using namespace candy;
 using namespace candy::test;

@@ -1,7 +1,7 @@
 #include "FacadeFixture.hpp"
 
+#include "engine/ads/AnalyticsClient.hpp"
 #include "engine/core/Instances.hpp"
-#include "engine/platform/AnalyticsClient.hpp"
 #include "engine/scene/SceneBuilder.hpp"
 
 using namespace candy;

@@ -3,10 +3,10 @@
 
 #include "app/LanguageChoice.hpp"
 
+#include "engine/core/Settings.hpp"
 #include "engine/platform/PersistentStore.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/ScratchDir.hpp"
-#include "engine/platform/Settings.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/text/StringTable.hpp"
 #include "engine/ui/Text.hpp"

@@ -7,6 +7,7 @@
 #include "engine/scene/ClassDump.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -113,4 +114,38 @@ TEST(CheckScenesTest, BuildsEverySceneAndStopsAtTheFirstThatDoesNotLoad) {
         std::fclose(out);
         std::fclose(err);
     }
+}
+
+TEST(CheckScenesTest, DumpShowsAPrefabInstanceWithOverridesAsTheSameWorldAsTheNodeWrittenOut) {
+    registerAllClasses();
+    const auto dir = test::scratchDir();
+    std::filesystem::create_directories(dir / "prefabs");
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+    write("prefabs/panel.json", R"({"nodes": [{"name": "Panel", "components": [
+        {"class": "RectLayout", "fields": {"sizeDelta": [900, 150]}}],
+        "children": [{"name": "Message", "components": [{"class": "Text", "fields": {"text": "", "fontSize": 44}}]}]}]})");
+    write("inline.json", R"({"nodes": [{"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+        {"name": "Panel", "components": [{"class": "RectLayout", "fields": {"sizeDelta": [980, 150]}}],
+         "children": [{"name": "Message", "components": [{"class": "Text", "fields": {"text": "Hi!", "fontSize": 44}}]}]}]}]})");
+    write("instanced.json",
+          R"({"nodes": [{"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+        {"name": "Panel", "instance": "prefabs/panel.json",
+         "set": {"RectLayout.sizeDelta": [980, 150], "Message/Text.text": "Hi!"}}]}]})");
+    auto dump = [&](const char* scene, bool withDump) {
+        write("scenes.json", std::string(R"({"scenes": [")") + scene + "\"]}");
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(SceneCheck::run(dir.string(), dir.string(), out, err, withDump), 0) << readAll(err);
+        std::string text = readAll(out);
+        std::fclose(out);
+        std::fclose(err);
+        return text.substr(text.find('\n') + 1); // past "scene 0 loads: FILE"
+    };
+    const std::string inlined = dump("inline.json", true);
+    EXPECT_NE(inlined.find("Canvas/Panel/Message"), std::string::npos) << inlined;
+    EXPECT_NE(inlined.find("\"text\":\"Hi!\""), std::string::npos) << inlined;
+    EXPECT_NE(inlined.find("\"sizeDelta\":[980.0,150.0]"), std::string::npos) << inlined;
+    EXPECT_EQ(dump("instanced.json", true), inlined);
+    // Without --dump only the scenes are named.
+    EXPECT_EQ(dump("inline.json", false), "1 scene(s) checked\n");
 }

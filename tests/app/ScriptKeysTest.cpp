@@ -2,7 +2,7 @@
 
 #include "app/PlayScript.hpp"
 #include "app/ScriptRunner.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "support/TestWorld.hpp"
 

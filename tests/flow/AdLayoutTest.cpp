@@ -3,8 +3,8 @@
 // selection's banner covers no level button, nor anything on one (number, caption, picture).
 
 #include "adkit/FacadeFixture.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/RectLayout.hpp"

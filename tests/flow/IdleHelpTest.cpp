@@ -1,7 +1,7 @@
 #include "flow/IdleHelp.hpp"
 
 #include "engine/audio/Audio.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Text.hpp"
 #include "flow/NotificationSystem.hpp"

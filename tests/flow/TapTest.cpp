@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/ui/RectLayout.hpp"
 #include "engine/ui/Text.hpp"
 #include "flow/TapLabel.hpp"

@@ -1,6 +1,6 @@
 #include "flow/WinCelebration.hpp"
 
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/ScratchDir.hpp"
 #include "engine/scene/SceneLoader.hpp"

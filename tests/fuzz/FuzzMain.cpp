@@ -14,7 +14,7 @@
 #include "app/Game.hpp"
 #include "app/Options.hpp"
 #include "app/PlayScript.hpp"
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 #include "fuzz/Mutator.hpp"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "fuzz/Mutator.hpp"
 
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 
 #include <algorithm>
 #include <sstream>

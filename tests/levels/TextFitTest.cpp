@@ -5,11 +5,11 @@
 // and no word past its side, at no less than 70 % of its size. And every key of every table is in
 // every language.
 
-#include "engine/render/gl/TextCache.hpp"
+#include "engine/ads/ParentalGate.hpp"
+#include "engine/gl/TextCache.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/text/Languages.hpp"
 #include "engine/text/StringTable.hpp"
-#include "engine/ui/ParentalGate.hpp"
 #include "engine/ui/RectLayout.hpp"
 #include "engine/ui/Text.hpp"
 #include "flow/Finale.hpp"

@@ -1,7 +1,7 @@
 // The aids that let a small child drive the machines: room round each machine, the goal arrow
 // with the next machine's beckoning picture, and a camera that follows and sees through trees.
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheeledVehicle.hpp"

@@ -1,4 +1,4 @@
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/WheeledVehicle.hpp"

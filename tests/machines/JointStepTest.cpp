@@ -1,5 +1,5 @@
 #include "machines/JointStep.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "machines/ExcavatorControl.hpp"
 #include "support/TestWorld.hpp"
 

@@ -1,6 +1,6 @@
 #include "app/Registration.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "machines/BullDozerControls.hpp"
 #include "machines/CompactExcavatorControl.hpp"

@@ -2,8 +2,8 @@
 // Small machines built in code for the machine tests: a chain of joint nodes under one root,
 // the axes fed as a play script would, and physics steps run one at a time.
 
+#include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/input/Input.hpp"
 #include "support/TestWorld.hpp"
 
 #include <initializer_list>

@@ -1,5 +1,5 @@
 #include "machines/RopeGroundStop.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "machines/CraneHandleUpandDown.hpp"
 #include "support/TestWorld.hpp"

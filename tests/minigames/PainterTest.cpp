@@ -1,7 +1,7 @@
 #include "minigames/painter.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Image.hpp"
 #include "minigames/BlueSums.hpp"

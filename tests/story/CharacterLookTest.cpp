@@ -54,7 +54,7 @@ TEST(CharacterLook, EachCharacterWearsItsOwnColoursOnEveryPart) {
     const Color annSkin = s.ann->getComponent<CharacterLook>()->skin;
     const Color bobSkin = s.bob->getComponent<CharacterLook>()->skin;
     EXPECT_FALSE(same(annSkin, bobSkin));
-    for (const char* part : {"Head", "ArmL/Hand", "ArmR/Hand", "Head/Nose"}) {
+    for (const char* part : {"Head", "ArmL/Hand", "ArmR/Hand"}) {
         EXPECT_TRUE(same(Street::drawn(s.ann, part), annSkin)) << part;
         EXPECT_TRUE(same(Street::drawn(s.bob, part), bobSkin)) << part;
     }

@@ -1,5 +1,6 @@
 #include "story/DirectorLevel1.hpp"
 
+#include "TimelineScenes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "story/NPCActionsManger.hpp"
 #include "support/SceneFixture.hpp"
@@ -10,6 +11,7 @@
 #include <string>
 
 using namespace candy;
+using candy::test::storyPathAsset;
 using candy::test::TestWorld;
 
 namespace {
@@ -27,17 +29,18 @@ std::string levelText(int customers) {
   "assets": [{{"id": "ctl", "class": "AnimatorController", "fields": {{
     "parameters": [{{"name": "Speed_f", "type": "Float"}}, {{"name": "isWaving", "type": "Bool"}},
                    {{"name": "IsWipingMouth", "type": "Bool"}}, {{"name": "isCheckingTime", "type": "Bool"}}],
-    "layers": [{{"name": "Base", "states": [{{"name": "Idle"}}]}}]}}}}],
+    "layers": [{{"name": "Base", "states": [{{"name": "Idle"}}]}}]}}}}, {}],
   "templates": [{{"id": "customer", "name": "Customer", "components": [
     {{"class": "Animator", "fields": {{"controller": "#ctl"}}}}, {{"class": "NPCActionsManger"}}]}}],
   "nodes": [
     {{"id": "pro", "name": "Prologue", "instance": "#customer"}},
     {{"id": "complete", "name": "LevelComplete", "active": false}},
     {{"name": "Director", "components": [{{"class": "DirectorLevel1", "fields": {{
-      "ProActors": ["#pro/NPCActionsManger"], "GameActors": [{}], "levelComplete": "#complete"}}}}]}}{}
+      "ProActors": ["#pro/NPCActionsManger"], "GameActors": [{}], "levelComplete": "#complete",
+      "paths": "#walks"}}}}]}}{}
   ]
 }})",
-                       list, nodes);
+                       storyPathAsset("level_01_paths.json"), list, nodes);
 }
 
 constexpr CandyType kAsked[] = {CandyType::Donut, CandyType::PurplePop, CandyType::PurplePop,
@@ -197,6 +200,25 @@ TEST(DirectorLevel1, LevelDataWithoutItsCharactersIsRefused) {
          "test.json: nodes[2].components[0]: DirectorLevel1: ProActors: expected the prologue's character, "
          "got "
          "an empty list"},
+        {[] {
+             std::string s = levelText(5);
+             s.replace(s.find(R"("paths": "#walks")"), std::string(R"("paths": "#walks")").size(),
+                       R"("paths": null)");
+             return s;
+         }(),
+         "test.json: nodes[2].components[0]: DirectorLevel1: paths: expected the level's walks (a "
+         "StoryPath), got "
+         "none"},
+        {[] {
+             std::string s = levelText(5);
+             s.replace(s.find(R"("name":"customer5.toCounter")"),
+                       std::string(R"("name":"customer5.toCounter")").size(),
+                       R"("name":"customer6.toCounter")");
+             return s;
+         }(),
+         "test.json: nodes[2].components[0]: DirectorLevel1: paths: expected the walks \"prologue.toShop\", "
+         "\"prologue.intoShop\", \"customer2.toCounter\", \"customer3.toCounter\", \"customer4.toCounter\", "
+         "\"customer5.toCounter\" and \"customer.walkOff\" in walks, missing \"customer5.toCounter\""},
     };
     for (const Case& c : cases) {
         TestWorld w;

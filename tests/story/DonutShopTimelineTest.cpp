@@ -39,7 +39,7 @@ std::string shop() {
       "parameters": [{{"name": "work", "type": "Trigger"}}, {{"name": "work2", "type": "Trigger"}}],
       "layers": [{{"name": "Base", "states": [{{"name": "Idle"}}, {{"name": "Work", "clip": {{"length": 1, "tracks": []}}}}],
         "transitions": [{{"from": "Idle", "to": "Work", "conditions": [{{"parameter": "work", "mode": "If"}}]}},
-                        {{"from": "Work", "to": "Idle", "hasExitTime": true, "exitTime": 1}}]}}]}}}}],
+                        {{"from": "Work", "to": "Idle", "hasExitTime": true, "exitTime": 1}}]}}]}}}}, {}],
   "nodes": [{}, {}, {}, {},
     {{"id": "oven", "name": "Oven", "components": [{{"class": "Animator", "fields": {{"controller": "#machineCtl"}}}}]}},
     {{"id": "blender", "name": "Blender", "components": [{{"class": "Animator", "fields": {{"controller": "#machineCtl"}}}}]}},
@@ -49,9 +49,10 @@ std::string shop() {
       "notificationText": "#panelText/Text", "Customers": ["#c0/NPCActionsManger", "#c1/NPCActionsManger"],
       "shopKeeper": "#keeper/NPCActionsManger", "IKhands": "#keeper/FKMYIK", "Oven": "#oven/Animator",
       "Blender": "#blender/Animator", "camManager": "#cams/CameraManager", "levelComplete": "#complete",
-      "instructions": [{}]}}}}]}}]}})",
-                       kTimelineAssets, kTimelinePanelAndHint, keeper, timelineCharacter("c0", "Customer0"),
-                       timelineCharacter("c1", "Customer1"), views, pictures, viewRefs, pictureRefs);
+      "instructions": [{}], "paths": "#walks"}}}}]}}]}})",
+                       kTimelineAssets, storyPathAsset("level_08_paths.json"), kTimelinePanelAndHint, keeper,
+                       timelineCharacter("c0", "Customer0"), timelineCharacter("c1", "Customer1"), views,
+                       pictures, viewRefs, pictureRefs);
 }
 
 bool fromTheDirector(const std::string& what) {

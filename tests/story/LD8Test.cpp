@@ -1,4 +1,5 @@
 #include "story/LD8.hpp"
+#include "TimelineScenes.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/camera/VirtualCamera.hpp"
 #include "engine/ui/Text.hpp"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace candy;
+using candy::test::storyPathAsset;
 using candy::test::TestWorld;
 
 namespace {
@@ -43,7 +45,8 @@ std::string shopScene(int customers, bool isDonut, const std::string& extra = ""
       "layers": [{{"name": "Base", "states": [{{"name": "Idle"}}]}}]}}}},
     {{"id": "machine", "class": "AnimatorController", "fields": {{
       "parameters": [{{"name": "work", "type": "Trigger"}}, {{"name": "work2", "type": "Trigger"}}],
-      "layers": [{{"name": "Base", "states": [{{"name": "Idle"}}]}}]}}}}],
+      "layers": [{{"name": "Base", "states": [{{"name": "Idle"}}]}}]}}}},
+    {walks}],
   "nodes": [
     {people}
     {{"id": "keeper", "name": "ShopKeeper", "components": [
@@ -66,7 +69,7 @@ std::string shopScene(int customers, bool isDonut, const std::string& extra = ""
       "notificationText": "#message/Text", "Customers": [{refs}], "shopKeeper": "#keeper/NPCActionsManger",
       "IKhands": "#keeper/FKMYIK", "Oven": "#oven/Animator", "Blender": "#blender/Animator",
       "camManager": "#cams/CameraManager", "levelComplete": "#complete", "isDonut": {donut},
-      "instructions": [{pictureRefs}]}}}}]}},
+      "instructions": [{pictureRefs}], "paths": "#walks"}}}}]}},
     {{"id": "register", "name": "CashRegister", "components": [
       {{"class": "ProcessNode", "fields": {{"thisFunc": "TakeOder", "ld": "#director/LD8"}}}}]}}
   ]
@@ -74,7 +77,7 @@ std::string shopScene(int customers, bool isDonut, const std::string& extra = ""
                        fmt::arg("people", people), fmt::arg("refs", refs), fmt::arg("views", views),
                        fmt::arg("viewRefs", viewRefs), fmt::arg("pictures", pictures),
                        fmt::arg("pictureRefs", pictureRefs), fmt::arg("donut", isDonut ? "true" : "false"),
-                       fmt::arg("extra", extra));
+                       fmt::arg("extra", extra), fmt::arg("walks", storyPathAsset("level_08_paths.json")));
 }
 
 struct Shop {
@@ -286,6 +289,19 @@ TEST(LD8, ShopsWithoutCustomersOrWithTooFewPicturesAreRefused) {
     std::string four = shopScene(1, true);
     four.replace(four.find(R"(, "#i4")"), 7, "");
     EXPECT_NE(candy::test::sceneError(w, four).find("instructions: expected 5 pictures"), std::string::npos);
+}
+
+TEST(LD8, AShopWhoseWalksLackOneIsRefusedNamingIt) {
+    TestWorld w;
+    std::string scene = shopScene(1, true);
+    const std::string walk = R"("name":"keeper.toOven")";
+    ASSERT_NE(scene.find(walk), std::string::npos);
+    scene.replace(scene.find(walk), walk.size(), R"("name":"keeper.toOvn")");
+    EXPECT_EQ(candy::test::sceneError(w, scene),
+              "test.json: nodes[17].components[0]: LD8: paths: expected the walks \"customer.in\", "
+              "\"customer.toSeat\", \"customer.leave\", \"keeper.fromRegister\", \"keeper.toShelf\", "
+              "\"keeper.toBlender\", \"keeper.toOven\" and \"keeper.toCounter\" in walks, missing "
+              "\"keeper.toOven\"");
 }
 
 TEST(LD8, WithItsGuideEveryServiceShowsTheArrowOfTheStationToPress) {

@@ -21,13 +21,14 @@ std::string level1() {
         customers += ", " + timelineCharacter(fmt::format("c{}", k), fmt::format("Customer{}", k));
         list += fmt::format(R"({}"#c{}/NPCActionsManger")", k ? ", " : "", k);
     }
-    return fmt::format(R"({{"assets": [{}],
+    return fmt::format(R"({{"assets": [{}, {}],
   "nodes": [{}, {},
     {{"id": "complete", "name": "LevelComplete", "active": false}},
     {{"name": "Director", "components": [{{"class": "DirectorLevel1", "fields": {{
-      "ProActors": ["#pro/NPCActionsManger"], "GameActors": [{}], "levelComplete": "#complete"}}}}]}}{}]}})",
-                       kTimelineAssets, kTimelinePanelAndHint, timelineCharacter("pro", "Prologue"), list,
-                       customers);
+      "ProActors": ["#pro/NPCActionsManger"], "GameActors": [{}], "levelComplete": "#complete",
+      "paths": "#walks"}}}}]}}{}]}})",
+                       kTimelineAssets, storyPathAsset("level_01_paths.json"), kTimelinePanelAndHint,
+                       timelineCharacter("pro", "Prologue"), list, customers);
 }
 
 } // namespace

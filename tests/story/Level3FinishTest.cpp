@@ -5,8 +5,8 @@
 // one, and nothing (the crane least of all) comes between it and the shop.
 
 #include "engine/camera/Camera.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/LiveComponents.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/SceneLoader.hpp"

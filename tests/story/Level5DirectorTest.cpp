@@ -11,11 +11,14 @@
 #include "flow/fadeOnCall.hpp"
 #include "story/Candy.hpp"
 #include "story/NPCActionsManger.hpp"
+#include "story/StoryPath.hpp"
 #include "story/leve5candyChecker.hpp"
 #include "support/SceneFixture.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace candy;
 using candy::test::TestWorld;
@@ -24,7 +27,14 @@ namespace {
 
 // The level's cast without its looks: six characters, the two cameras, the fade, the hint, the
 // machine and two renderers that take the request's colour.
-std::string levelText(int actors = 6) {
+// The level's own walks, as the level build writes them into level_05.json.
+std::string levelWalks() {
+    std::ifstream f(CANDY_SOURCE_DIR "/levels/src/parts/level_05_paths.json");
+    return candy::Json::parse(f).at("walks").dump();
+}
+
+std::string levelText(int actors = 6, const std::string& walks = levelWalks(),
+                      const char* paths = "\"#walks\"") {
     std::string people, refs;
     for (int i = 0; i < actors; ++i) {
         people += fmt::format(R"(,{{"id": "p{0}", "name": "P{0}", "components": [
@@ -52,7 +62,8 @@ std::string levelText(int actors = 6) {
     {{"id": "green", "class": "Material"}}, {{"id": "blue", "class": "Material"}},
     {{"id": "grey", "class": "Material"}},
     {{"id": "picWhite", "class": "Sprite"}}, {{"id": "picPink", "class": "Sprite"}},
-    {{"id": "picBlue", "class": "Sprite"}}, {{"id": "picGreen", "class": "Sprite"}}],
+    {{"id": "picBlue", "class": "Sprite"}}, {{"id": "picGreen", "class": "Sprite"}},
+    {{"id": "walks", "class": "StoryPath", "fields": {{"walks": {}}}}}],
   "nodes": [
     {{"name": "StoryCam", "tag": "MainCamera", "components": [{{"class": "Camera"}}]}},
     {{"id": "gameCam", "name": "GameCam", "tag": "MainCamera", "active": false, "components": [{{"class": "Camera"}}]}},
@@ -68,9 +79,9 @@ std::string levelText(int actors = 6) {
       "ProActors": [{}], "GameplayCamera": "#gameCam", "fdr": "#fade/fadeOnCall",
       "candyMachine": "#machine/Animator", "levelComplete": "#complete",
       "mr": ["#r0/MeshRenderer", "#r1/MeshRenderer"], "mats": ["#white", "#pink", "#green", "#blue"],
-      "requestPictures": ["#picWhite", "#picPink", "#picBlue", "#picGreen"]}}}}]}}{}]
+      "requestPictures": ["#picWhite", "#picPink", "#picBlue", "#picGreen"], "paths": {}}}}}]}}{}]
 }})",
-                       refs, people);
+                       walks, refs, paths, people);
 }
 
 struct Level5 {
@@ -232,6 +243,83 @@ TEST(Level5Director, SceneWithoutSixCharactersIsRefused) {
     EXPECT_EQ(candy::test::sceneError(w, levelText(5)),
               "test.json: nodes[8].components[0]: Level5Director: ProActors: expected the visitor, the owner "
               "and four children (6), got 5");
+}
+
+TEST(Level5Director, WalksAreTheLevelsStoryPath) {
+    Level5 l;
+    l.until(1.05);
+    const auto& q = l.actor(0)->ActingNode; // the visitor's first walk, as the table gives it
+    const StoryWalk* arrive = l.director->paths->walk("visitor.arrive");
+    ASSERT_NE(arrive, nullptr);
+    ASSERT_FALSE(arrive->steps.empty());
+    // The first step has started; the rest wait in the queue in order.
+    ASSERT_EQ(q.size() + 1, arrive->steps.size());
+    for (size_t i = 0; i < q.size(); ++i) {
+        EXPECT_EQ(q[i].act, arrive->steps[i + 1].act) << i;
+        EXPECT_EQ(q[i].time, arrive->steps[i + 1].time) << i;
+        EXPECT_EQ(q[i].speed, arrive->steps[i + 1].speed) << i;
+    }
+}
+
+TEST(Level5Director, MissingOrBadWalksAreRefusedAtLoad) {
+    const std::string step = R"({"act": "Move", "time": 1, "speed": 0.5})";
+    const std::string all = fmt::format(
+        R"([{{"name": "visitor.arrive", "steps": [{0}]}}, {{"name": "visitor.toOwner", "steps": [{0}]}},
+            {{"name": "child.out", "steps": [{0}]}}, {{"name": "child2.toFront", "steps": [{0}]}},
+            {{"name": "child3.toFront", "steps": [{0}]}}, {{"name": "child4.toFront", "steps": [{0}]}},
+            {{"name": "child.walkOff", "steps": [{0}]}}])",
+        step);
+    struct Case {
+        std::string walks;
+        const char* paths;
+        std::string error;
+    } cases[] = {
+        {all, "null",
+         "test.json: nodes[8].components[0]: Level5Director: paths: expected the level's walks (a "
+         "StoryPath), got none"},
+        {fmt::format(
+             R"([{{"name": "visitor.arrive", "steps": [{0}]}}, {{"name": "child.out", "steps": [{0}]}}])",
+             step),
+         "\"#walks\"",
+         "test.json: nodes[8].components[0]: Level5Director: paths: expected the walks \"visitor.arrive\", "
+         "\"visitor.toOwner\", \"child.out\", \"child2.toFront\", \"child3.toFront\", \"child4.toFront\" "
+         "and \"child.walkOff\" in walks, missing \"visitor.toOwner\", \"child2.toFront\", "
+         "\"child3.toFront\", "
+         "\"child4.toFront\", \"child.walkOff\""},
+        {fmt::format(R"([{{"name": "child.out", "steps": [{0}]}}, {{"name": "child.out", "steps": [{0}]}}])",
+                     step),
+         "\"#walks\"",
+         "test.json: assets[11].fields: StoryPath: walks[1].name: expected a name no other walk has, got "
+         "\"child.out\" "
+         "(also walks[0])"},
+        {R"([{"name": "child.out", "steps": []}])", "\"#walks\"",
+         "test.json: assets[11].fields: StoryPath: walks[0].steps: expected at least one step, got none"},
+        {R"([{"name": "", "steps": []}])", "\"#walks\"",
+         "test.json: assets[11].fields: StoryPath: walks[0].name: expected the walk's name, got \"\""},
+        {R"([{"name": "child.out", "steps": [{"act": "Move", "time": -2, "speed": 0.5}]}])", "\"#walks\"",
+         "test.json: assets[11].fields: StoryPath: walks[0].steps[0]: expected a time of 0 or more and a "
+         "finite speed, got "
+         "time -2 and speed 0.5"},
+        {R"([{"name": "child.out", "steps": [{"act": "Run", "time": 2, "speed": 0.5}]}])", "\"#walks\"", ""},
+    };
+    for (const Case& c : cases) {
+        TestWorld w;
+        std::string error = candy::test::sceneError(w, levelText(6, c.walks, c.paths));
+        if (c.error.empty()) // an unknown step is refused by the enum's decoder, naming its path
+            EXPECT_NE(error.find("assets[11].fields.walks[0].steps[0].act"), std::string::npos) << error;
+        else
+            EXPECT_EQ(error, c.error) << c.walks;
+    }
+}
+
+TEST(StoryPath, AnUnknownWalkIsLoggedAndQueuesNothing) {
+    Level5 l;
+    NPCActionsManger* kid = l.actor(2);
+    const size_t before = kid->ActingNode.size();
+    l.director->paths->play(kid, "child.nowhere");
+    EXPECT_EQ(kid->ActingNode.size(), before);
+    ASSERT_FALSE(l.w.log().entries().empty());
+    EXPECT_EQ(l.w.log().entries().back().text, "StoryPath walks: no walk \"child.nowhere\"");
 }
 
 TEST(leve5candyChecker, OnlyTheAskedKindClosesTheRequestAndAnotherColourIsRefused) {

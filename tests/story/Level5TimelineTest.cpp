@@ -32,7 +32,8 @@ std::string level5() {
         "transitions": [{{"from": "Idle", "to": "Work", "conditions": [{{"parameter": "work", "mode": "If"}}]}},
                         {{"from": "Work", "to": "Idle", "hasExitTime": true, "exitTime": 1}}]}}]}}}},
     {{"id": "white", "class": "Material"}}, {{"id": "pink", "class": "Material"}},
-    {{"id": "green", "class": "Material"}}, {{"id": "blue", "class": "Material"}}, {{"id": "grey", "class": "Material"}}],
+    {{"id": "green", "class": "Material"}}, {{"id": "blue", "class": "Material"}}, {{"id": "grey", "class": "Material"}},
+    {}],
   "nodes": [{},
     {{"name": "StoryCam", "tag": "MainCamera", "components": [{{"class": "Camera"}}]}},
     {{"id": "gameCam", "name": "GameCam", "active": false, "components": [{{"class": "Camera"}}]}},
@@ -45,8 +46,9 @@ std::string level5() {
     {{"name": "Director", "components": [{{"class": "Level5Director", "fields": {{
       "ProActors": [{}], "GameplayCamera": "#gameCam", "fdr": "#fade/fadeOnCall",
       "candyMachine": "#machine/Animator", "levelComplete": "#complete",
-      "mr": ["#r0/MeshRenderer"], "mats": ["#white", "#pink", "#green", "#blue"]}}}}]}}{}]}})",
-                       kTimelineAssets, kTimelinePanelAndHint, list, people);
+      "mr": ["#r0/MeshRenderer"], "mats": ["#white", "#pink", "#green", "#blue"], "paths": "#walks"}}}}]}}{}]}})",
+                       kTimelineAssets, storyPathAsset("level_05_paths.json"), kTimelinePanelAndHint, list,
+                       people);
 }
 
 } // namespace

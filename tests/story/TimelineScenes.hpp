@@ -3,11 +3,22 @@
 // gestures and speech bubble, the instruction panel and the hint, as the shared prefabs give
 // them (without their looks).
 
+#include "engine/scene/TypeInfo.hpp"
+
 #include <fmt/format.h>
 
+#include <fstream>
 #include <string>
 
 namespace candy::test {
+
+// The level's own walks, as the level build writes them into its scene: the asset "walks" (a
+// StoryPath) from the table levels/src/parts/<table>.
+inline std::string storyPathAsset(const char* table) {
+    std::ifstream f(std::string(CANDY_SOURCE_DIR "/levels/src/parts/") + table);
+    return fmt::format(R"({{"id": "walks", "class": "StoryPath", "fields": {{"walks": {}}}}})",
+                       Json::parse(f).at("walks").dump());
+}
 
 // Assets: "walker" (the character's parameters), "bubbleCtl" and "panelCtl".
 inline const char* kTimelineAssets = R"(

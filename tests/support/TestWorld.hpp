@@ -1,6 +1,7 @@
 #pragma once
 // A headless world for tests: steps whole frames of exactly 1/60 s and keeps the log in memory.
 
+#include "engine/core/Node.hpp"
 #include "engine/core/World.hpp"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Small user-interface trees built in code for tests, and pointer steps.
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectLayout.hpp"

@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.hpp"
 #include "AnimScene.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/scene/ActionList.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/ui/CanvasGroup.hpp"

@@ -94,3 +94,22 @@ TEST(ComponentLookup, ChildrenAndParentsInHierarchyOrder) {
     EXPECT_EQ(all, (std::vector<Base*>{inA, inB, inHidden}));
     EXPECT_EQ(w->findComponents<Derived>(true), (std::vector<Derived*>{inA, inHidden}));
 }
+
+TEST(ComponentLookup, AComponentKnowsItsRegisteredClassHoweverItWasMade) {
+    TestWorld w;
+    Node* n = w.node("n");
+    const ClassRegistry& registry = ClassRegistry::instance();
+    const ClassInfo* box = registry.find("BoxCollider");
+    ASSERT_NE(box, nullptr);
+    Behaviour* fromData = registry.addComponent(*n, *box); // as a scene file makes it
+    auto* inCode = n->addComponent<BoxCollider>();
+    auto* codeOnly = n->addComponent<Derived>();
+    EXPECT_EQ(fromData->classInfo(), box);
+    EXPECT_EQ(inCode->classInfo(), box);
+    EXPECT_EQ(fromData->typeId(), inCode->typeId());
+    EXPECT_EQ(codeOnly->classInfo(), nullptr);
+    EXPECT_NE(codeOnly->typeId(), TypeIds::kNone);
+    std::vector<BoxCollider*> boxes;
+    n->getComponentsInChildren(boxes);
+    EXPECT_EQ(boxes, (std::vector<BoxCollider*>{static_cast<BoxCollider*>(fromData), inCode}));
+}

@@ -68,10 +68,10 @@ std::vector<std::type_index> orderOf(const World& w) {
 TEST(WorldServices, PhasesFollowTheDeclaredOrderWhicheverServiceCameFirst) {
     // As when the main menu loads before Level 1, and as when Level 1 is the first scene.
     TestWorld menuFirst, levelFirst;
-    make<GameService, UiEventSystem, Animators, PointerPicking, PhysicsWorld, SceneLoader, Tweens>(
-        menuFirst.world());
-    make<Tweens, PhysicsWorld, PointerPicking, SceneLoader, Animators, GameService, UiEventSystem>(
-        levelFirst.world());
+    make<GameService, UiEventSystem, Animators, PointerPicking, PhysicsWorld, SceneLoader, Tweens,
+         KeyboardAxes>(menuFirst.world());
+    make<Tweens, KeyboardAxes, PhysicsWorld, PointerPicking, SceneLoader, Animators, GameService,
+         UiEventSystem>(levelFirst.world());
     const std::vector<std::type_index> declared = {
         typeid(SceneLoader),    typeid(KeyboardAxes), typeid(UiEventSystem), typeid(PhysicsWorld),
         typeid(PointerPicking), typeid(Tweens),       typeid(Animators),     typeid(GameService)};

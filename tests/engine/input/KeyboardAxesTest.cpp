@@ -1,6 +1,6 @@
 #include "engine/input/KeyboardAxes.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Settings.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <gtest/gtest.h>

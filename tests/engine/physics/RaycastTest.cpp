@@ -1,5 +1,5 @@
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsRecorder.hpp"

@@ -1,4 +1,4 @@
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsRecorder.hpp"
 #include "engine/physics/PhysicsWorld.hpp"

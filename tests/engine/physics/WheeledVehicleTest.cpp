@@ -1,5 +1,5 @@
 #include "engine/physics/WheeledVehicle.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "support/TestWorld.hpp"

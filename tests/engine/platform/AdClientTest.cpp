@@ -1,5 +1,5 @@
-#include "engine/platform/AdClient.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/ads/AdClient.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"
 #include "support/TestWorld.hpp"

@@ -1,4 +1,4 @@
-#include "engine/platform/AdClient.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/render/Texture.hpp"
 #include "support/TestWorld.hpp"
 

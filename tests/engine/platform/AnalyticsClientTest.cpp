@@ -1,6 +1,6 @@
 #include "ScratchDir.hpp"
 
-#include "engine/platform/AnalyticsClient.hpp"
+#include "engine/ads/AnalyticsClient.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 #include "engine/scene/ScriptRoots.hpp"

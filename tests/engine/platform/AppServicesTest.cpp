@@ -1,7 +1,7 @@
 #include "engine/platform/AppServices.hpp"
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/platform/DataDirectory.hpp"
 
 #include "ScratchDir.hpp"
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "LoopbackServer.hpp"
 
+#include "engine/core/Settings.hpp"
 #include "engine/platform/Http.hpp"
-#include "engine/platform/Settings.hpp"
 #include "engine/platform/Xml.hpp"
 #include "engine/render/Texture.hpp"
 #include "support/TestWorld.hpp"

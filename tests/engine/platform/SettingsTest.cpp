@@ -1,4 +1,4 @@
-#include "engine/platform/Settings.hpp"
+#include "engine/core/Settings.hpp"
 
 #include "ScratchDir.hpp"
 

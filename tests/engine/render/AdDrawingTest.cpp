@@ -1,9 +1,9 @@
 // The simulated ad client's views drawn offscreen: where the client places them, labelled, and a
 // full-screen ad covering the game with its close button where the client listens for presses.
 
+#include "engine/ads/AdClient.hpp"
+#include "engine/ads/ParentalGate.hpp"
 #include "engine/camera/Camera.hpp"
-#include "engine/platform/AdClient.hpp"
-#include "engine/ui/ParentalGate.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 namespace candy::test {

@@ -2,7 +2,8 @@
 // Display::pollEvents into the world's input: the pointer, keys on the named axes, focus loss
 // and closing the window.
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/input/KeyboardAxes.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <SDL.h>
@@ -80,6 +81,7 @@ TEST_F(DisplayEvents, MouseMovesPressesAndReleasesThePointer) {
 
 TEST_F(DisplayEvents, KeysDriveTheAxesAndFocusLossLetsGoOfEverything) {
     Input& in = w.world().input();
+    w->service<KeyboardAxes>(); // as the game makes them
 
     pushKey(SDL_KEYDOWN, SDLK_RIGHT);
     pushKey(SDL_KEYDOWN, SDLK_w);

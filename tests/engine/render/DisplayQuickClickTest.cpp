@@ -3,7 +3,7 @@
 // on a 3D volume alike, as it does for a slow one.
 
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsRecorder.hpp"
 #include "engine/ui/Button.hpp"

@@ -1,7 +1,7 @@
 // A GL driver loaded ahead on a worker: the display opened after it draws as any other, and a
 // second display after the worker's display went still opens.
 
-#include "engine/render/gl/DriverPreload.hpp"
+#include "engine/gl/DriverPreload.hpp"
 #include "engine/camera/Camera.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 

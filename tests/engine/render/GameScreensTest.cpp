@@ -2,8 +2,8 @@
 // where their rects and positions say.
 
 #include "app/Registration.hpp"
+#include "engine/ads/AdClient.hpp"
 #include "engine/camera/Camera.hpp"
-#include "engine/platform/AdClient.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/ui/UiQuery.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"

@@ -1,6 +1,6 @@
 #include "engine/render/ParticleSystem.hpp"
+#include "app/Registration.hpp"
 #include "engine/core/World.hpp"
-#include "engine/scene/Registration.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "tests/support/TestWorld.hpp"
 

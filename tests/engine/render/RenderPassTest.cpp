@@ -2,8 +2,8 @@
 // sees the view only where there is one, and draws into the frame.
 
 #include "engine/camera/Camera.hpp"
-#include "engine/render/gl/Renderer.hpp"
-#include "engine/render/gl/UiPass.hpp"
+#include "engine/gl/Renderer.hpp"
+#include "engine/gl/UiPass.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectLayout.hpp"

@@ -1,7 +1,7 @@
 #include "tests/engine/render/RenderTestSupport.hpp"
 
-#include "engine/input/Input.hpp"
-#include "engine/scene/Registration.hpp"
+#include "app/Registration.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/scene/SceneKeys.hpp"
 #include "engine/scene/SceneLoader.hpp"
 

@@ -2,7 +2,8 @@
 // Rendering tests draw a headless world through a hidden display (SDL's offscreen driver with
 // EGL). Where no offscreen GL is available the test is skipped, with the reason.
 
-#include "engine/render/gl/Display.hpp"
+#include "engine/ads/AdOverlay.hpp"
+#include "engine/gl/Display.hpp"
 #include "tests/support/TestWorld.hpp"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ class Picture {
         opts__.assetRoot = std::string(CANDY_SOURCE_DIR) + "/assets";                                        \
         std::string error__;                                                                                 \
         if (!(display).open(opts__, error__)) GTEST_SKIP() << "no offscreen OpenGL here: " << error__;       \
+        ::candy::addAdOverlay((display), opts__.assetRoot);                                                  \
     } while (0)
 
 // Builds a scene file (assets under the repository's assets/) into the world's scene.

@@ -1,10 +1,10 @@
 // The sky's panoramas: baked when a look is first drawn, or beforehand for a scene being loaded,
 // and kept while they may be shown again.
 
-#include "engine/render/gl/SkyPass.hpp"
+#include "engine/gl/SkyPass.hpp"
+#include "engine/gl/DriverAllocations.hpp"
+#include "engine/gl/TextureCache.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/gl/DriverAllocations.hpp"
-#include "engine/render/gl/TextureCache.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 namespace candy::test {

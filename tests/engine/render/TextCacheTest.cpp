@@ -1,7 +1,7 @@
 // A text from outside the game (a feed's caption) cannot make the renderer lay out more than a
 // bounded number of glyphs, nor a picture of unbounded height.
 
-#include "engine/render/gl/TextCache.hpp"
+#include "engine/gl/TextCache.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <string>

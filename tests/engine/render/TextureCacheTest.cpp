@@ -1,9 +1,9 @@
 // What the texture cache sends to GL: mipmaps only for textures drawn with the mipmapped sampler,
 // and pixels again only when the texture changed.
 
-#include "engine/render/gl/TextureCache.hpp"
+#include "engine/gl/TextureCache.hpp"
+#include "engine/gl/DriverAllocations.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/gl/DriverAllocations.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <epoxy/gl.h>

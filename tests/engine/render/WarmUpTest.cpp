@@ -2,12 +2,12 @@
 // after a bounded number of frames and leave every picture exactly as it would be without them.
 
 #include "engine/camera/Camera.hpp"
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/gl/Renderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/gl/Renderer.hpp"
 #include "tests/engine/render/RenderTestSupport.hpp"
 
 #include <memory>

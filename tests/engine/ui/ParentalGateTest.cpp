@@ -1,4 +1,4 @@
-#include "engine/ui/ParentalGate.hpp"
+#include "engine/ads/ParentalGate.hpp"
 
 #include "engine/platform/Platform.hpp"
 #include "engine/ui/Button.hpp"

@@ -2,7 +2,7 @@
 // pointer hit-tested only when it or the layout changed; what the cache gives stays what a fresh
 // layout gives.
 
-#include "engine/input/Input.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiEventSystem.hpp"
