@@ -18,6 +18,7 @@
 #include "engine/input/KeyboardAxes.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/render/ViewScale.hpp"
 #include "engine/scene/ClassDump.hpp"
 #include "engine/scene/SceneLoader.hpp"
 #include "engine/text/StringTable.hpp"
@@ -304,6 +305,10 @@ int Game::runWindowed(const Options& options) {
         options.windowWidth > 0 ? options.windowHeight : settings.getInt("window.height", dopts.height);
     dopts.fullscreen = settings.getBool("window.fullscreen", false);
     dopts.shadows = settings.getBool("window.shadows", true);
+    ViewScale viewScale(settings.getFloat("render.scale", ViewScale::kDefault),
+                        settings.getBool("render.adaptiveScale", true),
+                        settings.getFloat("render.scaleFloor", ViewScale::kFloor));
+    dopts.viewScale = viewScale.scale();
     dopts.assetRoot = assetsDir_;
     registerAllClasses();
     const bool opened = display.open(dopts, error);
@@ -353,6 +358,8 @@ int Game::runWindowed(const Options& options) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        // The view's size follows how long the frames take (see ViewScale.hpp).
+        if (viewScale.noteFrame(dt)) display.setViewScale(viewScale.scale());
         step(dt);
     }
     return kOk;
@@ -375,6 +382,10 @@ int Game::runScreenshot(const Options& options) {
     DisplayOptions dopts;
     dopts.hidden = true;
     dopts.assetRoot = assetsDir_;
+    // The view at the scale the window starts at, so that the picture is the one a player sees.
+    dopts.viewScale =
+        ViewScale(world_->service<Platform>().settings().getFloat("render.scale", ViewScale::kDefault), false)
+            .scale();
     if (options.windowWidth > 0) {
         dopts.width = options.windowWidth;
         dopts.height = options.windowHeight;

@@ -9,6 +9,8 @@
 //   reached as the game reaches it (through the loading screen, whose frames are drawn too and
 //   counted apart: loading_frames, loading_worst_ms), each frame waited for: the worst frame
 //   (worst_ms, worst_frame), the worst after it (worst_after_ms) and the median;
+// - LevelFirstFrames: every level's first two seconds after the loading screen, the first frame
+//   and the worst;
 // - MainMenuFirstFrame: from opening the display to the main menu's first frame finished;
 // - SceneSwitch: a scene loaded again (its pictures already decoded), the loading screen left out.
 //
@@ -191,6 +193,60 @@ void Level1FirstTenSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(Level1FirstTenSeconds)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: a level's build index. The level reached through the loading screen as in the game
+// (a fresh display and world each time, the display opened as the game opens it), then its first
+// two seconds drawn, each frame waited for: the first frame (first_ms), the worst (worst_ms,
+// worst_frame, 1 the first) and the median; the loading screen's worst frame apart.
+void LevelFirstFrames(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Display display;
+        if (!openDisplay(display, state)) return;
+        World world;
+        if (!setUpDrawnWorld(world, state)) return;
+        world.setRenderCallback([&] { display.render(world); });
+        auto& loader = world.service<SceneLoader>();
+        world.service<Platform>().store().setInt(prefs::kLevelToLoad, level);
+        if (!loader.loadImmediately(scenes::kLoadingScreen)) {
+            state.SkipWithError("the loading screen did not load");
+            return;
+        }
+        double loadingWorst = 0;
+        for (int i = 0; loader.activeSceneIndex() != level && i < 60 * 30; ++i) {
+            const auto start = Clock::now();
+            world.step(kFrame);
+            display.finish();
+            loadingWorst = std::max(loadingWorst, msSince(start));
+        }
+        if (loader.activeSceneIndex() != level) {
+            state.SkipWithError("the level did not come after the loading screen");
+            return;
+        }
+        std::vector<double> ms;
+        for (int i = 0; i < 120; ++i) {
+            const auto start = Clock::now();
+            world.step(kFrame);
+            display.finish();
+            ms.push_back(msSince(start));
+        }
+        world.setRenderCallback(nullptr);
+        const auto worst = std::max_element(ms.begin(), ms.end());
+        state.counters["first_ms"] = ms.front();
+        state.counters["worst_ms"] = *worst;
+        state.counters["worst_frame"] = static_cast<double>(worst - ms.begin() + 1);
+        state.counters["loading_worst_ms"] = loadingWorst;
+        std::nth_element(ms.begin(), ms.begin() + 60, ms.end());
+        state.counters["median_ms"] = ms[60];
+        state.SetIterationTime(0);
+    }
+}
+BENCHMARK(LevelFirstFrames)
+    ->ArgName("level")
+    ->DenseRange(3, 12)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void MainMenuFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

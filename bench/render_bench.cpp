@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace candy;
 
@@ -24,8 +25,9 @@ namespace {
 
 const std::string kAssets = std::string(CANDY_SOURCE_DIR) + "/assets";
 
-bool openDisplay(Display& display, bool shadows, benchmark::State& state) {
+bool openDisplay(Display& display, bool shadows, benchmark::State& state, float viewScale = 1) {
     DisplayOptions o;
+    o.viewScale = viewScale;
     o.width = 1280;
     o.height = 720;
     o.hidden = true;
@@ -45,10 +47,18 @@ void timeFrames(benchmark::State& state, World& world, Display& display, int war
     for (int i = 0; i < warmUp; ++i)
         world.step(1.0 / 60.0);
     display.finish();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     for (auto _ : state) {
         world.step(1.0 / 60.0);
         display.finish();
     }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    // Pages the process touched for the first time (or again after handing them back).
+    state.counters["faults_per_frame"] =
+        static_cast<double>(after.ru_minflt - before.ru_minflt) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(display.driverName());
@@ -161,6 +171,28 @@ BENCHMARK(RenderLevel8)
     ->ArgNames({"shadows", "after"})
     ->Args({1, 25})
     ->Args({0, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A level drawn with the 3D view at a share of the picture (render.scale), shadows on.
+// Arguments: the build index, the seconds played first, and the share in hundredths.
+void RenderLevelScaled(benchmark::State& state) {
+    registerAllClasses();
+    Display display;
+    if (!openDisplay(display, true, state, static_cast<float>(state.range(2)) / 100.0f)) return;
+    World world;
+    world.input().setScreenSize({1280, 720});
+    if (!loadLevel(state, world, static_cast<int>(state.range(0)), "the level")) return;
+    for (int i = 0; i < state.range(1) * 60; ++i)
+        world.step(1.0 / 60.0);
+    timeFrames(state, world, display);
+}
+BENCHMARK(RenderLevelScaled)
+    ->ArgNames({"scene", "after", "scale"})
+    ->ArgsProduct({{3}, {40}, {100, 75}})
+    ->ArgsProduct({{7}, {80}, {100, 75}})
+    ->ArgsProduct({{10}, {25}, {100, 75}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

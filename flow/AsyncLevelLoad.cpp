@@ -34,8 +34,13 @@ void AsyncLevelLoad::onStart() {
 Routine AsyncLevelLoad::LoadAsync(int buildIndex) {
     // The loading screen is also entered from a paused level.
     world().clock().timeScale = 1;
-    co_await seconds(6);
+    // The scene is built in the background while the screen waits, and shown when the wait is
+    // over: the frames between upload its pictures and make the programs it draws with, so that
+    // its own first frames are as light as the rest.
     auto op = world().service<SceneLoader>().loadSceneAsync(buildIndex);
+    op->allowSwitch = false;
+    co_await seconds(6);
+    op->allowSwitch = true;
     while (!op->isDone) {
         if (loaderPicture) loaderPicture->setFillAmount(op->progress + 0.1f);
         co_await nextFrame();

@@ -1,6 +1,6 @@
 #pragma once
-// The loading screen: shows the native ad, waits six seconds and loads the chosen scene in the
-// background while its bar fills.
+// The loading screen: shows the native ad, builds the chosen scene in the background while it
+// waits six seconds, then switches to it, its bar filling as the build goes.
 
 #include "engine/core/Behaviour.hpp"
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace candy {
 
@@ -61,18 +62,34 @@ void KeepApart::onStart() {
 }
 
 void KeepApart::footprint(Vector3& a, Vector3& b) const {
+    // The version is read before the pose (a still node keeps both).
+    const std::uint64_t version = node().transformVersion();
+    if (version == footprintVersion_ && std::memcmp(&length, &footprintLength_, sizeof length) == 0) {
+        a = footprintA_;
+        b = footprintB_;
+        return;
+    }
     const Vector3 at = flat(node().position());
     Vector3 heading = flat(node().forward());
     const float len = heading.length();
     heading = len > 1e-4f ? heading * (0.5f * length / len) : Vector3();
     a = at - heading;
     b = at + heading;
+    footprintVersion_ = version;
+    footprintLength_ = length;
+    footprintA_ = a;
+    footprintB_ = b;
 }
 
 void KeepApart::onFixedUpdate() {
-    auto* body = node().getComponent<Rigidbody>();
+    if (foundInTree_ != world().hierarchyVersion()) {
+        body_ = node().getComponent<Rigidbody>();
+        vehicle_ = node().getComponent<WheeledVehicle>();
+        foundInTree_ = world().hierarchyVersion();
+    }
+    Rigidbody* body = body_;
     if (!body || body->isKinematic) return;
-    if (auto* vehicle = node().getComponent<WheeledVehicle>(); vehicle && !vehicle->canControl) return;
+    if (vehicle_ && !vehicle_->canControl) return;
     Vector3 a, b;
     footprint(a, b);
     Vector3 v = body->velocity();

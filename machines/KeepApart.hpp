@@ -8,11 +8,14 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace candy {
 
 template <class T> class ClassBuilder;
+class Rigidbody;
+class WheeledVehicle;
 
 class KeepApart : public Behaviour {
   public:
@@ -30,6 +33,14 @@ class KeepApart : public Behaviour {
   private:
     static constexpr float kEaseOut = 3; // metres per second squared, at most
     std::vector<Ref<KeepApart>> others_;
+    // The body and wheels on this node, found again only when components changed.
+    std::uint64_t foundInTree_ = ~std::uint64_t(0);
+    Rigidbody* body_ = nullptr;
+    WheeledVehicle* vehicle_ = nullptr;
+    // The footprint as last worked out, for the node's transform version and length then.
+    mutable std::uint64_t footprintVersion_ = ~std::uint64_t(0);
+    mutable float footprintLength_ = 0;
+    mutable Vector3 footprintA_, footprintB_;
 };
 
 } // namespace candy

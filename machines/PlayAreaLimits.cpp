@@ -1,5 +1,6 @@
 #include "machines/PlayAreaLimits.hpp"
 
+#include "engine/core/World.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/ClassRegistry.hpp"
 
@@ -23,7 +24,11 @@ void PlayAreaLimits::bind(ClassBuilder<PlayAreaLimits>& c) {
 }
 
 void PlayAreaLimits::onFixedUpdate() {
-    auto* body = node().getComponent<Rigidbody>();
+    if (foundInTree_ != world().hierarchyVersion()) {
+        body_ = node().getComponent<Rigidbody>();
+        foundInTree_ = world().hierarchyVersion();
+    }
+    Rigidbody* body = body_;
     if (!body || body->isKinematic) return;
     Vector3 p = node().position();
     Vector3 v = body->velocity();

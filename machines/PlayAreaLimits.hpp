@@ -6,9 +6,12 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
 
+#include <cstdint>
+
 namespace candy {
 
 template <class T> class ClassBuilder;
+class Rigidbody;
 
 class PlayAreaLimits : public Behaviour {
   public:
@@ -18,6 +21,11 @@ class PlayAreaLimits : public Behaviour {
 
     static void bind(ClassBuilder<PlayAreaLimits>& c);
     void onFixedUpdate() override;
+
+  private:
+    // The body on this node, found again only when components changed.
+    std::uint64_t foundInTree_ = ~std::uint64_t(0);
+    Rigidbody* body_ = nullptr;
 };
 
 } // namespace candy

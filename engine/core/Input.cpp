@@ -21,8 +21,14 @@ float Input::axis(AxisId id) const {
 }
 
 float Input::axis(std::string_view name) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(name.data());
+    NameRead& read = nameReads_[(at ^ (at >> 5) ^ (at >> 11)) % kNameReads];
+    if (read.chars == name.data() && read.id < axes_.size() && axes_[read.id].name == name)
+        return axis(read.id);
     auto it = axisIds_.find(name);
-    return it == axisIds_.end() ? 0 : axis(it->second);
+    if (it == axisIds_.end()) return 0;
+    read = {name.data(), it->second};
+    return axis(it->second);
 }
 
 void Input::setAxis(AxisId id, float value, Source source) {

@@ -32,6 +32,8 @@ class Input {
     const std::string& axisName(AxisId id) const { return axes_[id].name; }
 
     float axis(AxisId id) const;
+    // By name: a name read again from the same place (a literal, a field) finds its id without
+    // hashing, through a small table of recent reads that is checked against the axis's name.
     float axis(std::string_view name) const;
     void setAxis(AxisId id, float value, Source source = kScript);
     void setAxis(std::string_view name, float value, Source source = kScript) {
@@ -110,6 +112,14 @@ class Input {
     };
     ByName<AxisId> axisIds_;
     std::vector<Axis> axes_;
+    // Recent reads by name: where the name's characters were and the id found (ids are never
+    // taken back, and the name is compared before a kept id is used).
+    struct NameRead {
+        const char* chars = nullptr;
+        AxisId id = 0;
+    };
+    static constexpr size_t kNameReads = 32;
+    mutable NameRead nameReads_[kNameReads];
     Vector2 pointer_;
     bool wantDown_ = false, held_ = false, pressed_ = false, released_ = false;
     bool blocked_ = false, swallowed_ = false, rawHeld_ = false, rawPressed_ = false;

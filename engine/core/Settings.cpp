@@ -42,6 +42,10 @@ constexpr std::size_t kMaxSettingsDepth = 16;
 // panel's unit path (/network/folder/unit), the template it asks for and the other it can show.
 // render.pictureCacheMB: decoded pictures kept for scenes loaded again (megabytes; 0 keeps none).
 // render.shapeCacheMB: built primitive meshes kept for scenes loaded again (megabytes; 0 keeps none).
+// render.scale: the share of each side of the window at which the 3D view is drawn and then scaled
+// up (the user interface is always drawn at the full size); render.adaptiveScale lets a window
+// lower it while frames come too slowly and raise it again up to render.scale, never below
+// render.scaleFloor (see engine/render/ViewScale.hpp).
 // scene.fileCacheMB: parsed scene and prefab files kept for loading again (megabytes of their text;
 // 0 keeps none).
 // app.stats: frame times summed up in the log at exit (--stats).
@@ -71,6 +75,9 @@ constexpr const char* kDefaultTable = R"({
     "window.shadows": true,
     "render.pictureCacheMB": 64,
     "render.shapeCacheMB": 8,
+    "render.scale": 0.75,
+    "render.adaptiveScale": true,
+    "render.scaleFloor": 0.625,
     "scene.fileCacheMB": 4,
     "app.stats": false,
     "audio.music": 0.5,
@@ -152,6 +159,8 @@ constexpr Range kRanges[] = {
     {"window.height", 1, 16384},
     {"render.pictureCacheMB", 0, 4096},
     {"render.shapeCacheMB", 0, 4096},
+    {"render.scale", 0.25, 1},
+    {"render.scaleFloor", 0.25, 1},
     {"scene.fileCacheMB", 0, 4096},
     {"audio.music", 0, 1},
     {"audio.sound", 0, 1},

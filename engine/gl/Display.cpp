@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/gl/DriverAllocations.hpp"
 #include "engine/gl/DriverPreload.hpp"
+#include "engine/gl/FrameHeap.hpp"
 #include "engine/gl/RenderTarget.hpp"
 #include "engine/gl/Renderer.hpp"
 
@@ -197,6 +198,7 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
     Impl& d = *impl_;
     d.close();
     d.options = options;
+    gl::keepFrameHeap();
     if (!kInBrowser && !options.hidden && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -269,6 +271,7 @@ bool Display::open(const DisplayOptions& options, std::string& error) {
     }
     d.renderer = std::make_unique<gl::Renderer>();
     d.renderer->setShadows(options.shadows);
+    d.renderer->setViewScale(options.viewScale);
     if (!d.renderer->init(options.assetRoot, error)) {
         d.close();
         return false;
@@ -408,6 +411,15 @@ bool Display::pollEvents(World& world) {
     return open;
 }
 
+void Display::setViewScale(float scale) {
+    if (impl_->renderer) impl_->renderer->setViewScale(scale);
+    impl_->options.viewScale = scale;
+}
+
+float Display::viewScale() const {
+    return impl_->renderer ? impl_->renderer->viewScale() : impl_->options.viewScale;
+}
+
 gl::Renderer* Display::renderer() {
     return impl_->renderer.get();
 }
@@ -423,6 +435,16 @@ void Display::render(World& world) {
     // Projections between screen and world read the input's screen size: keep it in step with
     // what is drawn even when no events were polled (tests).
     world.input().setScreenSize(size);
+    if (!d.options.hidden && d.renderer->viewScale() < 1) {
+        // The view drawn smaller is scaled up by the copy into the window itself, and the user
+        // interface drawn over it there: one full-size copy a frame, as at the full size. Such a
+        // frame is not kept for readPixels (hidden displays keep theirs).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        d.renderer->draw(world, w, h);
+        d.hasFrame = false;
+        SDL_GL_SwapWindow(d.window);
+        return;
+    }
     d.target->bind();
     d.renderer->draw(world, w, h);
     d.hasFrame = true;

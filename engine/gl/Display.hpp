@@ -30,6 +30,9 @@ struct DisplayOptions {
     bool vsync = true;
     bool hidden = false; // offscreen rendering (screenshots without a display)
     bool shadows = true; // the light's shadow map (off saves time on software GL)
+    // The share of each side at which the 3D view is drawn, then scaled up into the picture (the
+    // user interface is drawn at the full size); 1 draws it at the full size too.
+    float viewScale = 1;
     std::string title = "Candy Shop Builders";
     std::string assetRoot = "assets";
 };
@@ -53,12 +56,16 @@ class Display {
     void finish();
     // Writes the last drawn frame as a PNG file.
     bool screenshot(const std::string& path, std::string& error);
-    // The last drawn frame as RGBA8 pixels, top row first; false before the first frame.
+    // The last drawn frame as RGBA8 pixels, top row first; false before the first frame (and in a
+    // shown window whose view is drawn at a share below 1, which draws straight into the window).
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     // Size of the drawn picture in pixels.
     int width() const;
     int height() const;
     void setFullscreen(bool on);
+    // The 3D view's share of each side, from the next frame on (see DisplayOptions::viewScale).
+    void setViewScale(float scale);
+    float viewScale() const;
     // The renderer, to add passes to (null before open()).
     gl::Renderer* renderer();
     // What the GL driver reports, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa".

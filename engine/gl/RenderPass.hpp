@@ -57,6 +57,9 @@ struct FrameContext {
     std::size_t coverIndex = 0;
     Color cover{0, 0, 0, 0};
     bool covered = false;
+    // The view was drawn at a smaller size apart from the picture and scaled up into it, with the
+    // world-space canvases that nearer geometry hides; those over the scene are still to draw.
+    bool sceneCanvasesDrawn = false;
 
     // Draws screen items [begin, end) of the list as they fall about the cover: under it tinted
     // by it (nothing when it hides them), above it as they are; the cover itself is not drawn.

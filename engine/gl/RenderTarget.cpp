@@ -51,6 +51,15 @@ void RenderTarget::blitToWindow(int windowWidth, int windowHeight) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::blitInto(GLuint target, const PixelRect& from, const PixelRect& to) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    const bool same = from.width == to.width && from.height == to.height;
+    glBlitFramebuffer(from.x, from.y, from.x + from.width, from.y + from.height, to.x, to.y, to.x + to.width,
+                      to.y + to.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 void RenderTarget::read(std::vector<std::uint8_t>& rgba) const {
     const size_t row = static_cast<size_t>(width_) * 4;
     rgba.resize(row * static_cast<size_t>(height_));

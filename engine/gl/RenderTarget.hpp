@@ -3,6 +3,7 @@
 // can be read back (screenshots, tests) whether or not a window is shown.
 
 #include "engine/gl/GlApi.hpp"
+#include "engine/render/ViewScale.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,9 @@ class RenderTarget {
     GLuint id() const { return fbo_; }
     // Copies the picture to the window's framebuffer (of the given size).
     void blitToWindow(int windowWidth, int windowHeight) const;
+    // Copies rect `from` of the picture into rect `to` of framebuffer `target` (GL's rects, origin
+    // bottom-left), scaled with linear filtering where the sizes differ; binds `target` after.
+    void blitInto(GLuint target, const PixelRect& from, const PixelRect& to) const;
     // RGBA8 pixels, top row first.
     void read(std::vector<std::uint8_t>& rgba) const;
     int width() const { return width_; }

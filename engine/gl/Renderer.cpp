@@ -18,6 +18,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/SkyMaterial.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/ViewScale.hpp"
 #include "engine/scene/AssetStore.hpp"
 #include "engine/scene/SceneLoader.hpp"
 
@@ -132,6 +133,9 @@ struct Renderer::Parts {
     int partsMade = 0;             // of the view's, by the warm-up
     unsigned failuresReported = 0; // parts whose FirstUse failure went to the log
     bool shadows = true;
+    // The view drawn smaller, apart from the picture, when viewScale is below 1.
+    float viewScale = 1;
+    RenderTarget viewTarget;
 
     void add(RenderStage stage, RenderPass* pass, std::unique_ptr<RenderPass> owned) {
         auto at = std::find_if(passes.begin(), passes.end(), [&](const Entry& e) { return e.stage > stage; });
@@ -187,6 +191,14 @@ void Renderer::setShadows(bool on) {
     parts_->shadows = on;
 }
 
+void Renderer::setViewScale(float scale) {
+    parts_->viewScale = ViewScale(scale, false).scale();
+}
+
+float Renderer::viewScale() const {
+    return parts_->viewScale;
+}
+
 bool Renderer::init(const std::string& assetRoot, std::string& error) {
     Parts& p = *parts_;
     p.assetRoot = assetRoot;
@@ -239,20 +251,43 @@ LightSetup lightOf(World& world) {
     return s;
 }
 
-// Uploads the pictures of the assets a scene build has added or loaded again, in the frame they
-// were built (the loading screen's frames, for a background load), rather than when they are first
-// drawn: a level that opens under a full-screen fade would otherwise upload everything at once in
-// the frame the fade first lets it through. Sky materials get their panoramas baked then too.
-// True when there were some.
+// Uploads the pictures of the assets a scene build has added or loaded again, in the frames
+// after they were built (the loading screen's, for a background load), rather than when they are
+// first drawn: a level that opens under a full-screen fade would otherwise upload everything at
+// once in the frame the fade first lets it through. At most kUploadPixelsPerFrame a frame, so
+// that the loading screen's truck keeps driving smoothly; the rest follows in the next frames.
+// Sky materials get their panoramas baked then too, and are drawn once small and unseen into
+// `warm`, so that their program is made for the panorama before the scene shows it. True when
+// there were some.
+constexpr std::uint64_t kUploadPixelsPerFrame = 1u << 20;
+
 bool uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Material& look,
-                         std::uint64_t& seen) {
+                         std::uint64_t& seen, RenderTarget& warm) {
     const AssetStore* store = world.findService<AssetStore>();
     if (!store || store->version() == seen) return false;
-    seen = store->version();
+    const std::uint64_t startPixels = textures.uploadedPixels();
+    auto spent = [&] { return textures.uploadedPixels() - startPixels >= kUploadPixelsPerFrame; };
+    bool sliced = false;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     store->forEach([&](const std::string&, Asset& asset) {
+        if (sliced || spent()) {
+            sliced = true;
+            return;
+        }
         if (auto* m = dynamic_cast<Material*>(&asset); m && m->shader == ShaderKind::Sky) {
             skyLookOf(*m, look);
             sky.prebake(look, textures);
+            if (warm.resize(16, 16)) {
+                FrameView v;
+                v.width = v.height = v.screenWidth = v.screenHeight = 16;
+                v.proj = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.3f, 1000.0f);
+                v.viewProj = v.proj * v.view;
+                warm.bind();
+                glViewport(0, 0, 16, 16);
+                sky.draw(look, v, textures);
+                glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+            }
         } else if (auto* t = dynamic_cast<Texture*>(&asset)) {
             textures.get(t, TextureCache::Sampling::Mipmapped);
         } else if (auto* s = dynamic_cast<Sprite*>(&asset)) {
@@ -262,6 +297,8 @@ bool uploadSceneTextures(World& world, TextureCache& textures, SkyPass& sky, Mat
                 textures.get(own, TextureCache::Sampling::Plain);
         }
     });
+    // Done only when every asset had its turn; uploaded ones cost nothing the next time.
+    if (!sliced) seen = store->version();
     return true;
 }
 
@@ -302,6 +339,10 @@ bool Renderer::drawUnseen(World& world, FrameContext& f, unsigned target, bool b
         glViewport(0, 0, w, h);
         e.pass->render(warm);
     }
+    // The world-space canvases too (their programs draw with the depth test there).
+    glBindFramebuffer(GL_FRAMEBUFFER, warm.target);
+    glViewport(0, 0, w, h);
+    p.ui.drawWorld(world, warm.view, warm.textures);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, f.width, f.height);
     return true;
@@ -324,6 +365,57 @@ bool Renderer::warmHiddenView(FrameContext& f, unsigned target) {
     return drawUnseen(f.world, f, target, false);
 }
 
+// With a view scale below 1 the view's passes draw into a target of that share of the picture's
+// size, with the world-space canvases that nearer geometry hides, and the view is scaled up into
+// the picture; the user interface is then drawn over it at the full size. viewApartReady() says
+// whether it is, and makes the target.
+bool Renderer::viewApartReady(int width, int height) {
+    Parts& p = *parts_;
+    if (p.viewScale >= 1) return false;
+    const int w = ViewScale::scaledSide(width, p.viewScale), h = ViewScale::scaledSide(height, p.viewScale);
+    return !(w == width && h == height) && p.viewTarget.resize(w, h);
+}
+
+void Renderer::drawViewApart(FrameContext& f, unsigned target) {
+    Parts& p = *parts_;
+    const float scale = p.viewScale;
+    const int w = p.viewTarget.width(), h = p.viewTarget.height();
+    const FrameView full = f.view;
+    const PixelRect fullRect{full.x, full.y, full.width, full.height};
+    const PixelRect small = ViewScale::scaledRect(fullRect, scale);
+    FrameView& view = f.view;
+    view.x = small.x;
+    view.y = small.y;
+    view.width = small.width;
+    view.height = small.height;
+    view.screenWidth = w;
+    view.screenHeight = h;
+    f.target = p.viewTarget.id();
+    p.viewTarget.bind();
+    glViewport(0, 0, w, h);
+    const Camera* cam = Camera::main(f.world);
+    const Color bg = lerp(cam ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(view.x, view.y, view.width, view.height);
+    for (auto& e : p.passes)
+        if (inView(e.stage)) e.pass->prepare(f);
+    for (auto& e : p.passes) {
+        if (!inView(e.stage)) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+        glViewport(view.x, view.y, view.width, view.height);
+        e.pass->render(f);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target);
+    glViewport(view.x, view.y, view.width, view.height);
+    p.ui.drawSceneCanvases(f.world, view, f.textures);
+    p.viewTarget.blitInto(target, small, fullRect);
+    glViewport(full.x, full.y, full.width, full.height);
+    f.view = full;
+    f.target = target;
+    f.sceneCanvasesDrawn = true;
+}
+
 // Most of those variants are known before any scene shows them: the stand-in shapes of every kind
 // the built-in passes draw differently are drawn unseen the same way, one kind a frame from the
 // second frame on (the first frame drawn is left as light as it can be), so that a hidden view or
@@ -344,6 +436,12 @@ void Renderer::warmStandIns(FrameContext& f, unsigned target) {
         p.particles.ready();
         p.standIns = std::make_unique<WarmUpScene>();
         return;
+    case 3:
+        // The scaled copy of a view drawn apart has a program of its own in a software
+        // rasteriser (and the scale may fall below 1 later): made here, into the frame's
+        // picture, which is cleared after.
+        if (p.warmTarget.resize(16, 16)) p.warmTarget.blitInto(target, {0, 0, 16, 16}, {0, 0, 24, 24});
+        return;
     default:
         break;
     }
@@ -361,7 +459,8 @@ void Renderer::warmStandIns(FrameContext& f, unsigned target) {
 
 void Renderer::draw(World& world, int width, int height) {
     Parts& p = *parts_;
-    const bool uploaded = uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen);
+    const bool uploaded =
+        uploadSceneTextures(world, p.textures, p.sky, p.skyLook, p.assetsSeen, p.warmTarget);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
@@ -388,12 +487,19 @@ void Renderer::draw(World& world, int width, int height) {
     f.hasView = cam && view.width > 0 && view.height > 0;
     const bool fullView = f.hasView && view.x <= 0 && view.y <= 0 && view.x + view.width >= width &&
                           view.y + view.height >= height;
-    // One clear where the camera covers the picture (a software rasteriser pays for every pixel).
-    const Color bg = lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool apart = f.hasView && viewApartReady(width, height);
+    // One clear where the camera covers the picture (a software rasteriser pays for every pixel);
+    // none where the view drawn apart is copied over all of it.
+    if (!(apart && fullView)) {
+        const Color bg =
+            lerp(fullView ? cam->backgroundColor : Color{0.2f, 0.2f, 0.25f, 1}, f.cover, f.cover.a);
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    if (f.hasView) {
+    if (apart) {
+        drawViewApart(f, static_cast<unsigned>(target));
+    } else if (f.hasView) {
         glViewport(view.x, view.y, view.width, view.height);
         if (!fullView) {
             glEnable(GL_SCISSOR_TEST);
@@ -409,7 +515,7 @@ void Renderer::draw(World& world, int width, int height) {
     }
     for (auto& e : p.passes) {
         if (inView(e.stage)) {
-            if (!f.hasView) continue;
+            if (!f.hasView || f.sceneCanvasesDrawn) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
             glViewport(view.x, view.y, view.width, view.height);
         }

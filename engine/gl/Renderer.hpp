@@ -27,6 +27,10 @@ class Renderer {
     bool init(const std::string& assetRoot, std::string& error);
     void draw(World& world, int width, int height);
     void setShadows(bool on);
+    // The share of each side of the picture that the 3D view is drawn at (see ViewScale.hpp);
+    // 1 draws it straight into the picture.
+    void setViewScale(float scale);
+    float viewScale() const;
     // Whether stand-in shapes are still to be drawn unseen in coming frames (see warmStandIns).
     bool warmingUp() const;
     // Adds a pass at a stage, after the passes already there.
@@ -36,6 +40,8 @@ class Renderer {
     bool drawUnseen(World& world, FrameContext& f, unsigned target, bool builtInOnly);
     bool warmHiddenView(FrameContext& f, unsigned target);
     void warmStandIns(FrameContext& f, unsigned target);
+    bool viewApartReady(int width, int height);
+    void drawViewApart(FrameContext& f, unsigned target);
     void reportFailures(World& world);
     struct Parts;
     std::unique_ptr<Parts> parts_;

@@ -326,7 +326,10 @@ void UiPass::prepareTop(FrameContext& frame) {
 }
 
 void UiPass::render(FrameContext& frame) {
-    if (frame.hasView) drawWorld(frame.world, frame.view, frame.textures);
+    if (frame.hasView) {
+        if (!frame.sceneCanvasesDrawn) drawSceneCanvases(frame.world, frame.view, frame.textures);
+        drawCanvasesOverScene(frame.view, frame.textures);
+    }
     frame.drawScreenItems(first_, end_);
 }
 
@@ -341,6 +344,11 @@ void FrameContext::drawScreenItems(std::size_t begin, std::size_t end) {
 }
 
 void UiPass::drawWorld(World& world, const FrameView& view, TextureCache& textures) {
+    drawSceneCanvases(world, view, textures);
+    drawCanvasesOverScene(view, textures);
+}
+
+void UiPass::drawSceneCanvases(World& world, const FrameView& view, TextureCache& textures) {
     items_.clear();
     collectUiDrawList(world, CanvasRenderMode::World, items_);
     // Those over the scene go last, in their own order, with nothing in front of them.
@@ -350,7 +358,11 @@ void UiPass::drawWorld(World& world, const FrameView& view, TextureCache& textur
     if (!overScene_.empty())
         std::erase_if(items_, [](const UiDrawItem& item) { return item.canvas->overScene; });
     drawItems(items_, view.viewProj, &view, view.tint, textures);
+}
+
+void UiPass::drawCanvasesOverScene(const FrameView& view, TextureCache& textures) {
     drawItems(overScene_, view.viewProj, &view, view.tint, textures, true);
+    overScene_.clear();
 }
 
 } // namespace candy::gl

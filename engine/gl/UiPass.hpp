@@ -53,6 +53,11 @@ class UiPass : public RenderPass {
                     TextureCache& textures);
     // Speech bubbles and other world-space canvases, tinted by the view's tint.
     void drawWorld(World& world, const FrameView& view, TextureCache& textures);
+    // drawWorld in two halves: the canvases that nearer geometry hides (drawn with the view, into
+    // its depth), then in the same frame those over the scene (which need no depth, so they can be
+    // drawn into the picture at its full size when the view is drawn smaller apart from it).
+    void drawSceneCanvases(World& world, const FrameView& view, TextureCache& textures);
+    void drawCanvasesOverScene(const FrameView& view, TextureCache& textures);
     void endFrame() { text_.endFrame(); }
     TextCache& text() { return text_; }
 

@@ -6,6 +6,10 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "engine/ui/RectLayout.hpp"
 
 #include <utility>
 
@@ -62,6 +66,38 @@ WarmUpScene::WarmUpScene() {
             }
         }
     }
+    addCanvas();
+}
+
+// A world-space canvas a few metres ahead, hidden by nearer geometry as a sign or a price tag is:
+// a plain panel and a picture of each kind of texture side, drawn with the depth test the
+// screen's canvases go without.
+void WarmUpScene::addCanvas() {
+    Node* canvas = world_.createNode("Canvas");
+    canvas->addComponent<Canvas>()->renderMode = CanvasRenderMode::World;
+    canvas->setLocalPosition({0, 0, 4});
+    canvas->setLocalScale({0.01f, 0.01f, 0.01f});
+    canvas->addComponent<RectLayout>()->sizeDelta = {200, 100};
+    auto panel = [&](float left) {
+        Node* n = world_.createNode("Panel", canvas);
+        auto* layout = n->addComponent<RectLayout>();
+        layout->anchorMin = {left, 0};
+        layout->anchorMax = {left + 0.15f, 1};
+        layout->sizeDelta = {0, 0};
+        return n;
+    };
+    panel(0)->addComponent<Image>()->color = {1, 1, 1, 0.5f};
+    float left = 0.2f;
+    for (const auto& [w, h] : kTextureSizes) {
+        if (w == 0) continue;
+        auto t = std::make_unique<Texture>();
+        t->create(w, h, Color::white());
+        panel(left)->addComponent<RawImage>()->texture = t.get();
+        left += 0.2f;
+        pictures_.push_back(std::move(t));
+    }
+    canvas->setActive(false);
+    steps_.push_back({canvas, true});
 }
 
 WarmUpScene::~WarmUpScene() = default;

@@ -2,9 +2,10 @@
 // A small world of the renderer's own with one stand-in shape for every kind of surface the
 // view's passes draw differently: lit (smooth and toon) and unlit materials, untextured and with
 // textures whose sides are and are not powers of two, solid and see-through, an outline, under a
-// light with and without shadows. Shown one kind at a time by the renderer into a small target
-// nobody sees, in the frames after the first, it makes a software rasteriser compile each shader
-// variant before a scene first shows it (tens of milliseconds a variant at its first draw).
+// light with and without shadows, and a world-space canvas with pictures. Shown one kind at a time by the
+// renderer into a small target nobody sees, in the frames after the first, it makes a software rasteriser
+// compile each shader variant before a scene first shows it (tens of milliseconds a variant at its first
+// draw).
 
 #include "engine/core/World.hpp"
 
@@ -39,6 +40,7 @@ class WarmUpScene {
 
   private:
     Node* addShape(std::unique_ptr<Material> look);
+    void addCanvas();
     struct Step {
         Node* shape;
         bool shadows; // the light's
@@ -46,6 +48,7 @@ class WarmUpScene {
     World world_;
     Light* light_ = nullptr;
     std::vector<std::unique_ptr<Material>> materials_;
+    std::vector<std::unique_ptr<Texture>> pictures_; // the canvas's
     std::vector<Step> steps_;
     std::size_t next_ = 0;
 };

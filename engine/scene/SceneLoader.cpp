@@ -279,7 +279,7 @@ void SceneLoader::beginFrame() {
 }
 
 void SceneLoader::endOfFrame() {
-    if (async_ && async_->ready) {
+    if (async_ && async_->ready && async_->op->allowSwitch) {
         auto op = async_->op;
         BuiltScene scene = async_->builder->take();
         int index = op->buildIndex;

@@ -22,6 +22,9 @@ struct SceneLoadOperation {
     bool isDone = false; // the new scene is in place (or the load failed)
     bool failed = false;
     int buildIndex = -1;
+    // Cleared, a finished build is kept whole (progress 0.9) and the switch waits until it is
+    // set again: the scene is built while the current one still shows (a loading screen's wait).
+    bool allowSwitch = true;
 };
 
 class SceneLoader : public WorldService {

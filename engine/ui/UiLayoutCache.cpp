@@ -130,15 +130,15 @@ bool samePlacement(const UiCanvasLayout::KeptPlacement& k, const Node& n) {
     return diff == 0;
 }
 
-// A node whose local version moved may have been put back as it was.
-bool placementsHold(std::vector<UiCanvasLayout::KeptPlacement>& kept) {
-    for (auto& k : kept) {
-        const std::uint64_t version = k.node->localVersion();
-        if (version == k.version) continue;
-        if (!samePlacement(k, *k.node)) return false;
-        k.version = version;
-    }
-    return true;
+UiCanvasLayout::KeptPlacement placementOf(const Node& n) {
+    return {&n, n.localVersion(), n.localPosition(), n.localScale(), n.localRotation()};
+}
+
+// What a node's placement under its laid-out parent gives: its local position written (for a
+// node with a layout) and its maps to the canvas output.
+void place(UiLaidOut& v, const UiLaidOut& parent) {
+    if (RectLayout* r = const_cast<RectLayout*>(v.layout)) r->syncIn(parent.rect);
+    v.toOutput = parent.toOutput * uiPlacementIn(*v.node, v.layout, parent.rect);
 }
 
 struct Builder {
@@ -152,14 +152,13 @@ struct Builder {
             const Graphic* g = out.graphics[v.firstGraphic + i];
             out.keptRaycasts.push_back({g, g->raycastTarget});
         }
-        if (!isRoot)
-            out.keptPlacements.push_back(
-                {&n, n.localVersion(), n.localPosition(), n.localScale(), n.localRotation()});
+        if (!isRoot) out.keptPlacements.push_back(placementOf(n));
     }
 
-    void visit(Node& n, const UiLaidOut& parent, bool isRoot, bool shown) {
+    void visit(Node& n, const UiLaidOut& parent, std::uint32_t parentIndex, bool isRoot, bool shown) {
         UiLaidOut v = parent;
         v.node = &n;
+        v.parent = parentIndex;
         v.layout = nullptr;
         v.button = nullptr;
         v.firstGraphic = static_cast<std::uint32_t>(out.graphics.size());
@@ -188,15 +187,16 @@ struct Builder {
         v.groupCount = static_cast<std::uint32_t>(out.groups.size()) - v.firstGroup;
         v.shown = shown && !hidesBelow;
         if (!isRoot) {
-            if (RectLayout* r = const_cast<RectLayout*>(v.layout)) r->syncIn(parent.rect);
-            v.toOutput = parent.toOutput * uiPlacementIn(n, v.layout, parent.rect);
+            place(v, parent);
             v.rect = v.layout ? v.layout->rectIn(parent.rect) : Rect();
         }
         v.invertible = v.toOutput.inverse(v.fromOutput);
+        const auto index = static_cast<std::uint32_t>(out.nodes.size());
         out.nodes.push_back(v);
         keep(n, v, isRoot);
         for (auto& ch : n.children())
-            if (ch->activeInHierarchy()) visit(*ch, v, false, v.shown);
+            if (ch->activeInHierarchy()) visit(*ch, v, index, false, v.shown);
+        out.nodes[index].end = static_cast<std::uint32_t>(out.nodes.size());
     }
 };
 
@@ -214,9 +214,40 @@ bool UiLayoutCache::treeUnchanged() const {
     return world_.hierarchyVersion() == seenVersion_;
 }
 
-bool UiLayoutCache::stillHolds(UiCanvasLayout& c) {
-    return canvasHolds(c) && layoutsHold(c.keptLayouts) && groupsHold(c) && raycastsHold(c.keptRaycasts) &&
-           placementsHold(c.keptPlacements);
+bool UiLayoutCache::valuesHold(const UiCanvasLayout& c) {
+    return canvasHolds(c) && layoutsHold(c.keptLayouts) && groupsHold(c) && raycastsHold(c.keptRaycasts);
+}
+
+void UiLayoutCache::placeMoved(UiCanvasLayout& c) {
+    // Every node but the root keeps its placement, in node order: node i at keptPlacements[i - 1].
+    bool moved = false;
+    for (std::uint32_t i = 1; i < c.nodes.size();) {
+        UiCanvasLayout::KeptPlacement& k = c.keptPlacements[i - 1];
+        const std::uint64_t version = k.node->localVersion();
+        if (version == k.version) {
+            ++i;
+            continue;
+        }
+        if (samePlacement(k, *k.node)) { // put back as it was
+            k.version = version;
+            ++i;
+            continue;
+        }
+        // Parents come before their children, so each is placed under its parent's new maps.
+        const std::uint32_t end = c.nodes[i].end;
+        for (; i < end; ++i) {
+            UiLaidOut& v = c.nodes[i];
+            const UiLaidOut& parent = c.nodes[v.parent];
+            place(v, parent);
+            v.fromOutput = parent.fromOutput; // as a whole layout leaves it when there is no inverse
+            v.invertible = v.toOutput.inverse(v.fromOutput);
+            c.keptPlacements[i - 1] = placementOf(*v.node);
+        }
+        moved = true;
+    }
+    if (!moved) return;
+    ++layouts_;
+    ++epoch_;
 }
 
 void UiLayoutCache::layOut(UiCanvasLayout& c) {
@@ -242,7 +273,7 @@ void UiLayoutCache::layOut(UiCanvasLayout& c) {
     UiLaidOut start;
     start.toOutput = uiRootOutput(canvas);
     start.rect = uiRootRect(canvas, c.ownLayout);
-    Builder{c}.visit(root, start, true, true);
+    Builder{c}.visit(root, start, 0, true, true);
 }
 
 bool UiLayoutCache::drawsBefore(const Canvas* a, const Canvas* b) {
@@ -280,7 +311,10 @@ const std::vector<UiCanvasLayout*>& UiLayoutCache::current() {
     }
     bool resort = false;
     for (UiCanvasLayout* c : order_) {
-        if (stillHolds(*c)) continue;
+        if (valuesHold(*c)) {
+            placeMoved(*c);
+            continue;
+        }
         const int before = c->canvasInputs.sortingOrder;
         layOut(*c);
         resort = resort || c->canvasInputs.sortingOrder != before;

@@ -11,7 +11,10 @@
 // screen size. What each node was laid out from is kept beside it and compared when the lists
 // are asked for, so values written straight into public fields are seen too (a node's local
 // transform only once its local version moved). A frame in which nothing changed does no layout
-// and allocates nothing.
+// and allocates nothing. When nothing but some nodes' local transforms changed (a hint that bobs,
+// a label kept over a point of the world), only those nodes and what is under them are placed
+// again: no rect, alpha or list depends on a node's own placement, so the lists come out as a
+// whole layout would make them.
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
@@ -47,6 +50,8 @@ struct UiLaidOut {
     bool shown = true; // not below a disabled nested canvas
     std::uint32_t firstGraphic = 0, graphicCount = 0;
     std::uint32_t firstGroup = 0, groupCount = 0; // its own enabled canvas groups
+    std::uint32_t parent = 0; // index of the parent in UiCanvasLayout::nodes (the root: 0)
+    std::uint32_t end = 0;    // one past the last node under it (a subtree is a run of nodes)
 };
 
 // A root canvas and its laid-out nodes (valid until the next UiLayoutCache::current()).
@@ -120,8 +125,10 @@ class UiLayoutCache {
     std::uint64_t epoch() const { return epoch_; }
 
   private:
-    static bool stillHolds(UiCanvasLayout& c);
+    static bool valuesHold(const UiCanvasLayout& c);
     void layOut(UiCanvasLayout& c);
+    // Places again the nodes whose local transform changed, with everything under them.
+    void placeMoved(UiCanvasLayout& c);
     void rebuild();
     void sort();
 

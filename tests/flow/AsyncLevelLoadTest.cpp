@@ -54,7 +54,8 @@ struct LoadingScreen : testing::Test {
 
 TEST_F(LoadingScreen, WaitsSixSecondsThenLoadsTheStoredLevel) {
     EXPECT_EQ(runLoadingScreen(3, 5.9), 2);
-    w.seconds(1);
+    EXPECT_EQ(w->find("Level"), nullptr) << "built, but not shown before the wait ends";
+    w.seconds(0.1 + 1.0 / 60);
     EXPECT_EQ(loader().activeSceneIndex(), 3);
     EXPECT_NE(w->find("Level"), nullptr);
     EXPECT_EQ(w.log().size(), 0u);

@@ -80,6 +80,26 @@ TEST_F(SceneLoaderTest, BackgroundLoadReportsProgressAndSwitchesWhenReady) {
     EXPECT_NE(w->find("B39"), nullptr);
 }
 
+// A loading screen builds the coming scene while it waits and shows it when the wait is over.
+TEST_F(SceneLoaderTest, AHeldBackgroundLoadIsKeptWholeUntilItsSwitchIsAllowed) {
+    ASSERT_TRUE(loader().loadImmediately(0));
+    loader().setBudgetPerFrame(10);
+    auto op = loader().loadSceneAsync(1);
+    op->allowSwitch = false;
+    w.frames(100);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_NE(w->find("A"), nullptr) << "the current scene stays while the built one waits";
+    EXPECT_EQ(loader().activeSceneIndex(), 0);
+    op->allowSwitch = true;
+    w.frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(op->failed);
+    EXPECT_EQ(loader().activeSceneIndex(), 1);
+    EXPECT_EQ(w->find("A"), nullptr);
+    EXPECT_NE(w->find("B39"), nullptr) << "the whole scene, as built before the wait ended";
+}
+
 TEST_F(SceneLoaderTest, RefusedScenesKeepTheCurrentOneAndLogOneError) {
     ASSERT_TRUE(loader().loadImmediately(0));
     struct Case {

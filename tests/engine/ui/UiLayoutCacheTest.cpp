@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace candy;
 using namespace candy::test;
@@ -33,6 +35,8 @@ struct UiScene {
         button = makeBox(w, panel, "Button", {50, 50, 100, 40});
         label = w.node("Label", button);
         label->addComponent<Text>()->text = "go";
+        other = makeBox(w, canvas, "Other", {700, 100, 200, 200});
+        makeBox(w, other, "OtherChild", {20, 20, 50, 50});
         w->input().setPointer({200, 170}, false);
         w.frames(3);
     }
@@ -44,6 +48,7 @@ struct UiScene {
     Node* panel = nullptr;
     Node* button = nullptr;
     Node* label = nullptr;
+    Node* other = nullptr;
 };
 
 class UiLayoutCacheTest : public ::testing::Test, public UiScene {};
@@ -151,6 +156,80 @@ TEST_F(UiLayoutCacheTest, ANodeMovedAndPutBackBetweenFramesLaysNothingOutAndIsSe
     EXPECT_EQ(counts().layouts, before + 1);
     EXPECT_EQ(uiHitTest(w.world(), {200, 170}), panel);
     EXPECT_EQ(w->input().pointerOverUi(), true);
+}
+
+// Nodes that only move (a bobbing hint, a label kept over a point of the world) are placed again
+// with what is under them; the lists must be bit for bit what a whole layout makes.
+TEST(UiLayoutCache, NodesThatOnlyMoveArePlacedAgainAsAWholeLayoutWouldPlaceThem) {
+    struct Case {
+        const char* what;
+        std::function<void(UiScene&)> change;
+    };
+    const Case cases[] = {
+        {"a leaf moved",
+         [](auto& t) {
+             t.label->setLocalPosition({7.5f, -3, 0});
+         }},
+        {"a parent moved and turned, its children with it",
+         [](auto& t) {
+             t.panel->setLocalPosition({33.25f, 61, 0});
+             t.panel->setLocalRotation(Quaternion::euler({0, 0, 20}));
+         }},
+        {"a parent scaled flat (no inverse) and a child moved",
+         [](auto& t) {
+             t.panel->setLocalScale({0, 1, 1});
+             t.button->setLocalPosition({10, 10, 0});
+         }},
+        {"a node moved and a sibling subtree moved too",
+         [](auto& t) {
+             t.button->setLocalScale({1.5f, 0.5f, 1});
+             t.other->setLocalPosition({500, 400, 0});
+         }},
+    };
+    struct Placed {
+        const Node* node;
+        Affine2 toOutput, fromOutput;
+        bool invertible;
+        Rect rect;
+        Vector3 localPosition;
+    };
+    auto placed = [](UiScene& t) {
+        std::vector<Placed> out;
+        for (const UiCanvasLayout* c : t.events().layouts())
+            for (const UiLaidOut& e : c->nodes)
+                out.push_back(
+                    {e.node, e.toOutput, e.fromOutput, e.invertible, e.rect, e.node->localPosition()});
+        return out;
+    };
+    auto bits = [](const auto& v) {
+        std::vector<unsigned char> b(sizeof v);
+        std::memcpy(b.data(), &v, sizeof v);
+        return b;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiScene t;
+        const std::uint64_t before = t.counts().layouts;
+        c.change(t);
+        t.w.frames(1);
+        EXPECT_EQ(t.counts().layouts, before + 1);
+        const std::vector<Placed> moved = placed(t);
+        t.w->hierarchyChanged(); // the next frame lays everything out from scratch
+        t.w.frames(1);
+        const std::vector<Placed> whole = placed(t);
+        ASSERT_EQ(moved.size(), whole.size());
+        for (size_t i = 0; i < moved.size(); ++i) {
+            SCOPED_TRACE(whole[i].node->name());
+            EXPECT_EQ(moved[i].node, whole[i].node);
+            EXPECT_EQ(moved[i].invertible, whole[i].invertible);
+            EXPECT_EQ(bits(moved[i].toOutput), bits(whole[i].toOutput));
+            if (whole[i].invertible) {
+                EXPECT_EQ(bits(moved[i].fromOutput), bits(whole[i].fromOutput));
+            }
+            EXPECT_EQ(bits(moved[i].rect), bits(whole[i].rect));
+            EXPECT_EQ(bits(moved[i].localPosition), bits(whole[i].localPosition));
+        }
+    }
 }
 
 TEST_F(UiLayoutCacheTest, GroupValuesWrittenIntoTheirFieldsReachTheLaidOutNodesBelow) {
