@@ -246,6 +246,16 @@ def main():
         (rounded_rect(184, 160, 24, 20, 6), hexcol("#7fd3ff")),
         (circle(128, 36, 16), hexcol("#ffd23f")),
     ])
+    # Level 3's wall piece as the crane lifts it: a pale pink wall under a white trim, its purple
+    # door with a yellow knob in the middle of its foot, outlined so that it shows on a white panel.
+    render("wall_piece", S, S, [
+        (rounded_rect(64, 68, 60, 32, 8), OUTLINE),
+        (rounded_rect(64, 68, 56, 28, 5), hexcol("#ffe3f1")),
+        (rounded_rect(64, 43, 57, 5, 3), hexcol("#ffffff")),
+        (rounded_rect(64, 78, 17, 24, 4), OUTLINE),
+        (rounded_rect(64, 79, 14, 21, 3), hexcol("#b47ad6")),
+        (circle(72, 80, 3.5), hexcol("#ffd23f")),
+    ])
     # An excavator, for the machine levels.
     render("excavator", 256, 256, [
         (rounded_rect(120, 206, 88, 18, 18), hexcol("#4a4a5a")),
