@@ -93,9 +93,8 @@ PEOPLE = {
     "level_06.json": {"World/Shop/Owner": "shop owner"},
     "level_08.json": {"Customer1": "Ben", "Customer2": "Lily", "Customer3": "Max", "ShopKeeper": "baker"},
     "level_10.json": {
-        "Stop1/Marker/Waiting": "Ava", "Stop2/Marker/Waiting": "Tom", "Stop3/Marker/Waiting": "Ella",
-        **{"HandOver%d/Customer%d" % (h, c): ["Mia", "Leo", "Zoe", "Sam", "Lily", "Ben", "Max", "Ava", "Ella"][
-            (h - 1) * 3 + c] for h in (1, 2, 3) for c in range(3)}},
+        # (the people of the hand-overs are named in the scene's copies of prefabs/hand_over.json)
+        "Stop1/Marker/Waiting": "Ava", "Stop2/Marker/Waiting": "Tom", "Stop3/Marker/Waiting": "Ella"},
 }
 CHARACTER = "prefabs/character.json"
 

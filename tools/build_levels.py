@@ -259,10 +259,15 @@ def check_node(registry, node, path, problems):
         if cls:
             check_fields(registry, cls, comp.get("fields") or {}, at + ".fields", problems)
     for key in (node.get("set") or {}) if isinstance(node.get("set"), dict) else []:
+        # A node's own pose and flag inside the copy (the game's loader checks their values).
+        if key.rpartition("/")[2] in ("active", "transform.position", "transform.rotation", "transform.scale"):
+            continue
         left, _, name = key.rpartition(".")
         cls = registry.get(left.rpartition("/")[2])
         if cls is None:
-            problems.append("%s.set.%s: expected \"[Child/Path/]Class.field\" of a registered class" % (path, key))
+            problems.append("%s.set.%s: expected \"[Child/Path/]Class.field\" of a registered class, "
+                            "\"[Child/Path/]transform.position\" (rotation, scale) or \"[Child/Path/]active\""
+                            % (path, key))
         elif field_of(registry, cls, name) is None:
             problems.append("%s.set.%s: %s has no field \"%s\"" % (path, key, cls["name"], name))
     for i, child in enumerate(node.get("children") or []):

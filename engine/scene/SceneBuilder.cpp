@@ -17,7 +17,7 @@ namespace candy {
 namespace {
 
 const char* const kNodeKeys[] = {"id",         "name",     "tag",      "active", "transform",
-                                 "components", "children", "instance", "set"};
+                                 "components", "children", "instance", "set",    "remove"};
 
 // "PATH.LIST[i]" ("LIST[i]" at the top), the path of a list's element.
 std::string elementPath(std::string_view path, std::string_view list, size_t i) {
@@ -48,7 +48,8 @@ SceneBuilder::SceneBuilder(World& world, std::string file, std::string assetRoot
         size_t dot = id.find('.');
         auto inst = dot == std::string_view::npos ? ids_.end() : ids_.find(std::string(id.substr(0, dot)));
         auto* node = inst == ids_.end() || !prefabs_ ? nullptr : dynamic_cast<Node*>(inst->second);
-        return node ? prefabs_->inside(*node, id.substr(dot + 1)) : nullptr;
+        Object* inside = node ? prefabs_->inside(*node, id.substr(dot + 1)) : nullptr;
+        return inside && wasRemoved(*inside) ? nullptr : inside;
     };
 }
 
@@ -151,6 +152,7 @@ bool SceneBuilder::prepare(std::shared_ptr<const Json> document) {
             return p.inTemplate ? 1 : 4;
         case Pending::Instance:
             return 2;
+        case Pending::Removals:
         case Pending::Overrides:
             return 3;
         }
@@ -206,12 +208,12 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
             return failAt(
                 path + "." + key,
                 "unknown key of a node (expected id, name, tag, active, transform, components, children, "
-                "instance, set)");
+                "instance, set, remove)");
         values[k] = &v;
     }
     const Json *idValue = values[0], *nameValue = values[1], *tagValue = values[2], *activeValue = values[3],
                *transform = values[4], *components = values[5], *children = values[6], *instance = values[7],
-               *set = values[8];
+               *set = values[8], *remove = values[9];
     auto str = [&](const char* key, const Json* value, std::string& out) {
         if (!value) return true;
         if (!value->is_string()) return failAt(path + "." + key, "a text", *value);
@@ -248,9 +250,13 @@ bool SceneBuilder::prepareNode(const Json& j, Node& node, const std::string& pat
         if (isTemplate) return failAt(path + ".instance", "templates cannot be instances of other templates");
         work_.push_back(
             {Pending::Instance, &node, instance, path + ".instance", &node, false, transform != nullptr});
+        // Children are removed before the overrides, so that one naming a removed node is refused.
+        if (remove) work_.push_back({Pending::Removals, &node, remove, path + ".remove", &node});
         if (set) work_.push_back({Pending::Overrides, &node, set, path + ".set", &node});
     } else if (set) {
         return failAt(path + ".set", "\"set\" needs an \"instance\"");
+    } else if (remove) {
+        return failAt(path + ".remove", "\"remove\" needs an \"instance\"");
     }
     if (components) {
         const Json& comps = *components;
@@ -370,6 +376,50 @@ bool SceneBuilder::runPending(const Pending& p) {
     }
     case Pending::Overrides:
         return applyOverrides(*p.node, j, p.path);
+    case Pending::Removals:
+        return removeChildren(*p.node, j, p.path);
+    }
+    return true;
+}
+
+// The node a relative path names inside an instance's copy: at least one child name, no empty
+// names (a trailing or doubled "/"); null when there is none.
+Node* SceneBuilder::nodeInside(Node& instance, std::string_view childPath) {
+    if (childPath.empty() || childPath.front() == '/' || childPath.back() == '/' ||
+        childPath.find("//") != std::string_view::npos)
+        return nullptr;
+    return instance.findChild(childPath);
+}
+
+bool SceneBuilder::wasRemoved(Object& object) const {
+    auto* node = dynamic_cast<Node*>(&object);
+    if (!node)
+        if (auto* b = dynamic_cast<Behaviour*>(&object)) node = &b->node();
+    if (!node) return false;
+    for (const Node* r : removed_)
+        if (r == node || r->isAncestorOf(node)) return true;
+    return false;
+}
+
+// Removed children are parked, inactive, under the scene's templates rather than deleted: the
+// prefab's copy map and anything built so far may still point at them, and nothing parked there
+// ever runs. References into them ("#instance.innerId") are refused from here on.
+bool SceneBuilder::removeChildren(Node& node, const Json& remove, const std::string& path) {
+    if (!remove.is_array()) return failAt(path, "a list of child paths [\"Child/Path\", ...]", remove);
+    for (size_t i = 0; i < remove.size(); ++i) {
+        DecodeContext::Scope s(ctx_, fmt::format("{}[{}]", path, i));
+        if (!remove[i].is_string()) return ctx_.fail("a child path \"Child/Path\"", remove[i]);
+        const std::string& childPath = remove[i].get_ref<const std::string&>();
+        Node* target = nodeInside(node, childPath);
+        if (!target) return ctx_.failMessage(fmt::format("the instance has no child \"{}\"", childPath));
+        if (!parked_) {
+            auto holder = world_.createDetachedNode("Removed");
+            holder->setActive(false);
+            parked_ = holder.get();
+            built_.templates.push_back(std::move(holder));
+        }
+        target->setParent(parked_, false);
+        removed_.push_back(target);
     }
     return true;
 }
@@ -378,16 +428,48 @@ bool SceneBuilder::applyOverrides(Node& node, const Json& set, const std::string
     if (!set.is_object()) return failAt(path, "an object {\"Class.field\": value}", set);
     for (auto& [key, value] : set.get_ref<const Json::object_t&>()) {
         DecodeContext::Scope s(ctx_, {path, ".", key});
+        // "[Child/Path/]active": the node's own flag.
+        const size_t lastSlash = key.rfind('/');
+        const std::string_view last = lastSlash == std::string::npos
+                                          ? std::string_view(key)
+                                          : std::string_view(key).substr(lastSlash + 1);
+        if (last == "active") {
+            Node* target =
+                lastSlash == std::string::npos ? &node : nodeInside(node, key.substr(0, lastSlash));
+            if (!target)
+                return ctx_.failMessage(
+                    fmt::format("the instance has no child \"{}\"", key.substr(0, lastSlash)));
+            if (!value.is_boolean()) return ctx_.fail("true or false", value);
+            target->setActive(value.get<bool>());
+            continue;
+        }
         size_t dot = key.rfind('.');
-        if (dot == std::string::npos) return ctx_.failMessage("expected a key \"[Child/Path/]Class.field\"");
+        if (dot == std::string::npos || (lastSlash != std::string::npos && dot < lastSlash))
+            return ctx_.failMessage("expected a key \"[Child/Path/]Class.field\", "
+                                    "\"[Child/Path/]transform.position|rotation|scale\" "
+                                    "or \"[Child/Path/]active\"");
         std::string left = key.substr(0, dot), fieldName = key.substr(dot + 1);
         std::string childPath, cls = left;
         if (size_t slash = left.rfind('/'); slash != std::string::npos) {
             childPath = left.substr(0, slash);
             cls = left.substr(slash + 1);
         }
-        Node* target = childPath.empty() ? &node : node.findChild(childPath);
+        Node* target =
+            childPath.empty() && lastSlash == std::string::npos ? &node : nodeInside(node, childPath);
         if (!target) return ctx_.failMessage(fmt::format("the instance has no child \"{}\"", childPath));
+        if (cls == "transform") {
+            // "[Child/Path/]transform.position|rotation|scale": the node's local pose, as a node's
+            // own "transform" gives it (rotation in Euler degrees).
+            if (!oneOf(fieldName, {"position", "rotation", "scale"}))
+                return ctx_.failMessage(
+                    fmt::format("a transform has no \"{}\" (expected position, rotation, scale)", fieldName));
+            Vector3 v;
+            if (!decodeValue(v, value, ctx_)) return false;
+            if (fieldName == "position") target->setLocalPosition(v);
+            if (fieldName == "rotation") target->setLocalEulerAngles(v);
+            if (fieldName == "scale") target->setLocalScale(v);
+            continue;
+        }
         Object* comp = findComponentOn(*target, cls, [](Behaviour*) { return true; });
         if (!comp) return ctx_.failMessage(fmt::format("\"{}\" has no {} component", target->name(), cls));
         const ClassInfo* info = comp->classInfo();

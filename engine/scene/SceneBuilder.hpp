@@ -8,7 +8,12 @@
 //    "sky": ..., "name": ..., "settings": ...}   (keys of other modules: see SceneKeys.hpp)
 //   NODE: {"id", "name", "tag", "active", "transform": {"position", "rotation", "scale"},
 //          "components": [{"class", "fields": {...}}], "children": [NODE...],
-//          "instance": "#templateId" or "prefabs/NAME.json", "set": {"[Child/Path/]Class.field": value}}
+//          "instance": "#templateId" or "prefabs/NAME.json", "set": {KEY: value}, "remove": ["Child/Path"]}
+//   KEY in "set" (paths are relative to the instance, by child names):
+//     "[Child/Path/]Class.field"   a field of the first such component there
+//     "[Child/Path/]transform.position" / ".rotation" (Euler degrees) / ".scale"   its local pose
+//     "[Child/Path/]active"        its own active flag
+//   "remove" takes those children (and everything under them) out of the copy before "set" runs.
 
 #include "engine/scene/TypeInfo.hpp"
 
@@ -55,7 +60,7 @@ class SceneBuilder {
 
   private:
     struct Pending {
-        enum Kind { Fields, AssetFields, Instance, Overrides } kind;
+        enum Kind { Fields, AssetFields, Instance, Overrides, Removals } kind;
         Object* object;
         const Json* json;
         std::string path;
@@ -68,6 +73,9 @@ class SceneBuilder {
     bool prepareAsset(const Json& j, const std::string& path);
     bool runPending(const Pending& p);
     bool applyOverrides(Node& node, const Json& set, const std::string& path);
+    bool removeChildren(Node& node, const Json& remove, const std::string& path);
+    static Node* nodeInside(Node& instance, std::string_view childPath);
+    bool wasRemoved(Object& object) const;
     bool claimId(const std::string& id, const std::string& path);
     bool failAt(const std::string& path, const std::string& message);
     bool failAt(const std::string& path, const std::string& expected, const Json& got);
@@ -87,6 +95,8 @@ class SceneBuilder {
     PrefabLibrary* prefabs_ = nullptr;
     std::unique_ptr<PrefabLibrary> ownPrefabs_;
     std::vector<std::string> prefabChain_;
+    Node* parked_ = nullptr;     // holds removed children (inactive, under the templates)
+    std::vector<Node*> removed_; // roots of the removed subtrees
 };
 
 } // namespace candy

@@ -211,7 +211,7 @@ std::vector<Case> unknownKeyCases() {
          "a.json: asets: unknown key (expected nodes, templates, assets, name, sky, settings, generated)", 2},
         {"a node", withScene(R"({"nodes": [{"name": "A", "childern": []}]})"), kPlain,
          "a.json: nodes[0].childern: unknown key of a node (expected id, name, tag, active, transform, "
-         "components, children, instance, set)",
+         "components, children, instance, set, remove)",
          2},
         {"a component",
          withScene(R"({"nodes": [{"name": "A", "components": [{"class": "Light", "feilds": {}}]}]})"), kPlain,

@@ -171,3 +171,83 @@ TEST_F(Prefabs, BadPrefabsAreRefusedNamingThePrefabItsPathAndTheScene) {
                   .find("nodes[1].components[0].fields.target: no object with id \"a.nothing\""),
               std::string::npos);
 }
+
+// A prefab instance can move, turn, scale and hide nodes inside its copy and drop children;
+// the prefab's original and other copies are untouched.
+TEST_F(Prefabs, InstancesPoseHideAndRemoveNodesInsideTheirCopy) {
+    prefab("box.json", kBox);
+    prefab("pair.json", R"({"nodes": [{"name": "Pair", "children": [
+        {"id": "left", "name": "Left", "instance": "prefabs/box.json"},
+        {"id": "right", "name": "Right", "instance": "prefabs/box.json"}]}]})");
+    std::string error = load(R"({"nodes": [
+        {"id": "m", "name": "Mirrored", "instance": "prefabs/pair.json", "remove": ["Right"],
+         "set": {"Left/transform.position": [-2, 0, 3], "Left/Lid/transform.rotation": [0, 180, 0],
+                 "Left/Lid/transform.scale": [-1, 1, 1], "Left/Lid/active": false, "active": false}},
+        {"name": "Plain", "instance": "prefabs/pair.json"}]})");
+    ASSERT_EQ(error, "");
+    Node* m = w->find("Mirrored");
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->activeSelf());
+    EXPECT_EQ(m->findChild("Right"), nullptr);
+    ASSERT_EQ(m->childCount(), 1u);
+    Node* left = m->findChild("Left");
+    Node* lid = m->findChild("Left/Lid");
+    ASSERT_TRUE(left && lid);
+    EXPECT_NEAR(left->localPosition().x, -2, 1e-5);
+    EXPECT_NEAR(left->localPosition().z, 3, 1e-5);
+    EXPECT_NEAR(lid->localEulerAngles().y, 180, 1e-3);
+    EXPECT_NEAR(lid->localScale().x, -1, 1e-5);
+    EXPECT_NEAR(lid->localPosition().y, 1, 1e-5); // what is not overridden stays the prefab's
+    EXPECT_FALSE(lid->activeSelf());
+
+    Node* plain = w->find("Plain");
+    ASSERT_TRUE(plain && plain->findChild("Right") && plain->findChild("Left/Lid"));
+    EXPECT_TRUE(plain->findChild("Left/Lid")->activeSelf());
+    EXPECT_NEAR(plain->findChild("Left/Lid")->localScale().x, 1, 1e-5);
+    EXPECT_NEAR(plain->findChild("Left")->localPosition().x, 9, 1e-5);
+    // The removed copy is gone from the scene, not merely hidden.
+    size_t rights = 0;
+    for (auto& n : w->sceneRoot()->children())
+        rights += n->findInSubtree("Right") ? 1 : 0;
+    EXPECT_EQ(rights, 1u);
+}
+
+TEST_F(Prefabs, BadPoseActiveAndRemoveOverridesAreRefusedNamingPathAndExpectation) {
+    prefab("box.json", kBox);
+    struct Case {
+        std::string node; // the instance's keys after "instance"
+        std::string message;
+    } cases[] = {
+        {R"("set": {"Nope/transform.position": [1, 2, 3]})",
+         "nodes[0].set.Nope/transform.position: the instance has no child \"Nope\""},
+        {R"("set": {"Lid/transform.position": [1, 2]})", "nodes[0].set.Lid/transform.position: expected"},
+        {R"("set": {"Lid/transform.rotation": "up"})", "nodes[0].set.Lid/transform.rotation: expected"},
+        {R"("set": {"Lid/transform.size": [1, 1, 1]})",
+         "nodes[0].set.Lid/transform.size: a transform has no \"size\" (expected position, rotation, scale)"},
+        {R"("set": {"Lid/active": 1})", "nodes[0].set.Lid/active: expected true or false, got 1"},
+        {R"("set": {"Gone/active": true})", "nodes[0].set.Gone/active: the instance has no child \"Gone\""},
+        {R"("set": {"Lid//active": true})", "nodes[0].set.Lid//active: the instance has no child \"Lid/\""},
+        {R"("set": {"Lid.x/Gumdrop": 1})", "nodes[0].set.Lid.x/Gumdrop: expected a key"},
+        {R"("remove": ["Nope"])", "nodes[0].remove[0]: the instance has no child \"Nope\""},
+        {R"("remove": [""])", "nodes[0].remove[0]: the instance has no child \"\""},
+        {R"("remove": [3])", "nodes[0].remove[0]: expected a child path"},
+        {R"("remove": "Lid")", "nodes[0].remove: expected a list of child paths"},
+        {R"("remove": ["Lid", "Lid"])", "nodes[0].remove[1]: the instance has no child \"Lid\""},
+        {R"("remove": ["Lid"], "set": {"Lid/Gumdrop.size": 3})",
+         "nodes[0].set.Lid/Gumdrop.size: the instance has no child \"Lid\""},
+    };
+    for (auto& c : cases) {
+        std::string error = load(R"({"nodes": [{"instance": "prefabs/box.json", )" + c.node + "}]}");
+        EXPECT_NE(error.find(scenePath() + ": " + c.message), std::string::npos)
+            << c.node << "\n got: " << error;
+    }
+    EXPECT_NE(load(R"({"nodes": [{"name": "Plain", "remove": ["Lid"]}]})")
+                  .find("nodes[0].remove: \"remove\" needs an \"instance\""),
+              std::string::npos);
+    // A reference into a removed child does not reach the parked copy.
+    EXPECT_NE(load(R"({"nodes": [{"id": "a", "instance": "prefabs/box.json", "remove": ["Lid"]},
+                    {"components": [{"class": "Gumdrop", "fields": {"target": "#a.lid"}}]}]})")
+                  .find("nodes[1].components[0].fields.target: no object with id \"a.lid\""),
+              std::string::npos);
+    EXPECT_TRUE(w->sceneRoot()->children().empty());
+}
