@@ -48,6 +48,7 @@ STAGES = [
     ("make_level5.py", ["story_paths.py"], ["parts/level_05.json", "parts/level_05_paths.json"]),
     ("make_level8.py", ["story_paths.py"], ["parts/common.json", "parts/level_08.json", "parts/level_08_paths.json"]),
     ("make_finale.py", ["level_parts.py"], ["parts/common.json"]),
+    ("batch_scenery.py", ["mesh_merge.py"], []),  # each site's scenery one mesh per material and side
     ("add_tap_answers.py", [], []),  # patches what the stages above wrote and the copied scenes
     ("add_text_keys.py", [], ["strings/en"]),  # ties the texts to the string tables' keys
 ]

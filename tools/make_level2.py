@@ -103,7 +103,7 @@ nodes = [
     # stands the truck back on its wheels if the bucket knocked it over
     {"name": "TruckReset", "id": "truckReset",
      "components": [{"class": "VehicleReset", "fields": {"vehicle": "#loader"}}]},
-    instruction_panel(["machine_excavator", ("dirt_pile", "#9b6a3c"), ("arrow_right", "#ff8fc8"), "machine_loader",
+    instruction_panel(["machine_excavator", "dirt_pile", ("arrow_right", "#ff8fc8"), "machine_loader",
                        ("arrow_right", "#ff8fc8"), "shop"], top=True),
     {"name": "Director", "id": "director", "components": [{"class": "LevelDirector2", "fields": {
         "proActors": ["#b0/NPCActionsManger", "#p1/NPCActionsManger", "#p2/NPCActionsManger"],
@@ -116,7 +116,7 @@ f = fade(); f["id"] = "fade"; nodes.append(f)
 # the plot's fence and sign, the sand and the dirt drawn as toys, like the rest of the site
 TOYS = {"fence": toon("fence", "#ffffff", 2.0), "pink": toon("pink", "#ff8fc8", 2.0),
         "dirt": toon("dirt", "#b07a45", 2.0), "sand": toon("sand", "#f3d9a4", 0)}
-d = {"assets": [TOYS.get(a["id"], a) for a in common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "round.png",
+d = {"assets": [TOYS.get(a["id"], a) for a in common_assets({"machine_excavator": "machine_excavator.png", "machine_loader": "machine_loader.png", **RESET_SPRITES, "dirt_pile": "dirt_pile.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png"})]
      + waves + [toon("pole", "#ffffff", 1.5), toon("pennant0", "#ff5fa8", 1.5), toon("pennant1", "#ffd23f", 1.5),
                 toon("paint", "#ff5fa8", 0)],

@@ -256,7 +256,7 @@ nodes = [
      "children": [{"name": "MobileCraneControls", "id": "mobile_craneControls",
                    "instance": "prefabs/mobile_crane_controls.json"},
                   reset_button([("#%s/PutBack" % p, "Reset") for p in ("wallPiece", "window1", "window2")])]},
-    dict(instruction_panel(["machine_mobile_crane", ("round", "#ff8fc8"), ("arrow_right", "#ff8fc8"), "shop"]),
+    dict(instruction_panel(["machine_mobile_crane", "wall_piece", ("arrow_right", "#ff8fc8"), "shop"]),
          active=True),
     {"name": "Director", "id": "director", "components": [{"class": "levelDirector3", "fields": {
         "window": "#window1", "window2": "#window2", "LevelComplete": "#ui.complete",
@@ -282,7 +282,7 @@ materials = [
     {"id": "awningTex", "class": "Texture", "fields": {"file": "textures/shop_awning.png"}},
     {"id": "dropShadowTex", "class": "Texture", "fields": {"file": "textures/drop_shadow.png"}},
 ]
-d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png", "round": "round.png",
+d = {"assets": common_assets({"machine_mobile_crane": "machine_mobile_crane.png", "wall_piece": "wall_piece.png",
                              "arrow_right": "arrow_right.png", "shop": "shop.png", **RESET_SPRITES})
      + [building_ctl, ride_ctl] + waves + materials,
      "nodes": nodes}

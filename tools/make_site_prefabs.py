@@ -3,10 +3,12 @@
 that stand round a machine level's site so that it looks like a building site a child knows. They
 are looks only: no colliders, no game logic, so nothing a machine drives or lifts ever meets them.
 A level places them with tools/site_parts.py (or, in a hand-written scene, as instances of these
-files); each is toon shaded like the characters and Level 1's shop, with outlines on the hut, the
-sand and the bricks only (the trees and bushes stand many and far, where outlines would cost
+files); each is toon shaded like the characters and Level 1's shop, with outlines on the hut and the
+sand only (the trees and bushes stand many and far, where outlines would cost
 more than they show, and look like the trees the levels had before), and the parts of one
-colour merged into one mesh (tools/mesh_merge.py), so that each draws once.
+colour merged into one mesh (tools/mesh_merge.py), so that each draws once. In the levels, the
+whole scenery is merged again across the prefabs by tools/batch_scenery.py (which is also where a
+tree, a bush and a cone get their answers to a tap).
 
 - site_fence.json: a 24 m length of the red and white site fence, along x, on a post every 3 m.
 - site_cone.json: an orange cone with a white band, on its square foot.
@@ -29,6 +31,9 @@ from level_paths import PREFABS as OUT
 from mesh_merge import box, cylinder, dome, lathe, merged, place, sphere
 
 OUTLINE = "#4a2a48"
+# colours the things share, so that a level's scenery, batched by tools/batch_scenery.py, draws
+# each once: the cones' and the hut's orange, the trunks' and the spade's wood, all the leaves
+ORANGE, WOOD, LEAVES = "#ff7a1a", "#9b6a3c", "#5fcf5f"
 
 
 def toon(id, color, outline=0.0):
@@ -89,9 +94,9 @@ def cone():
     body = merged("coneBody", [place(box(), [0, 0.03, 0], scale=[0.5, 0.06, 0.5]),
                                place(lathe([[0.19, 0.06], [0.045, 0.72], [0, 0.74]], 12))])
     band = merged("coneBand", [place(lathe([[0.162, 0.22], [0.121, 0.42]], 12))])
-    return prefab("SiteCone", [toon("coneOrange", "#ff7a1a"), toon("coneWhite", "#ffffff"), body, band], [
+    return prefab("SiteCone", [toon("coneOrange", ORANGE), toon("coneWhite", "#ffffff"), body, band], [
         part("Body", "coneOrange", [0, 0, 0], mesh_id="coneBody"),
-        part("Band", "coneWhite", [0, 0, 0], mesh_id="coneBand", shadows=False)])
+        part("Band", "coneWhite", [0, 0, 0], mesh_id="coneBand")])
 
 
 def hut():
@@ -102,7 +107,7 @@ def hut():
                               place(box(), [-0.75, 0.08, -1.3], scale=[1.0, 0.16, 0.4])])
     return prefab("SiteHut", [
         toon("hutBody", "#4fb3ff", 2.0), toon("hutRoof", "#ffffff", 2.0), toon("hutDoor", "#ffd23f"),
-        toon("hutFrame", "#ffffff"), toon("hutStripe", "#ff8f3f"),
+        toon("hutFrame", "#ffffff"), toon("hutStripe", ORANGE),
         {"id": "hutGlass", "class": "Material", "fields": {"color": "#c8f0ff", "shader": "Lit"}},
         mesh("hutBox", primitive="RoundedBox", size=[3.2, 2.2, 2.1], radius=0.12, segments=2),
         mesh("hutLid", primitive="RoundedBox", size=[3.5, 0.2, 2.4], radius=0.08, segments=1), trim], [
@@ -118,7 +123,7 @@ def sand():
     heaps = merged("sandHeaps", [place(sphere(6, 14), [0, 0, 0], scale=[3.0, 1.7, 2.6]),
                                  place(sphere(5, 12), [1.2, 0, 0.8], scale=[1.6, 1.0, 1.5])])
     return prefab("SiteSand", [
-        toon("sandPile", "#f2c26b", 2.0), toon("spadeHandle", "#a0643c"), toon("spadeBlade", "#5a8dd6"), heaps], [
+        toon("sandPile", "#f2c26b", 2.0), toon("spadeHandle", WOOD), toon("spadeBlade", "#5a8dd6"), heaps], [
         part("Heaps", "sandPile", [0, 0, 0], mesh_id="sandHeaps"),
         part("Handle", "spadeHandle", [-0.45, 1.05, -0.3], [0.06, 0.45, 0.06], [0, 0, 24], primitive="cylinder"),
         part("Blade", "spadeBlade", [-0.2, 0.55, -0.3], [0.32, 0.4, 0.05], [0, 0, 24], primitive="box")])
@@ -129,7 +134,7 @@ def bricks():
              (-0.36, 1, 0), (0.36, 1, 0), (0, 2, 0)]
     stack = merged("brickStack", [place(box(), [x, 0.3 + layer * 0.26, z], scale=[0.66, 0.24, 0.42])
                                   for x, layer, z in spots])
-    return prefab("SiteBricks", [toon("pallet", "#c8925a"), toon("brick", "#e0603a", 1.2), stack], [
+    return prefab("SiteBricks", [toon("pallet", "#c8925a"), toon("brick", "#e0603a"), stack], [
         part("Pallet", "pallet", [0, 0.08, 0], [1.5, 0.16, 1.0], primitive="box"),
         part("Bricks", "brick", [0, 0, 0], mesh_id="brickStack")])
 
@@ -137,7 +142,7 @@ def bricks():
 def tree():
     crown = merged("crown", [place(sphere(7, 12), [0, 2.3, 0], scale=[2.2, 2.0, 2.2]),
                              place(sphere(5, 10), [0.35, 3.05, -0.2], scale=[1.3, 1.2, 1.3])])
-    return prefab("SiteTree", [toon("trunk", "#9b6a3c"), toon("leaves", "#5fcf5f"), crown], [
+    return prefab("SiteTree", [toon("trunk", WOOD), toon("leaves", LEAVES), crown], [
         part("Trunk", "trunk", [0, 0.8, 0], [0.32, 0.8, 0.32], primitive="cylinder"),
         part("Crown", "leaves", [0, 0, 0], mesh_id="crown")])
 
@@ -146,7 +151,7 @@ def bush():
     balls = merged("bushBalls", [place(sphere(5, 10), [0, 0.35, 0], scale=[1.1, 0.9, 1.0]),
                                  place(sphere(5, 10), [0.6, 0.3, 0.15], scale=[0.8, 0.7, 0.8]),
                                  place(sphere(5, 10), [-0.55, 0.28, 0.1], scale=[0.7, 0.6, 0.7])])
-    return prefab("SiteBush", [toon("bush", "#5fc95f"), balls], [part("Balls", "bush", [0, 0, 0],
+    return prefab("SiteBush", [toon("bush", LEAVES), balls], [part("Balls", "bush", [0, 0, 0],
                                                                            mesh_id="bushBalls")])
 
 

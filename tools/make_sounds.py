@@ -218,6 +218,20 @@ def main():
         whistle.append(math.sin(phase) * env[i])
     write("wave.wav", whistle, 0.45)
 
+    # A site tree's leaves rustling when tapped: soft swells of airy noise, one after another.
+    rng = random.Random(37)
+    n = seconds(0.9)
+    airy = noise(0.9, rng, 0.35)
+    rustle = []
+    for i in range(n):
+        u = i / n
+        swell = max(0.0, math.sin(math.pi * u)) * (0.55 + 0.45 * math.sin(2 * math.pi * 5 * u) ** 2)
+        rustle.append(airy[i] * swell)
+    write("rustle.wav", rustle, 0.35)
+    # A cone's hop: a springy tone up and down, then a smaller one as it lands again.
+    write("hop.wav", mix((tone(392, 0.22, 0.004, 9, (1.0, 0.3), glide=1.0), 0),
+                         (tone(523, 0.16, 0.004, 14, (1.0, 0.3), glide=0.6), 0.24)), 0.5)
+
 
 if __name__ == "__main__":
     main()

@@ -246,6 +246,28 @@ def main():
         (rounded_rect(184, 160, 24, 20, 6), hexcol("#7fd3ff")),
         (circle(128, 36, 16), hexcol("#ffd23f")),
     ])
+    # Level 3's wall piece as the crane lifts it: a pale pink wall under a white trim, its purple
+    # door with a yellow knob in the middle of its foot, outlined so that it shows on a white panel.
+    render("wall_piece", S, S, [
+        (rounded_rect(64, 68, 60, 32, 8), OUTLINE),
+        (rounded_rect(64, 68, 56, 28, 5), hexcol("#ffe3f1")),
+        (rounded_rect(64, 43, 57, 5, 3), hexcol("#ffffff")),
+        (rounded_rect(64, 78, 17, 24, 4), OUTLINE),
+        (rounded_rect(64, 79, 14, 21, 3), hexcol("#b47ad6")),
+        (circle(72, 80, 3.5), hexcol("#ffd23f")),
+    ])
+    # Level 2's pile of dug earth: a round brown mound, outlined, with a lighter top and stones.
+    def mound(cx, base, hw, h):
+        pts = [(cx + hw * math.cos(math.pi * k / 16), base - h * math.sin(math.pi * k / 16)) for k in range(17)]
+        return polygon(pts)
+
+    render("dirt_pile", S, S, [
+        (rounded(mound(64, 100, 54, 58), 4), OUTLINE),
+        (rounded(mound(64, 96, 48, 52), 3), hexcol("#9b6a3c")),
+        (rounded(mound(58, 64, 26, 18), 3), hexcol("#b98550")),
+        (circle(44, 84, 5), hexcol("#6f4a29")), (circle(78, 76, 4), hexcol("#6f4a29")),
+        (circle(90, 88, 3.5), hexcol("#6f4a29")), (circle(62, 88, 3), hexcol("#6f4a29")),
+    ])
     # An excavator, for the machine levels.
     render("excavator", 256, 256, [
         (rounded_rect(120, 206, 88, 18, 18), hexcol("#4a4a5a")),
