@@ -65,6 +65,17 @@ struct ShapeKey {
 // Bullet user index of a collision object: which proxy its user pointer is.
 enum ProxyKind { kColliderObject = 1, kBodyObject = 2 };
 
+// A box, sphere or capsule volume's own settings, as the simulation last took them.
+struct VolumeInputs {
+    Vector3 center, size;
+    float radius = 0, height = 0;
+    int direction = 0;
+    bool trigger = false;
+    const BodyProxy* owner = nullptr;
+    std::uint64_t version = 0, ownerVersion = 0;
+    bool operator==(const VolumeInputs&) const = default;
+};
+
 struct ColliderProxy {
     Collider* collider = nullptr;
     std::uint64_t order = 0;
@@ -90,6 +101,10 @@ struct ColliderProxy {
     const BodyProxy* posedOwner = nullptr;
     std::uint64_t posedVersion = 0, posedOwnerVersion = 0;
     Vector3 posedCenter;
+    // What the last full look at the volume saw (its own settings, its node's and its owner's
+    // transform versions): the same again with the volume in place means nothing to do.
+    VolumeInputs seen;
+    bool seenValid = false;
     // The body found above the volume's node, and the tree and body set it was found in.
     BodyProxy* foundOwner = nullptr;
     std::uint64_t foundInTree = ~std::uint64_t(0), foundAmongBodies = ~std::uint64_t(0);
@@ -228,6 +243,7 @@ struct PhysicsImpl {
     void sync();
     void syncIfStale();
     void syncVolume(ColliderProxy& p);
+    void syncVolumeFully(ColliderProxy& p, BodyProxy* owner);
     void syncBodyPose(BodyProxy& b);
     BodyProxy* ownerOf(const Node& node) const;
     // ownerOf the volume's node, looked up again only after the tree or the bodies changed.

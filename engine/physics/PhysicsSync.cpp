@@ -19,6 +19,36 @@ float dampingFor(float drag) {
     return clampf(1.0f - std::pow(perStep, 1.0f / step), 0.0f, 1.0f);
 }
 
+VolumeInputs inputsOf(const Collider& c) {
+    VolumeInputs in;
+    in.trigger = c.isTrigger;
+    switch (c.kind()) {
+    case ColliderKind::Box: {
+        auto& box = static_cast<const BoxCollider&>(c);
+        in.center = box.center;
+        in.size = box.size;
+        break;
+    }
+    case ColliderKind::Sphere: {
+        auto& sphere = static_cast<const SphereCollider&>(c);
+        in.center = sphere.center;
+        in.radius = sphere.radius;
+        break;
+    }
+    case ColliderKind::Capsule: {
+        auto& cap = static_cast<const CapsuleCollider&>(c);
+        in.center = cap.center;
+        in.radius = cap.radius;
+        in.height = cap.height;
+        in.direction = static_cast<int>(cap.direction);
+        break;
+    }
+    case ColliderKind::Mesh:
+        break;
+    }
+    return in;
+}
+
 int depthOf(const Node* n) {
     int d = 0;
     for (; n; n = n->parent())
@@ -86,6 +116,30 @@ void PhysicsImpl::syncVolume(ColliderProxy& p) {
     }
     Node& node = c.node();
     BodyProxy* owner = ownerOf(p);
+
+    // Most volumes stand still from frame to frame: with their settings, their node and their
+    // body's node as the last full look saw them, that look would find nothing to do. Mesh
+    // volumes always look (their mesh may change inside).
+    VolumeInputs in;
+    const bool simple = c.kind() != ColliderKind::Mesh;
+    if (simple) {
+        in = inputsOf(c);
+        in.owner = owner;
+        in.version = node.transformVersion();
+        in.ownerVersion = owner ? owner->node->transformVersion() : 0;
+        if (p.seenValid && p.attached && p.posed && owner == p.owner && in == p.seen) return;
+    }
+    p.seenValid = false;
+    syncVolumeFully(p, owner);
+    if (simple && p.attached && p.posed && owner == p.owner) {
+        p.seen = in;
+        p.seenValid = true;
+    }
+}
+
+void PhysicsImpl::syncVolumeFully(ColliderProxy& p, BodyProxy* owner) {
+    Collider& c = *p.collider;
+    Node& node = c.node();
 
     const Vector3 center = volumeCenter(c);
     const std::uint64_t version = node.transformVersion();
