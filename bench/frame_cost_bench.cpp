@@ -81,6 +81,44 @@ bool openDisplay(Display& display, benchmark::State& state) {
     return false;
 }
 
+// Reaches a level as the game does: the loading screen (its pictures, then the level built in the
+// background while it shows), drawn frame by frame and each frame waited for. Counts the loading
+// screen's frames and its worst frame into `frames` and `worstMs`.
+bool throughLoadingScreen(World& world, Display& display, int level, benchmark::State& state, int& frames,
+                          double& worstMs) {
+    auto& loader = world.service<SceneLoader>();
+    world.service<Platform>().store().setInt(prefs::kLevelToLoad, level);
+    if (!loader.loadImmediately(scenes::kLoadingScreen)) {
+        state.SkipWithError("the loading screen did not load");
+        return false;
+    }
+    worstMs = 0;
+    for (frames = 0; loader.activeSceneIndex() != level && frames < 60 * 30; ++frames) {
+        const auto start = Clock::now();
+        world.step(kFrame);
+        display.finish();
+        worstMs = std::max(worstMs, msSince(start));
+    }
+    if (loader.activeSceneIndex() != level) {
+        state.SkipWithError("the level did not come after the loading screen");
+        return false;
+    }
+    return true;
+}
+
+// The next `count` frames drawn, each waited for: their times in milliseconds.
+std::vector<double> drawnFrames(World& world, Display& display, int count) {
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        world.step(kFrame);
+        display.finish();
+        ms.push_back(msSince(start));
+    }
+    return ms;
+}
+
 // Steps Level 1 until a customer waits to be served, and two seconds more.
 bool untilACustomerWaits(World& world, benchmark::State& state) {
     if (!world.service<SceneLoader>().loadImmediately(kLevel1)) {
@@ -150,35 +188,12 @@ void Level1FirstTenSeconds(benchmark::State& state) {
         World world;
         if (!setUpDrawnWorld(world, state)) return;
         world.setRenderCallback([&] { display.render(world); });
-        // As the game gets there: the loading screen (its pictures, then the level built in the
-        // background while it shows), drawn frame by frame, then the level.
-        auto& loader = world.service<SceneLoader>();
-        world.service<Platform>().store().setInt(prefs::kLevelToLoad, kLevel1);
-        if (!loader.loadImmediately(scenes::kLoadingScreen)) {
-            state.SkipWithError("the loading screen did not load");
-            return;
-        }
-        double loadingWorst = 0;
         int loadingFrames = 0;
-        for (; loader.activeSceneIndex() != kLevel1 && loadingFrames < 60 * 30; ++loadingFrames) {
-            const auto start = Clock::now();
-            world.step(kFrame);
-            display.finish();
-            loadingWorst = std::max(loadingWorst, msSince(start));
-        }
-        if (loader.activeSceneIndex() != kLevel1) {
-            state.SkipWithError("Level 1 did not come after the loading screen");
-            return;
-        }
+        double loadingWorst = 0;
+        if (!throughLoadingScreen(world, display, kLevel1, state, loadingFrames, loadingWorst)) return;
         state.counters["loading_frames"] = loadingFrames;
         state.counters["loading_worst_ms"] = loadingWorst;
-        std::vector<double> ms;
-        for (int i = 0; i < 600; ++i) {
-            const auto start = Clock::now();
-            world.step(kFrame);
-            display.finish();
-            ms.push_back(msSince(start));
-        }
+        std::vector<double> ms = drawnFrames(world, display, 600);
         world.setRenderCallback(nullptr);
         const auto worst = std::max_element(ms.begin(), ms.end());
         state.counters["worst_ms"] = *worst;
@@ -206,30 +221,10 @@ void LevelFirstFrames(benchmark::State& state) {
         World world;
         if (!setUpDrawnWorld(world, state)) return;
         world.setRenderCallback([&] { display.render(world); });
-        auto& loader = world.service<SceneLoader>();
-        world.service<Platform>().store().setInt(prefs::kLevelToLoad, level);
-        if (!loader.loadImmediately(scenes::kLoadingScreen)) {
-            state.SkipWithError("the loading screen did not load");
-            return;
-        }
+        int loadingFrames = 0;
         double loadingWorst = 0;
-        for (int i = 0; loader.activeSceneIndex() != level && i < 60 * 30; ++i) {
-            const auto start = Clock::now();
-            world.step(kFrame);
-            display.finish();
-            loadingWorst = std::max(loadingWorst, msSince(start));
-        }
-        if (loader.activeSceneIndex() != level) {
-            state.SkipWithError("the level did not come after the loading screen");
-            return;
-        }
-        std::vector<double> ms;
-        for (int i = 0; i < 120; ++i) {
-            const auto start = Clock::now();
-            world.step(kFrame);
-            display.finish();
-            ms.push_back(msSince(start));
-        }
+        if (!throughLoadingScreen(world, display, level, state, loadingFrames, loadingWorst)) return;
+        std::vector<double> ms = drawnFrames(world, display, 120);
         world.setRenderCallback(nullptr);
         const auto worst = std::max_element(ms.begin(), ms.end());
         state.counters["first_ms"] = ms.front();
