@@ -35,6 +35,28 @@ struct Site {
     const char* name;
 };
 
+// Every machine level and the playground.
+constexpr Site kSites[] = {
+    {4, "Level 2"}, {5, "Level 3"}, {8, "Level 6"}, {11, "Level 9"}, {13, "playground"}};
+
+// The site's scene as the game ships it, one frame stepped: its Scenery node, or null (the failure
+// already reported) when the scene does not load or has none.
+const Node* loadScenery(TestWorld& w, const Site& site) {
+    std::string error;
+    auto& loader = w->service<SceneLoader>();
+    if (!loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
+                          std::string(CANDY_SOURCE_DIR) + "/assets", error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    if (!loader.loadImmediately(site.scene)) {
+        ADD_FAILURE() << site.name << " did not load";
+        return nullptr;
+    }
+    w.frames(1);
+    return w->find("Scenery");
+}
+
 // How far past its play area's edge a machine reaches (its centre is kept inside).
 constexpr float kReach = 2.5f;
 
@@ -55,18 +77,9 @@ void checkNode(const Node& n, const char* site) {
 } // namespace
 
 TEST(SiteScenery, IsLooksOnlyAndStandsOutOfTheMachinesWay) {
-    const Site sites[] = {
-        {4, "Level 2"}, {5, "Level 3"}, {8, "Level 6"}, {11, "Level 9"}, {13, "playground"}};
-    for (const Site& site : sites) {
+    for (const Site& site : kSites) {
         TestWorld w;
-        std::string error;
-        auto& loader = w->service<SceneLoader>();
-        ASSERT_TRUE(loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
-                                     std::string(CANDY_SOURCE_DIR) + "/assets", error))
-            << error;
-        ASSERT_TRUE(loader.loadImmediately(site.scene)) << site.name;
-        w.frames(1);
-        const Node* scenery = w->find("Scenery");
+        const Node* scenery = loadScenery(w, site);
         ASSERT_NE(scenery, nullptr) << site.name;
         checkNode(*scenery, site.name);
 
@@ -94,18 +107,9 @@ TEST(SiteScenery, IsLooksOnlyAndStandsOutOfTheMachinesWay) {
 }
 
 TEST(SiteScenery, ATapOnATreeOrAConeFindsItAndItsSurpriseMovesItsMeshAndComesToRest) {
-    const Site sites[] = {
-        {4, "Level 2"}, {5, "Level 3"}, {8, "Level 6"}, {11, "Level 9"}, {13, "playground"}};
-    for (const Site& site : sites) {
+    for (const Site& site : kSites) {
         TestWorld w;
-        std::string error;
-        auto& loader = w->service<SceneLoader>();
-        ASSERT_TRUE(loader.configure(std::string(CANDY_SOURCE_DIR) + "/levels",
-                                     std::string(CANDY_SOURCE_DIR) + "/assets", error))
-            << error;
-        ASSERT_TRUE(loader.loadImmediately(site.scene)) << site.name;
-        w.frames(1);
-        const Node* scenery = w->find("Scenery");
+        const Node* scenery = loadScenery(w, site);
         ASSERT_NE(scenery, nullptr) << site.name;
         std::vector<TapSurprise*> answers;
         scenery->getComponentsInChildren<TapSurprise>(answers, true);
